@@ -1,0 +1,455 @@
+#include "ui/forms.h"
+
+#include <stdexcept>
+
+namespace ui
+{
+
+// ---- Control ----
+
+Control::Control(Form& form, ControlKind kind, std::string name, int index, Control* container,
+                 Geometry geometry)
+    : form_(form), kind_(kind), name_(std::move(name)), index_(index), container_(container),
+      geometry_(geometry)
+{
+}
+
+void Control::setCaption(const std::string& text)
+{
+    if (caption_ != text)
+    {
+        caption_ = text;
+        touch();
+    }
+}
+
+void Control::setVisible(bool v)
+{
+    if (visible_ != v)
+    {
+        visible_ = v;
+        touch();
+    }
+}
+
+void Control::setEnabled(bool e)
+{
+    if (enabled_ != e)
+    {
+        enabled_ = e;
+        touch();
+    }
+}
+
+void Control::setBackColour(int c)
+{
+    if (backColour_ != c)
+    {
+        backColour_ = c;
+        touch();
+    }
+}
+
+void Control::setTextColour(int c)
+{
+    if (textColour_ != c)
+    {
+        textColour_ = c;
+        touch();
+    }
+}
+
+void Control::setAlign(Align a)
+{
+    if (align_ != a)
+    {
+        align_ = a;
+        touch();
+    }
+}
+
+void Control::setBoxed(bool b)
+{
+    if (boxed_ != b)
+    {
+        boxed_ = b;
+        touch();
+    }
+}
+
+void Control::setPattern(const std::string& p)
+{
+    if (pattern_ != p)
+    {
+        pattern_ = p;
+        touch();
+    }
+}
+
+void Control::setItems(std::vector<std::string> items)
+{
+    items_ = std::move(items);
+    if (listIndex_ >= static_cast<int>(items_.size()))
+        listIndex_ = -1;
+    touch();
+}
+
+void Control::setListIndex(int i)
+{
+    if (i < -1 || i >= static_cast<int>(items_.size()))
+        i = -1;
+    if (listIndex_ != i)
+    {
+        listIndex_ = i;
+        touch();
+    }
+}
+
+// ---- Form ----
+
+Form::Form(Forms& forms, std::string name, Geometry geometry)
+    : forms_(forms), name_(std::move(name)), geometry_(geometry)
+{
+}
+
+void Form::setCaption(const std::string& text)
+{
+    if (caption_ != text)
+    {
+        caption_ = text;
+        touch();
+    }
+}
+
+void Form::setVisible(bool v)
+{
+    if (visible_ != v)
+    {
+        visible_ = v;
+        touch();
+    }
+}
+
+void Form::setLoaded(bool l)
+{
+    if (loaded_ != l)
+    {
+        loaded_ = l;
+        touch();
+    }
+}
+
+void Form::setTop(int t)
+{
+    if (geometry_.top != t)
+    {
+        geometry_.top = t;
+        touch();
+    }
+}
+
+void Form::setLeft(int l)
+{
+    if (geometry_.left != l)
+    {
+        geometry_.left = l;
+        touch();
+    }
+}
+
+void Form::movedTo(int top, int left)
+{
+    // The backend already shows the window there: record it without asking for a redraw.
+    geometry_.top = top;
+    geometry_.left = left;
+}
+
+void Form::setWindowState(WindowState s)
+{
+    if (state_ != s)
+    {
+        state_ = s;
+        touch();
+    }
+}
+
+void Form::setBackColour(int c)
+{
+    if (backColour_ != c)
+    {
+        backColour_ = c;
+        touch();
+    }
+}
+
+void Form::setTextColour(int c)
+{
+    if (textColour_ != c)
+    {
+        textColour_ = c;
+        touch();
+    }
+}
+
+Control& Form::add(ControlKind kind, const std::string& name, int index, Geometry g,
+                   Control* container)
+{
+    if (findControl(name, index))
+        throw std::logic_error("control defined twice: " + name);
+    controls_.push_back(std::make_unique<Control>(*this, kind, name, index, container, g));
+    return *controls_.back();
+}
+
+Control* Form::findControl(const std::string& name, int index) const
+{
+    for (const auto& c : controls_)
+        if (c->name() == name && c->index() == index)
+            return c.get();
+    return nullptr;
+}
+
+Control& Form::control(const std::string& name, int index) const
+{
+    Control* c = findControl(name, index);
+    if (!c)
+        throw std::out_of_range("no control " + name + " in " + name_);
+    return *c;
+}
+
+// ---- Menus ----
+
+MenuItem::MenuItem(MenuTitle& title, std::string arrayName, int index, std::string text,
+                   std::string shortcutText, Shortcut shortcut)
+    : title_(title), arrayName_(std::move(arrayName)), index_(index), text_(std::move(text)),
+      shortcutText_(std::move(shortcutText)), shortcut_(shortcut)
+{
+}
+
+std::string MenuItem::caption() const
+{
+    return shortcutText_.empty() ? text_ : text_ + "\t" + shortcutText_;
+}
+
+void MenuItem::setChecked(bool c)
+{
+    if (checked_ != c)
+    {
+        checked_ = c;
+        touch();
+    }
+}
+
+void MenuItem::setEnabled(bool e)
+{
+    if (enabled_ != e)
+    {
+        enabled_ = e;
+        touch();
+    }
+}
+
+MenuTitle::MenuTitle(Forms& forms, std::string object, std::string caption)
+    : forms_(forms), object_(std::move(object)), caption_(std::move(caption))
+{
+}
+
+void MenuTitle::setEnabled(bool e)
+{
+    if (enabled_ != e)
+    {
+        enabled_ = e;
+        touch();
+    }
+}
+
+MenuItem& MenuTitle::addItem(const std::string& arrayName, int index, const std::string& text,
+                             const std::string& shortcutText, Shortcut shortcut)
+{
+    items_.push_back(
+        std::make_unique<MenuItem>(*this, arrayName, index, text, shortcutText, shortcut));
+    return *items_.back();
+}
+
+// ---- Forms ----
+
+Form& Forms::addForm(const std::string& name, Geometry g)
+{
+    forms_.push_back(std::make_unique<Form>(*this, name, g));
+    return *forms_.back();
+}
+
+Form& Forms::form(const std::string& name) const
+{
+    for (const auto& f : forms_)
+        if (f->name() == name)
+            return *f;
+    throw std::out_of_range("no form " + name);
+}
+
+MenuTitle& Forms::addTitle(const std::string& object, const std::string& caption)
+{
+    titles_.push_back(std::make_unique<MenuTitle>(*this, object, caption));
+    return *titles_.back();
+}
+
+MenuTitle& Forms::title(const std::string& object) const
+{
+    for (const auto& t : titles_)
+        if (t->object() == object)
+            return *t;
+    throw std::out_of_range("no menu title " + object);
+}
+
+MenuArray& Forms::menu(const std::string& arrayName)
+{
+    MenuArray& a = arrays_[arrayName];
+    a.name = arrayName;
+    return a;
+}
+
+MenuItem* Forms::findItem(const std::string& arrayName, int index) const
+{
+    if (itemIndex_.empty())
+    {
+        // Built lazily: titles and items are complete once the design is loaded.
+        auto& idx = const_cast<std::map<std::pair<std::string, int>, MenuItem*>&>(itemIndex_);
+        for (const auto& t : titles_)
+            for (const auto& i : t->items())
+                idx[{i->arrayName(), i->index()}] = i.get();
+    }
+    auto it = itemIndex_.find({arrayName, index});
+    return it == itemIndex_.end() ? nullptr : it->second;
+}
+
+MenuItem& Forms::item(const std::string& arrayName, int index) const
+{
+    MenuItem* i = findItem(arrayName, index);
+    if (!i)
+        throw std::out_of_range("no menu item " + arrayName + "(" + std::to_string(index) + ")");
+    return *i;
+}
+
+void Forms::setScreenColour(int entry, int colour)
+{
+    screenColours_[entry] = colour;
+}
+
+int Forms::loadedFormCount() const
+{
+    int n = 0;
+    for (const auto& f : forms_)
+        if (f->loaded())
+            ++n;
+    return n;
+}
+
+int Forms::messageBox(const std::string& text, int type, const std::string& title)
+{
+    if (!dialogs_)
+        throw std::logic_error("no dialog backend for message box: " + text);
+    ++modalDepth_;
+    struct Leave
+    {
+        int& d;
+        ~Leave() { --d; }
+    } leave{modalDepth_};
+    return dialogs_->messageBox(text, type, title);
+}
+
+std::string Forms::inputBox(const std::string& prompt, const std::string& title,
+                            const std::string& defaultText)
+{
+    if (!dialogs_)
+        throw std::logic_error("no dialog backend for input box: " + prompt);
+    ++modalDepth_;
+    struct Leave
+    {
+        int& d;
+        ~Leave() { --d; }
+    } leave{modalDepth_};
+    return dialogs_->inputBox(prompt, title, defaultText);
+}
+
+void Forms::run(const std::function<void()>& handler)
+{
+    if (!handler)
+        return;
+    if (handlerGuard)
+        handlerGuard(handler);
+    else
+        handler();
+}
+
+void Forms::openTitle(MenuTitle& t)
+{
+    if (!t.enabled())
+        return;
+    run(beforeMenuOpen);
+}
+
+bool Forms::chooseItem(MenuItem& item)
+{
+    if (!item.title().enabled() || !item.enabled() || !item.visible())
+        return false;
+    MenuArray& a = menu(item.arrayName());
+    if (a.onClick)
+    {
+        const int index = item.index();
+        auto handler = a.onClick;
+        run([handler, index] { handler(index); });
+    }
+    return true;
+}
+
+bool Forms::pressShortcut(const Shortcut& s)
+{
+    if (s.kind == Shortcut::Kind::None)
+        return false;
+    for (const auto& t : titles_)
+        for (const auto& i : t->items())
+            if (i->shortcut() == s)
+                return chooseItem(*i);
+    return false;
+}
+
+bool Forms::click(Control& c)
+{
+    if (!c.enabled() || !c.visible() || !c.form().visible() || !c.onClick)
+        return false;
+    run(c.onClick);
+    return true;
+}
+
+bool Forms::doubleClick(Control& c)
+{
+    if (!c.enabled() || !c.visible() || !c.form().visible() || !c.onDoubleClick)
+        return false;
+    run(c.onDoubleClick);
+    return true;
+}
+
+void Forms::keyDown(Form& f, int keyCode, int shift)
+{
+    if (!f.visible() || !f.onKeyDown)
+        return;
+    auto handler = f.onKeyDown;
+    run([handler, keyCode, shift] { handler(keyCode, shift); });
+}
+
+bool Forms::requestClose(Form& f)
+{
+    bool cancel = false;
+    if (f.onCloseRequest)
+    {
+        auto handler = f.onCloseRequest;
+        run([&cancel, handler] { cancel = handler(); });
+    }
+    if (!cancel)
+    {
+        f.setVisible(false);
+        f.setLoaded(false);
+    }
+    return !cancel;
+}
+
+} // namespace ui
