@@ -1,0 +1,190 @@
+#include "ui/number_format.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace
+{
+
+TEST(ToInteger, RoundsHalvesToEven)
+{
+    struct Case
+    {
+        double x;
+        std::int32_t expected;
+    };
+    const Case cases[] = {{2.5, 2},  {3.5, 4},  {-2.5, -2}, {-3.5, -4},
+                          {0.49, 0}, {0.51, 1}, {-0.5, 0},  {359.6, 360}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(ui::toInt32(c.x), c.expected);
+        EXPECT_EQ(ui::toInt16(c.x), c.expected);
+    }
+}
+
+TEST(ToInteger, SaturatesAtTheLimitsAndMapsNaNToZero)
+{
+    EXPECT_EQ(ui::toInt16(32767.4), 32767);
+    EXPECT_EQ(ui::toInt16(32767.6), 32767);
+    EXPECT_EQ(ui::toInt16(1e9), 32767);
+    EXPECT_EQ(ui::toInt16(-32768.6), -32768);
+    EXPECT_EQ(ui::toInt16(-std::numeric_limits<double>::infinity()), -32768);
+    EXPECT_EQ(ui::toInt32(3e9), 2147483647);
+    EXPECT_EQ(ui::toInt32(-3e9), -2147483647 - 1);
+    EXPECT_EQ(ui::toInt16(std::nan("")), 0);
+    EXPECT_EQ(ui::toInt32(std::nan("")), 0);
+}
+
+TEST(IntFloor, IsTheGreatestIntegerNotAbove)
+{
+    EXPECT_EQ(ui::intFloor(2.7), 2.0);
+    EXPECT_EQ(ui::intFloor(-2.1), -3.0);
+    EXPECT_EQ(ui::intFloor(-3.0), -3.0);
+}
+
+TEST(FormatPattern, DoubleValues)
+{
+    struct Case
+    {
+        double value;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Rounding on the 15-digit decimal form, halves away from zero.
+        {359.995, "##0.00", "360.00"},
+        {2.675, "##0.00", "2.68"},
+        {0.125, "#0.00", "0.13"},
+        {-0.125, "#0.00", "-0.13"},
+        {1.05, "#0.0", "1.1"},
+        {0.5, "##0.00", "0.50"},
+        {-0.05, "##0.00", "-0.05"},
+        // The sign stays when the digits round to zero.
+        {-0.004, "##0.00", "-0.00"},
+        {0.004, "##0.00", "0.00"},
+        {0.0, "##0.00", "0.00"},
+        // More integer digits than the pattern holds; no fill characters.
+        {12345.678, "##0.00", "12345.68"},
+        {7.0, "00", "07"},
+        {7.5, "00", "08"},
+        {123.0, "00", "123"},
+        {9.96, "#0.0", "10.0"},
+        {-9.96, "#0.0", "-10.0"},
+        {-33.46, "##0.0", "-33.5"},
+        {0.04, "##0.0", "0.0"},
+        {-697.0, "####0", "-697"},
+        {0.5, "####0", "1"},
+        {2.5, "####0", "3"},
+        {-2.5, "####0", "-3"},
+        {0.4, "####0", "0"},
+        {149597870.7, "####0", "149597871"},
+        {1.005, "#0.00", "1.01"},
+        {-12.345, "#0.00", "-12.35"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pattern) + " of " + std::to_string(c.value));
+        EXPECT_EQ(ui::formatPattern(c.value, c.pattern), c.expected);
+    }
+}
+
+TEST(FormatPattern, FloatValuesRoundOnSevenDigits)
+{
+    // 2.675f is 2.67499995...; its 7-digit form 2.675000 rounds up.
+    EXPECT_EQ(ui::formatPattern(2.675f, "##0.00"), "2.68");
+    EXPECT_EQ(ui::formatPattern(359.995f, "##0.00"), "360.00");
+    // 0.1f + 0.2f is 0.3000000119...; 7 digits give 0.3000000.
+    EXPECT_EQ(ui::formatPattern(0.1f + 0.2f, "#0.0"), "0.3");
+    EXPECT_EQ(ui::formatPattern(-0.05f, "##0.00"), "-0.05");
+    EXPECT_EQ(ui::formatPattern(123456.7f, "####0"), "123457");
+}
+
+TEST(FreeForm, Integers)
+{
+    EXPECT_EQ(ui::freeForm(std::int32_t{-5}), "-5");
+    EXPECT_EQ(ui::freeForm(std::int32_t{5}), " 5");
+    EXPECT_EQ(ui::freeForm(std::int32_t{0}), " 0");
+    EXPECT_EQ(ui::freeForm(std::int32_t{10368}), " 10368");
+    EXPECT_EQ(ui::freeForm(std::int32_t{-2147483647 - 1}), "-2147483648");
+    const std::int16_t height = -32768;
+    EXPECT_EQ(ui::freeForm(height), "-32768");
+}
+
+TEST(FreeForm, Floats)
+{
+    struct Case
+    {
+        float value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.5f, " .5"},
+        {-0.05f, "-.05"},
+        {0.0f, " 0"},
+        {-0.0f, " 0"},
+        {2.0f, " 2"},
+        {360.0f, " 360"},
+        {0.1f, " .1"},
+        {9.99f, " 9.99"},
+        {-33.5f, "-33.5"},
+        {1234567.0f, " 1234567"},
+        {9999999.0f, " 9999999"},
+        {1e7f, " 1E+07"},
+        {12345678.0f, " 1.234568E+07"},
+        {0.001f, " .001"},
+        {0.0001f, " 1E-04"},
+        {1e-5f, " 1E-05"},
+        {-2.5e20f, "-2.5E+20"},
+        {1.5e-12f, " 1.5E-12"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(ui::freeForm(c.value), c.expected);
+    }
+}
+
+TEST(FreeForm, Doubles)
+{
+    struct Case
+    {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {48.51, " 48.51"},
+        {48.85, " 48.85"},
+        {-33.5, "-33.5"},
+        {0.1, " .1"},
+        {0.5, " .5"},
+        {-0.05, "-.05"},
+        {0.0, " 0"},
+        {2.35, " 2.35"},
+        {1.0 / 3.0, " .3333333333333333"},
+        {-2.0 / 3.0, "-.6666666666666666"},
+        {1e7, " 10000000"},
+        {1e15, " 1000000000000000"},
+        {1e16, " 1E+16"},
+        {0.001, " .001"},
+        {1e-5, " 1E-05"},
+        {-2.5e20, "-2.5E+20"},
+        {1.25e100, " 1.25E+100"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(ui::freeForm(c.value), c.expected);
+    }
+}
+
+TEST(FreeForm, FloatWidenedToDoubleShowsItsBinaryDigits)
+{
+    // The overload follows the field's type: a float widened to double shows 16 digits of
+    // its binary value.
+    EXPECT_EQ(ui::freeForm(static_cast<double>(0.1f)), " .1000000014901161");
+    EXPECT_EQ(ui::freeForm(0.1f), " .1");
+}
+
+} // namespace
