@@ -1,0 +1,58 @@
+#pragma once
+// Reading and checking a station setup file.
+//
+// The file holds 30 pairs of a label item and a value item in the comma-and-line item form
+// (setup/item_reader.h). Labels are read and ignored; values come in this order: call sign,
+// location, latitude degrees, minutes, seconds, hemisphere letter, longitude the same four,
+// height, clock minus UTC, frequency, COM port, azimuth hysteresis stop and start, elevation
+// hysteresis stop and start, azimuth end stops CCW and CW, elevation end stops low and high,
+// parking azimuth and elevation, azimuth and elevation offset, azimuth and elevation range,
+// azimuth and elevation format.
+#include "setup/station_setup.h"
+
+#include <istream>
+#include <string>
+
+namespace setup
+{
+
+enum class ReadStatus
+{
+    Ok,        // all 30 pairs read
+    ReadError, // the file could not be opened, or an item could not be read (it ended early)
+};
+
+// Reads the pairs in file order into setup, stopping at the first item that cannot be read;
+// fields not reached keep their values. Then, whatever the outcome, computes latitude,
+// longitude and longitudeHours from the coordinate items held in setup.
+ReadStatus readSetupValues(std::istream& in, StationSetup& setup);
+
+// latitude, longitude and longitudeHours from latitudeItems and longitudeItems:
+// degrees + (seconds / 60 + minutes) / 60, negative unless the letter is "N"/"n" (latitude)
+// or "E"/"e" (longitude).
+void computeCoordinates(StationSetup& setup);
+
+// True when the values can be used; with comPort 0 the antenna values are not looked at.
+bool checkSetup(const StationSetup& setup);
+
+// Opens path, reads it with readSetupValues and closes it. A file that cannot be opened is a
+// ReadError with nothing read (the coordinates are still recomputed).
+ReadStatus loadSetupFromFile(const std::string& path, StationSetup& setup);
+
+// Message box contents for the operator.
+struct MessageText
+{
+    std::string text;
+    std::string title;
+    int type; // message box type of the forms toolkit
+};
+
+// "Read Error : <fileName> was not read !", title "Velorin", critical icon.
+std::string readErrorText(const std::string& fileName);
+MessageText readErrorMessage(const std::string& fileName);
+
+// The setup did not pass checkSetup; title "Data Error", critical icon.
+std::string dataErrorText();
+MessageText dataErrorMessage();
+
+} // namespace setup
