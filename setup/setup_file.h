@@ -8,6 +8,7 @@
 // hysteresis stop and start, azimuth end stops CCW and CW, elevation end stops low and high,
 // parking azimuth and elevation, azimuth and elevation offset, azimuth and elevation range,
 // azimuth and elevation format.
+#include "setup/message_text.h"
 #include "setup/station_setup.h"
 
 #include <istream>
@@ -38,14 +39,6 @@ bool checkSetup(const StationSetup& setup);
 // Opens path, reads it with readSetupValues and closes it. A file that cannot be opened is a
 // ReadError with nothing read (the coordinates are still recomputed).
 ReadStatus loadSetupFromFile(const std::string& path, StationSetup& setup);
-
-// Message box contents for the operator.
-struct MessageText
-{
-    std::string text;
-    std::string title;
-    int type; // message box type of the forms toolkit
-};
 
 // "Read Error : <fileName> was not read !", title "Velorin", critical icon.
 std::string readErrorText(const std::string& fileName);
