@@ -1,0 +1,48 @@
+#pragma once
+// The program: its forms, its platform seams and its program-wide records, one instance each.
+#include "antenna/antenna_state.h"
+#include "antenna/interface_link.h"
+#include "antenna/signal_level.h"
+#include "app/tracking_state.h"
+#include "astro/astronomy_state.h"
+#include "setup/correction_file.h"
+#include "setup/station_setup.h"
+#include "traffic/traffic_sequencer.h"
+#include "ui/clock.h"
+#include "ui/event_loop.h"
+#include "ui/forms.h"
+
+namespace app
+{
+
+struct Context
+{
+    Context(ui::Forms& f, ui::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
+        : forms(f), clock(c), loop(l)
+    {
+        link.device = serial;
+    }
+
+    ui::Forms& forms;
+    ui::Clock& clock;
+    ui::EventLoop& loop;
+
+    TrackingState tracking;
+    setup::StationSetup station;
+    bool setupValid = false;
+    astro::AstronomyState astro;
+    antenna::InterfaceLink link;
+    antenna::AntennaControlState antenna;
+    setup::CorrectionTable corrections;
+    antenna::SignalLevelMeter level;
+    traffic::TrafficSequencer traffic;
+
+    // The banner waits to hand over to the setup chooser.
+    bool bannerPending = false;
+    // The program is to end: the loop and main honour it.
+    bool endRequested = false;
+    // A pass is running (guards against re-entry from a nested event pump).
+    bool inPass = false;
+};
+
+} // namespace app

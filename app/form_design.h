@@ -1,0 +1,26 @@
+#pragma once
+// The windows of the program as data on the forms model: the main window Form2 with its menu
+// bar, the six display windows, the setup file chooser and the start-up banner.
+#include "ui/forms.h"
+
+namespace app
+{
+
+// Display windows, numbered as their Windows menu items.
+enum class DisplayWindow
+{
+    FenetreUTC = 1,
+    FenetreSource = 2,
+    FenetreAntenne = 3,
+    FenetreTrafic = 4,
+    FenetreCommune = 5,
+    FenetreSignal = 6,
+};
+
+// Form name of a display window (1 ... 6).
+const char* displayWindowName(int number);
+
+// Defines every form, control, menu title and item, in their design state.
+void defineForms(ui::Forms& forms);
+
+} // namespace app

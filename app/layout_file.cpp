@@ -1,0 +1,10 @@
+// The window layout file "track.ini".
+#include "app/steps.h"
+
+namespace app
+{
+
+void saveLayout(Context&) {}
+void loadLayout(Context&) {}
+
+} // namespace app

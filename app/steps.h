@@ -1,0 +1,85 @@
+#pragma once
+// The operations of the program on its Context: the tracking start and the pass, the menu
+// commands and the steps that the subsystems supply. Each group lives in its own file of app/.
+#include "app/context.h"
+
+#include <cstdint>
+
+namespace app
+{
+
+// ---- tracking.cpp: tracking start and the pass ----
+void startTracking(Context& ctx);
+// One turn of the event loop's idle step: the banner hand-over or one pass of the cycle.
+ui::IdleResult idleStep(Context& ctx);
+// One pass of the cycle (the event pump has run before it).
+void runPass(Context& ctx);
+void clockStep(Context& ctx);
+void stepDate(Context& ctx);
+void showDate(Context& ctx);
+void showReadings(Context& ctx);
+// Asks the loop and main to end the program.
+void endProgram(Context& ctx);
+
+// ---- main_window.cpp: Form2, its menus and the display windows' events ----
+// Registers every handler on the forms model.
+void connectHandlers(Context& ctx);
+// Load of Form2: screen colours, layout file, banner.
+void loadMainWindow(Context& ctx);
+void switchMenuTitles(Context& ctx);
+void selectSource(Context& ctx, int item);
+
+// ---- astro_glue.cpp ----
+// Observer := home station, then the selected source for it, and the path captions.
+void updateSourcePosition(Context& ctx);
+// The DX values of the common window (a no-op unless the Moon is selected).
+void updateDxGeometry(Context& ctx);
+
+// ---- antenna_glue.cpp: interface link, readout, controller, positioning, level ----
+void openLink(Context& ctx);
+std::uint8_t exchange(Context& ctx, std::uint8_t command);
+void discardInput(Context& ctx);
+void closeLink(Context& ctx);
+void shutdown(Context& ctx);
+void reportSerialError(Context& ctx);
+void readAntennaPosition(Context& ctx);
+void prepareTracking(Context& ctx);
+void controlStep(Context& ctx);
+void pauseDrives(Context& ctx);
+void setAutoTrack(Context& ctx);
+void positionAntenna(Context& ctx);
+void jogAntenna(Context& ctx, std::int32_t keyCode);
+void parkAntenna(Context& ctx);
+void normalLevel(Context& ctx);
+void resetLevel(Context& ctx);
+
+// ---- traffic_glue.cpp ----
+void trafficStep(Context& ctx);
+void selectPeriod(Context& ctx, int item);
+void selectDuration(Context& ctx, int item);
+
+// ---- dx_glue.cpp ----
+void lookUpDxccPrefix(Context& ctx);
+
+// ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
+void openSetupChooser(Context& ctx);
+void loadSetupFile(Context& ctx);
+void validateSetup(Context& ctx);
+void loadCorrectionFile(Context& ctx);
+void showGeneralSetup(Context& ctx);
+void showTrackingSetup(Context& ctx);
+// Chooser events.
+void chooserOk(Context& ctx);
+void chooserHome(Context& ctx);
+void chooserCancel(Context& ctx);
+void chooserListClick(Context& ctx);
+
+// ---- layout_file.cpp ----
+void saveLayout(Context& ctx);
+void loadLayout(Context& ctx);
+
+// ---- banner.cpp ----
+void showBanner(Context& ctx);
+void closeBanner(Context& ctx);
+
+} // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// The whole program on the headless backend, for tests: forms, a fake clock, scripted boxes.
+#include "app/context.h"
+#include "app/form_design.h"
+#include "app/steps.h"
+#include "ui/clock.h"
+#include "ui/headless.h"
+
+namespace app
+{
+
+struct TestProgram
+{
+    ui::Forms forms;
+    ui::FakeClock clock;
+    ui::HeadlessBackend ui{forms};
+    Context ctx;
+
+    explicit TestProgram(antenna::SerialDevice* serial = nullptr);
+
+    // A valid station without interface: 48 N 2 E, 100 m, 144 MHz, clock on UTC.
+    static setup::StationSetup homeStation();
+
+    // Loads `station` as if the chooser had validated it, and starts tracking.
+    void start(const setup::StationSetup& station);
+
+    ui::Control& control(const char* formName, const char* name, int index = -1)
+    {
+        return forms.form(formName).control(name, index);
+    }
+    const std::string& caption(const char* formName, const char* name, int index = -1)
+    {
+        return control(formName, name, index).caption();
+    }
+    ui::MenuItem& item(const char* array, int index) { return forms.item(array, index); }
+    bool shown(const char* formName) { return forms.form(formName).visible(); }
+};
+
+} // namespace app

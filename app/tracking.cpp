@@ -1,0 +1,384 @@
+// Tracking start and the tracking cycle.
+//
+// The cycle runs as the event loop's idle step: `startTracking` arms it and returns, and each
+// idle step runs one pass while `cycleRunning` holds. The loop calls the idle step only between
+// events, never inside a handler, a modal box or an open menu, so handlers never see half a pass.
+#include "app/form_design.h"
+#include "app/steps.h"
+#include "astro/time_base.h"
+#include "ui/number_format.h"
+
+#include <cstdlib>
+#include <exception>
+
+namespace app
+{
+
+namespace
+{
+
+// Longest wait for user input between two passes without an interface, in milliseconds: short
+// enough for the UTC time to change on screen within a small part of each second.
+constexpr int passWaitWithoutInterfaceMs = 10;
+// Wait for user input while no pass runs.
+constexpr int idleWaitMs = 50;
+
+std::string twoDigits(std::int32_t v)
+{
+    return ui::formatPattern(static_cast<double>(v), "00");
+}
+
+// Value of a two-character field of the clock text, as a leading number.
+std::int32_t field(const std::string& text, std::size_t at)
+{
+    if (text.size() < at + 2)
+        return 0;
+    return static_cast<std::int32_t>(std::atoi(text.substr(at, 2).c_str()));
+}
+
+ui::Form& form(Context& ctx, const char* name)
+{
+    return ctx.forms.form(name);
+}
+
+void setChecked(Context& ctx, const char* array, int index, bool checked)
+{
+    ctx.forms.item(array, index).setChecked(checked);
+}
+
+} // namespace
+
+void endProgram(Context& ctx)
+{
+    ctx.endRequested = true;
+    ctx.tracking.cycleRunning = false;
+}
+
+void startTracking(Context& ctx)
+{
+    TrackingState& t = ctx.tracking;
+    ui::Forms& forms = ctx.forms;
+
+    // 1. Source: the Moon.
+    t.sourceIndex = 0;
+    t.sourceName = "Moon";
+    for (int i = 0; i <= 8; ++i)
+        setChecked(ctx, "MenuSource", i, i == 0);
+
+    // 2. Traffic: first period; 2 or 2.5 minute periods by the frequency.
+    setChecked(ctx, "MenuPeriode", 0, true);
+    setChecked(ctx, "MenuPeriode", 1, false);
+    ctx.traffic.transmitPeriodParity = 0;
+    const bool above400 = ctx.station.frequency > 400;
+    ctx.traffic.periodLength = above400 ? 150 : 120;
+    setChecked(ctx, "MenuDuree", 0, false);
+    setChecked(ctx, "MenuDuree", 1, !above400);
+    setChecked(ctx, "MenuDuree", 2, above400);
+
+    // 3. Control: no positioning, no tracking, levels absolute.
+    setChecked(ctx, "MenuControl", 1, false);
+    setChecked(ctx, "MenuControl", 2, false);
+    setChecked(ctx, "MenuControl", 3, true);
+    ctx.level.levelOffset = 0.0f;
+    form(ctx, "FenetreSignal").control("AffOffset").setCaption("0.0");
+    setChecked(ctx, "MenuControl", 4, false);
+
+    // 4. The display windows whose Windows items are checked.
+    for (int i = 1; i <= 6; ++i)
+        if (forms.item("MenuFenetre", i).checked())
+            form(ctx, displayWindowName(i)).setVisible(true);
+
+    // 5. Common window: no DX station.
+    ui::Form& common = form(ctx, "FenetreCommune");
+    for (const char* name :
+         {"AffAzimDX", "AffElevDX", "AffDopplerDX", "AffPolarDX", "AffDistance", "AffDXCC"})
+        common.control(name).setCaption("");
+    common.setCaption("Station <=> DX");
+    t.dxChosen = false;
+
+    // 6. Without an interface no antenna, no level, no tracking setup.
+    const bool withInterface = ctx.station.comPort != 0;
+    for (int i : {3, 6})
+    {
+        ui::MenuItem& item = forms.item("MenuFenetre", i);
+        if (!withInterface)
+        {
+            item.setChecked(false);
+            form(ctx, displayWindowName(i)).setVisible(false);
+        }
+        item.setEnabled(withInterface);
+    }
+    forms.item("MenuParametre", 2).setEnabled(withInterface);
+
+    // 7. The common window is offered: the source is the Moon.
+    forms.item("MenuFenetre", 5).setEnabled(true);
+
+    // 8. Flags.
+    t.moonRefresh = true;
+    t.sunRefresh = true;
+    t.cycleRunning = true;
+    t.dateStepLatch = 0;
+    t.previousSecondOfDay = 0;
+    ctx.link.portOpen = false;
+    prepareTracking(ctx);
+
+    // 9. Titles.
+    form(ctx, "Form2")
+        .setCaption("Velorin - Tracking  << >>  " + ctx.station.callsign + " / " +
+                    ctx.station.location);
+    form(ctx, "FenetreTrafic").setCaption("Calibration");
+
+    // 10. Computer date.
+    const ui::LocalDate date = ctx.clock.localDate();
+    t.utcDay = ui::toInt16(date.day);
+    t.utcWeekday = ui::toInt16(date.weekday);
+    t.utcMonth = ui::toInt16(date.month);
+    t.utcYear = ui::toInt16(date.year);
+
+    // 11. A computer date before 1993 cannot be right: refuse to run.
+    if (t.utcYear < 1993)
+    {
+        t.cycleRunning = false;
+        ctx.clock.beep();
+        forms.messageBox("Quit the Tracking program now !!!", ui::box::critical,
+                         " - Computer Date ERROR -");
+        form(ctx, "Form2").setVisible(false);
+        endProgram(ctx);
+        return;
+    }
+
+    // 12. UTC hour, and the UTC date when it differs from the computer's.
+    t.utcHour = field(ctx.clock.localTime(), 0) - ctx.station.utcOffset;
+    if (t.utcHour > 23)
+    {
+        t.utcHour -= 24;
+        t.dateStep = 1;
+        stepDate(ctx);
+    }
+    else if (t.utcHour < 0)
+    {
+        t.utcHour += 24;
+        t.dateStep = -1;
+        stepDate(ctx);
+    }
+
+    // 13.
+    showDate(ctx);
+
+    // 14-15. From here on a failure ends in the serial error path (the handler guard).
+    if (ctx.station.comPort == 1 || ctx.station.comPort == 2)
+    {
+        openLink(ctx);
+        ctx.link.portOpen = true;
+    }
+    // 16. The cycle is armed: the event loop runs its passes.
+}
+
+void clockStep(Context& ctx)
+{
+    TrackingState& t = ctx.tracking;
+    const std::string now = ctx.clock.localTime();
+    t.utcHour = field(now, 0) - ctx.station.utcOffset;
+    if (t.utcHour > 23)
+        t.utcHour -= 24;
+    if (t.utcHour < 0)
+        t.utcHour += 24;
+    t.utcMinute = field(now, 3);
+    t.utcSecond = now.size() >= 2 ? field(now, now.size() - 2) : 0;
+
+    const std::int32_t seconds = t.utcHour * 3600 + t.utcMinute * 60 + t.utcSecond;
+    t.secondOfDay = seconds;
+    t.secondOfDayWhole = seconds;
+    t.utcDayFraction = t.secondOfDay / 86400.0;
+    t.utcHours = t.secondOfDay / 3600.0;
+
+    if (t.secondOfDay < t.previousSecondOfDay)
+    {
+        // UTC midnight has passed.
+        t.dateStep = 1;
+        stepDate(ctx);
+        showDate(ctx);
+    }
+    t.previousSecondOfDay = seconds;
+    if (t.secondOfDay > 40000)
+        t.dateStepLatch = 0;
+}
+
+void stepDate(Context& ctx)
+{
+    TrackingState& t = ctx.tracking;
+    // One step per latch period: the latch is freed after 40000 s of the UTC day.
+    ++t.dateStepLatch;
+    if (t.dateStepLatch > 1)
+    {
+        t.dateStepLatch = 2;
+        return;
+    }
+    static const std::int16_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 0; m < 12; ++m)
+        t.monthLength[static_cast<std::size_t>(m)] = lengths[m];
+    if (t.utcYear % 4 == 0)
+        t.monthLength[1] = 29;
+
+    t.utcDay = static_cast<std::int16_t>(t.utcDay + t.dateStep);
+    t.utcWeekday = static_cast<std::int16_t>(t.utcWeekday + t.dateStep);
+    auto lengthOf = [&t](std::int16_t month)
+    {
+        return month >= 1 && month <= 12 ? t.monthLength[static_cast<std::size_t>(month - 1)]
+                                         : std::int16_t{31};
+    };
+    if (t.dateStep > 0)
+    {
+        if (t.utcWeekday > 7)
+            t.utcWeekday = static_cast<std::int16_t>(t.utcWeekday - 7);
+        if (t.utcDay > lengthOf(t.utcMonth))
+        {
+            t.utcDay = 1;
+            ++t.utcMonth;
+        }
+        if (t.utcMonth > 12)
+        {
+            t.utcMonth = 1;
+            ++t.utcYear;
+        }
+    }
+    else
+    {
+        if (t.utcWeekday < 1)
+            t.utcWeekday = static_cast<std::int16_t>(t.utcWeekday + 7);
+        if (t.utcDay < 1)
+            --t.utcMonth;
+        if (t.utcMonth < 1)
+        {
+            t.utcMonth = 12;
+            --t.utcYear;
+        }
+        if (t.utcDay < 1)
+            t.utcDay = lengthOf(t.utcMonth);
+    }
+    const astro::DayNumber d =
+        astro::computeDayNumber(t.utcYear, t.utcMonth, t.utcDay, t.utcWeekday);
+    t.dayNumber = d.dayNumber;
+    if (d.weekdayName)
+        t.weekdayName = d.weekdayName;
+}
+
+void showDate(Context& ctx)
+{
+    TrackingState& t = ctx.tracking;
+    const astro::DayNumber d =
+        astro::computeDayNumber(t.utcYear, t.utcMonth, t.utcDay, t.utcWeekday);
+    t.dayNumber = d.dayNumber;
+    if (d.weekdayName)
+        t.weekdayName = d.weekdayName;
+    form(ctx, "FenetreUTC")
+        .control("AffUTCDate")
+        .setCaption(t.weekdayName + " " + twoDigits(t.utcDay) + "." + twoDigits(t.utcMonth) + "." +
+                    std::to_string(t.utcYear));
+    form(ctx, "FenetreTrafic")
+        .control("AffFrequence")
+        .setCaption(std::to_string(ctx.station.frequency));
+    form(ctx, "FenetreSource").setCaption(t.sourceName);
+}
+
+void showReadings(Context& ctx)
+{
+    const TrackingState& t = ctx.tracking;
+    form(ctx, "FenetreUTC")
+        .control("AffUTCTime")
+        .setCaption(twoDigits(t.utcHour) + ":" + twoDigits(t.utcMinute) + ":" +
+                    twoDigits(t.utcSecond));
+    ui::Form& antennaWindow = form(ctx, "FenetreAntenne");
+    antennaWindow.control("AffAntenneAzimut")
+        .setCaption(ui::formatPattern(ctx.antenna.azimuth, "##0.00"));
+    antennaWindow.control("AffAntenneElevation")
+        .setCaption(ui::formatPattern(ctx.antenna.elevation, "##0.00"));
+    ui::Form& source = form(ctx, "FenetreSource");
+    source.control("AffSourceAzimut").setCaption(ui::formatPattern(t.sourceAzimuth, "##0.00"));
+    source.control("AffSourceElevation").setCaption(ui::formatPattern(t.sourceElevation, "##0.00"));
+    ui::Form& signal = form(ctx, "FenetreSignal");
+    const float average = ctx.level.levelAverage - ctx.level.levelOffset;
+    const float peak = ctx.level.levelPeak - ctx.level.levelOffset;
+    signal.control("AffLevelAverage").setCaption(ui::formatPattern(average, "#0.0"));
+    signal.control("AffLevelPeak").setCaption(ui::formatPattern(peak, "#0.0"));
+}
+
+void runPass(Context& ctx)
+{
+    const bool withInterface = ctx.station.comPort > 0;
+    if (withInterface)
+        discardInput(ctx);
+    clockStep(ctx);
+    trafficStep(ctx);
+    exchange(ctx, 150); // cycle start; the answer is not used
+    readAntennaPosition(ctx);
+    updateSourcePosition(ctx);
+
+    ui::Control& below = form(ctx, "FenetreSource").control("SourcEtiq");
+    if (ctx.tracking.sourceElevation < 0)
+        below.setVisible(true);
+    else if (below.visible())
+        below.setVisible(false);
+
+    showReadings(ctx);
+
+    if (!withInterface)
+    {
+        ui::Forms& forms = ctx.forms;
+        ui::MenuTitle& control = forms.title("MenuControlP");
+        if (control.enabled())
+            control.setEnabled(false);
+        forms.item("MenuFichier", 2).setEnabled(false);
+        for (int i : {3, 6})
+        {
+            forms.item("MenuFenetre", i).setChecked(false);
+            forms.item("MenuFenetre", i).setEnabled(false);
+            form(ctx, displayWindowName(i)).setVisible(false);
+        }
+        return;
+    }
+    controlStep(ctx);
+}
+
+ui::IdleResult idleStep(Context& ctx)
+{
+    if (ctx.endRequested)
+        return {true, 0};
+    if (ctx.inPass)
+        return {false, 0};
+    struct PassGuard
+    {
+        bool& flag;
+        explicit PassGuard(bool& f) : flag(f) { flag = true; }
+        ~PassGuard() { flag = false; }
+    };
+    if (ctx.bannerPending)
+    {
+        PassGuard guard(ctx.inPass);
+        ctx.bannerPending = false;
+        ctx.forms.handlerGuard ? ctx.forms.handlerGuard([&ctx] { closeBanner(ctx); })
+                               : closeBanner(ctx);
+        return {ctx.endRequested, 0};
+    }
+    if (!ctx.tracking.cycleRunning)
+        return {ctx.endRequested, idleWaitMs};
+    if (ctx.forms.loadedFormCount() == 0)
+    {
+        endProgram(ctx);
+        return {true, 0};
+    }
+    {
+        PassGuard guard(ctx.inPass);
+        try
+        {
+            runPass(ctx);
+        }
+        catch (const std::exception&)
+        {
+            reportSerialError(ctx);
+        }
+    }
+    return {ctx.endRequested, ctx.station.comPort > 0 ? 0 : passWaitWithoutInterfaceMs};
+}
+
+} // namespace app
