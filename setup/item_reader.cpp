@@ -119,9 +119,9 @@ double leadingNumber(std::string_view text)
                 // Capped: far beyond any double exponent, and no overflow of the long.
                 exponent = std::min(exponent * 10 + (text[j] - '0'), 100000L);
             }
-            number += 'e';
-            number += std::to_string(exponentNegative ? -exponent : exponent);
             exponent = exponentNegative ? -exponent : exponent;
+            number += 'e';
+            number += std::to_string(exponent);
         }
     }
 

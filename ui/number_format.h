@@ -16,7 +16,7 @@
 namespace ui
 {
 
-// INT of the design: the greatest integer not above x.
+// INT: the greatest integer not above x.
 double intFloor(double x);
 
 // Real to integer: nearest, halves to even. Saturates at the type's limits; NaN gives 0.
