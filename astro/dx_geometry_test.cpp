@@ -1,0 +1,148 @@
+#include "astro/coordinates.h"
+#include "astro/dx_geometry.h"
+#include "astro/moon.h"
+#include "astro/path_quantities.h"
+#include "astro/time_base.h"
+
+#include <gtest/gtest.h>
+
+namespace astro
+{
+namespace
+{
+
+// Home 48 N 2 E 100 m at 1296 MHz; DX station 40 N 75 W.
+const HomeStation home{48.0, 2.0 / 15.0, 100, 1296};
+constexpr float dxLatitude = 40.0f;
+constexpr float dxLongitude = -75.0f;
+
+class DxGeometryTest : public testing::Test
+{
+  protected:
+    AstronomyState state;
+    HorizonPosition homeMoon;
+
+    // The Moon freshly computed for the home station on 1994 January 2 at the hour.
+    TimeOfDay moonAt(double hours)
+    {
+        const TimeOfDay time{computeDayNumber(1994, 1, 2, 1).dayNumber, hours / 24.0, hours};
+        updateSiderealTime(state, time, home.longitudeHours);
+        homeMoon = computeMoonPosition(state, {home.latitude, home.longitudeHours, home.heightM},
+                                       home.frequencyMHz);
+        return time;
+    }
+};
+
+// Worked example at 05:00 UT.
+TEST_F(DxGeometryTest, January1994At0500)
+{
+    const TimeOfDay time = moonAt(5.0);
+    EXPECT_NEAR(homeMoon.azimuth, 212.651, 0.5e-3);
+    EXPECT_NEAR(homeMoon.elevation, 41.626, 0.5e-3);
+    const auto g = updateDxGeometry(state, SourceKind::Moon, homeMoon.elevation, home, dxLatitude,
+                                    dxLongitude, time);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(state.dopplerHz, -697);
+    EXPECT_NEAR(g->dxHalfRotation, 1212.987f, 0.5e-3f);
+    EXPECT_NEAR(g->homeHalfRotation, -523.746f, 0.5e-3f);
+    EXPECT_NEAR(g->homePolarisation, -68.779f, 0.5e-3f);
+    EXPECT_NEAR(g->dxPolarisation, 44.429f, 0.5e-3f);
+    EXPECT_NEAR(g->distanceKm, 5960.63, 0.5e-2);
+    EXPECT_EQ(g->captions.azimDx, "111.62");
+    EXPECT_EQ(g->captions.elevDx, "29.76");
+    EXPECT_EQ(g->captions.dopplerDx, "1040");
+    EXPECT_EQ(g->captions.polarDx, "66.8");
+    EXPECT_EQ(g->captions.distance, "5961");
+    // The DX station is left as the observer.
+    EXPECT_EQ(g->observerLatitude, 40.0);
+    EXPECT_EQ(g->observerLongitudeHours, static_cast<double>(-75.0f / 15.0f));
+}
+
+// Worked example at 04:00 UT: -122.163 is folded to 57.837.
+TEST_F(DxGeometryTest, January1994At0400FoldsTheOffset)
+{
+    const TimeOfDay time = moonAt(4.0);
+    const auto g = updateDxGeometry(state, SourceKind::Moon, homeMoon.elevation, home, dxLatitude,
+                                    dxLongitude, time);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_NEAR(g->homePolarisation - g->dxPolarisation, -122.163f, 0.5e-3f);
+    EXPECT_NEAR(g->polarisationOffset, 57.837f, 0.5e-3f);
+    EXPECT_EQ(g->captions.polarDx, "57.8");
+}
+
+TEST(PolarisationOffset, FoldsOnceEachWayButNotAtNinety)
+{
+    struct Case
+    {
+        float offset, folded;
+    };
+    const Case cases[] = {{90.0f, 90.0f},       {-90.0f, -90.0f}, {90.5f, -89.5f},
+                          {-122.163f, 57.837f}, {-90.5f, 89.5f},  {0.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.offset);
+        EXPECT_FLOAT_EQ(foldPolarisationOffset(c.offset), c.folded);
+    }
+}
+
+TEST_F(DxGeometryTest, RenewsPathQuantitiesForTheHomeStation)
+{
+    const TimeOfDay time = moonAt(5.0);
+    const std::uint32_t revision = state.pathQuantitiesRevision;
+    const std::int32_t doppler = state.dopplerHz;
+    updateDxGeometry(state, SourceKind::Moon, homeMoon.elevation, home, dxLatitude, dxLongitude,
+                     time);
+    EXPECT_EQ(state.pathQuantitiesRevision, revision + 1);
+    EXPECT_EQ(state.dopplerHz, doppler);
+}
+
+TEST_F(DxGeometryTest, MoonBelowEitherHorizonLeavesDopplerAndPolarisationEmpty)
+{
+    const TimeOfDay time = moonAt(5.0);
+    // Home below: the elevation held on entry decides.
+    auto g = updateDxGeometry(state, SourceKind::Moon, -0.01, home, dxLatitude, dxLongitude, time);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->captions.azimDx, "111.62");
+    EXPECT_EQ(g->captions.elevDx, "29.76");
+    EXPECT_EQ(g->captions.dopplerDx, "");
+    EXPECT_EQ(g->captions.polarDx, "");
+    EXPECT_EQ(g->captions.distance, "5961");
+
+    // DX below: a station on the far side of the Earth (48 S, 178 W).
+    g = updateDxGeometry(state, SourceKind::Moon, homeMoon.elevation, home, -48.0f, -178.0f, time);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_LT(g->dxPosition.elevation, 0.0);
+    EXPECT_EQ(g->captions.dopplerDx, "");
+    EXPECT_EQ(g->captions.polarDx, "");
+    EXPECT_FALSE(g->captions.azimDx.empty());
+}
+
+TEST_F(DxGeometryTest, DxAtTheHomePosition)
+{
+    const TimeOfDay time = moonAt(5.0);
+    const HomeStation here{48.0, 2.0 / 15.0, 100, 1296};
+    const auto g =
+        updateDxGeometry(state, SourceKind::Moon, homeMoon.elevation, here, 48.0f, 2.0f, time);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_NEAR(g->distanceKm, 0.0, 1e-5);
+    EXPECT_EQ(g->captions.distance, "0");
+    EXPECT_EQ(g->captions.dopplerDx, pathCaptions(state).freqDoppler);
+    EXPECT_EQ(g->captions.polarDx, "0.0");
+}
+
+TEST_F(DxGeometryTest, OnlyTheMoonIsServed)
+{
+    const TimeOfDay time = moonAt(5.0);
+    const AstronomyState before = state;
+    for (SourceKind kind : {SourceKind::Sun, SourceKind::CassiopeiaA, SourceKind::ColdSky})
+    {
+        EXPECT_FALSE(
+            updateDxGeometry(state, kind, homeMoon.elevation, home, dxLatitude, dxLongitude, time)
+                .has_value());
+    }
+    EXPECT_EQ(state.pathQuantitiesRevision, before.pathQuantitiesRevision);
+    EXPECT_EQ(state.localSiderealTime, before.localSiderealTime);
+}
+
+} // namespace
+} // namespace astro
