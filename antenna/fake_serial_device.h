@@ -1,0 +1,109 @@
+#pragma once
+// A serial device for tests, in one of two modes.
+//
+// Scripted: the test lists the exchanges it expects, command byte and answer byte. Each byte
+// written is one exchange, numbered from 1; a command other than the scripted one fails the test
+// with "exchange 4: expected 160, got 192" and is answered as scripted all the same. A command
+// after the end of the script fails the test and gets no answer. checkAllUsed() in TearDown
+// catches a script that was not used up.
+//
+// Simulated: the device is backed by the box simulator model, so the antenna moves while a drive
+// runs. Time is advanced by the test (advanceTime) and by `timePerExchange` on every command.
+//
+// In both modes the test can make exchange n fail (the write, or the answer never comes), inject
+// stray input bytes, and read back every byte written.
+#include "antenna/serial_device.h"
+#include "tools/boxsim/box_protocol.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace antenna
+{
+
+class FakeSerialDevice final : public SerialDevice
+{
+  public:
+    enum class Fault
+    {
+        WriteFails, // writeByte returns false and nothing is sent
+        NoAnswer,   // the command goes out, the answer never comes (readByte times out)
+    };
+
+    // Scripted mode.
+    FakeSerialDevice();
+    // Simulated mode on `model`, which the test keeps and may read or change.
+    explicit FakeSerialDevice(boxsim::BoxModel& model);
+
+    // Script: exchange n+1 expects `command` and answers `answer`.
+    FakeSerialDevice& expect(std::uint8_t command, std::uint8_t answer = 0);
+
+    // Exchange n (from 1) fails once; failFrom: that one and every later one.
+    void failAt(int exchange, Fault fault);
+    void failFrom(int exchange, Fault fault);
+    void failOpen(bool fails = true) { openFails_ = fails; }
+
+    // Bytes that arrive unasked, queued behind any answer not read yet.
+    void injectInput(const std::vector<std::uint8_t>& bytes);
+
+    // Simulated mode: moves the box clock on.
+    void advanceTime(std::chrono::microseconds d);
+    // Simulated mode: time taken by each exchange (default 2083 us: 2 bytes of 10 bits at 9600).
+    void setTimePerExchange(std::chrono::microseconds d) { timePerExchange_ = d; }
+    boxsim::BoxModel* model() { return model_; }
+
+    // Every byte written, in order.
+    const std::vector<std::uint8_t>& written() const { return written_; }
+    void clearWritten() { written_.clear(); }
+    int exchangeCount() const { return exchanges_; }
+    bool allUsed() const { return nextStep_ == script_.size(); }
+    // For TearDown: EXPECT_TRUE(device.checkAllUsed()).
+    ::testing::AssertionResult checkAllUsed() const;
+
+    int lastOpenedPort() const { return lastPort_; }
+    int openCount() const { return openCount_; }
+    int closeCount() const { return closeCount_; }
+    // Timeout of the latest readByte call, ms.
+    int lastReadTimeoutMs() const { return lastTimeoutMs_; }
+
+    bool open(int port) override;
+    bool writeByte(std::uint8_t b) override;
+    std::optional<std::uint8_t> readByte(int timeoutMs) override;
+    int waitingCount() override;
+    void close() override;
+    bool isOpen() const override { return open_; }
+
+  private:
+    struct Step
+    {
+        std::uint8_t command;
+        std::uint8_t answer;
+    };
+    std::optional<Fault> faultFor(int exchange) const;
+
+    std::vector<Step> script_;
+    std::size_t nextStep_ = 0;
+    std::map<int, Fault> faultsAt_;
+    std::optional<std::pair<int, Fault>> faultFrom_;
+    std::deque<std::uint8_t> input_;
+    std::vector<std::uint8_t> written_;
+    int exchanges_ = 0;
+    bool open_ = false;
+    bool openFails_ = false;
+    int lastPort_ = 0;
+    int openCount_ = 0;
+    int closeCount_ = 0;
+    int lastTimeoutMs_ = 0;
+
+    boxsim::BoxModel* model_ = nullptr;
+    boxsim::ManualClock clock_;
+    std::unique_ptr<boxsim::BoxProtocol> box_;
+    std::chrono::microseconds timePerExchange_{2083};
+};
+
+} // namespace antenna

@@ -1,0 +1,204 @@
+#include "tools/boxsim/box_server.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <poll.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace boxsim
+{
+namespace
+{
+
+constexpr int idlePollMs = 100;    // longest wait before the stop flag is looked at again
+constexpr int noSlaveSleepMs = 50; // pause when the master reports no slave, instead of spinning
+constexpr int writeTimeoutMs = 1000;
+constexpr int hangupGraceMs = 20; // lets the last answer reach the slave's input queue
+
+const char* motorText(int direction, const char* plus, const char* minus)
+{
+    return direction > 0 ? plus : direction < 0 ? minus : "stop";
+}
+
+// Writes one byte to the non-blocking master, waiting a bounded time for room.
+bool writeMaster(int fd, std::uint8_t b)
+{
+    for (;;)
+    {
+        const ssize_t n = ::write(fd, &b, 1);
+        if (n == 1)
+        {
+            return true;
+        }
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, writeTimeoutMs) > 0 && (p.revents & POLLOUT) != 0)
+            {
+                continue;
+            }
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+std::string stateText(const BoxModel& model, long commands)
+{
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "azimuth %.3f\nelevation %.3f\nazimuth_motor %s\nelevation_motor %s\n"
+                  "azimuth_limit %s\nelevation_limit %s\nmode %s\nlevel %d\ncommands %ld\n",
+                  model.positionDeg(Axis::Azimuth), model.positionDeg(Axis::Elevation),
+                  motorText(model.direction(Axis::Azimuth), "cw", "ccw"),
+                  motorText(model.direction(Axis::Elevation), "up", "down"),
+                  model.stoppedAtLimit(Axis::Azimuth) ? "yes" : "no",
+                  model.stoppedAtLimit(Axis::Elevation) ? "yes" : "no",
+                  model.isTransmitting() ? "tx" : "rx", int{model.signalLevel()}, commands);
+    return text;
+}
+
+BoxServer::BoxServer(BoxProtocol& protocol, const MonotonicClock& clock, ServerOptions options)
+    : protocol_(protocol), clock_(clock), options_(std::move(options))
+{
+}
+
+void BoxServer::writeState()
+{
+    if (options_.statePath.empty())
+    {
+        return;
+    }
+    std::string text = stateText(protocol_.model(), commands_.load());
+    if (text == lastState_)
+    {
+        return;
+    }
+    // Written beside the file and renamed over it, so a reader never sees half a state.
+    const std::string temporary = options_.statePath + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << text;
+        if (!out.flush())
+        {
+            return;
+        }
+    }
+    if (std::rename(temporary.c_str(), options_.statePath.c_str()) == 0)
+    {
+        lastState_ = std::move(text);
+    }
+}
+
+void BoxServer::log(std::uint8_t command, const std::string& answer)
+{
+    if (!log_.is_open())
+    {
+        return;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(clock_.now() - start_).count();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f", ms);
+    log_ << stamp << ' ' << int{command} << ' ' << answer << '\n' << std::flush;
+}
+
+bool BoxServer::handle(Pty& pty, std::uint8_t command)
+{
+    const long n = ++commands_;
+    if (options_.stopAfter > 0 && n > options_.stopAfter)
+    {
+        protocol_.tick();
+        log(command, "-");
+        return true;
+    }
+    if (options_.pace)
+    {
+        // The answer leaves one exchange wire time after the command came in, or after the
+        // previous answer when commands queued up.
+        const auto deadline =
+            std::max(std::chrono::steady_clock::now(), lastAnswer_) + exchangeWireTime;
+        std::this_thread::sleep_until(deadline);
+        lastAnswer_ = deadline;
+    }
+    const std::uint8_t answer = protocol_.answer(command);
+    // The state is on file before the answer leaves: whoever has the answer can read it.
+    writeState();
+    const bool sent = writeMaster(pty.masterFd(), answer);
+    log(command, sent ? std::to_string(answer) : "-");
+    if (options_.strayEvery > 0 && n % options_.strayEvery == 0)
+    {
+        (void)writeMaster(pty.masterFd(), strayByte);
+    }
+    if (options_.hangupAfter > 0 && n >= options_.hangupAfter)
+    {
+        // A hang-up drops what the slave has not read: give the last answer time to be taken.
+        std::this_thread::sleep_for(std::chrono::milliseconds(hangupGraceMs));
+        for (int waited = 0; waited < writeTimeoutMs && pty.unreadBySlave() > 0; ++waited)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        pty.closeMaster();
+        return false;
+    }
+    return true;
+}
+
+ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
+{
+    start_ = clock_.now();
+    protocol_.tick();
+    if (!options_.logPath.empty())
+    {
+        log_.open(options_.logPath, std::ios::trunc);
+    }
+    writeState();
+    while (!stop.load())
+    {
+        pollfd p{pty.masterFd(), POLLIN, 0};
+        const int ready = ::poll(&p, 1, idlePollMs);
+        if (ready < 0 && errno != EINTR)
+        {
+            return ServerEnd::Failed;
+        }
+        if (ready > 0 && (p.revents & POLLIN) != 0)
+        {
+            std::uint8_t bytes[256];
+            const ssize_t n = ::read(pty.masterFd(), bytes, sizeof bytes);
+            if (n > 0)
+            {
+                for (ssize_t i = 0; i < n; ++i)
+                {
+                    if (!handle(pty, bytes[i]))
+                    {
+                        writeState();
+                        return ServerEnd::HungUp;
+                    }
+                    writeState();
+                }
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
+            {
+                return ServerEnd::Failed;
+            }
+        }
+        if (ready > 0 && (p.revents & (POLLHUP | POLLERR)) != 0)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(noSlaveSleepMs));
+        }
+        protocol_.tick();
+        writeState();
+    }
+    return ServerEnd::Stopped;
+}
+
+} // namespace boxsim

@@ -1,0 +1,234 @@
+#include "antenna/posix_serial_device.h"
+#include "tools/boxsim/box_server.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace boxsim
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+constexpr int answerTimeoutMs = 2000;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits (bounded) until `done` holds; true if it did.
+template <typename F> bool eventually(F done)
+{
+    for (int i = 0; i < 500; ++i)
+    {
+        if (done())
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+class ScratchDir
+{
+  public:
+    ScratchDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "boxsimXXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~ScratchDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// The server loop on a pty in a thread, on a clock the test moves, with COM1 linked in a
+// scratch directory: the station side talks through the real serial device.
+class BoxServerTest : public ::testing::Test
+{
+  protected:
+    void start(ServerOptions options)
+    {
+        std::string error;
+        ASSERT_TRUE(pty.open(error)) << error;
+        fs::create_symlink(pty.slavePath(), dir.path() / "COM1");
+        options.logPath = (dir.path() / "commands.log").string();
+        options.statePath = (dir.path() / "box.state").string();
+        server = std::make_unique<BoxServer>(protocol, clock, options);
+        thread = std::thread([this] { end = server->run(pty, stop); });
+        ASSERT_TRUE(device.open(1));
+    }
+
+    void TearDown() override
+    {
+        stop = true;
+        if (thread.joinable())
+        {
+            thread.join();
+        }
+    }
+
+    std::optional<std::uint8_t> exchange(std::uint8_t command, int timeoutMs = answerTimeoutMs)
+    {
+        if (!device.writeByte(command))
+        {
+            return std::nullopt;
+        }
+        return device.readByte(timeoutMs);
+    }
+
+    static BoxConfig config()
+    {
+        BoxConfig c;
+        c.azimuth = {2.0, 0.0, 450.0, 180.0, {SensorFormat::Bin, 360.0, 0.0}};
+        c.elevation = {1.0, 0.0, 90.0, 10.0, {SensorFormat::Bcd, 0.0, 0.0}};
+        return c;
+    }
+
+    ScratchDir dir;
+    Pty pty;
+    ManualClock clock;
+    BoxModel model{config()};
+    BoxProtocol protocol{model, clock};
+    std::unique_ptr<BoxServer> server;
+    std::atomic<bool> stop{false};
+    ServerEnd end = ServerEnd::Failed;
+    std::thread thread;
+    antenna::PosixSerialDevice device{dir.path().string()};
+};
+
+TEST_F(BoxServerTest, AnswersThroughTheSerialDeviceLogsAndKeepsTheState)
+{
+    start({});
+    EXPECT_EQ(exchange(150), 150);
+    EXPECT_EQ(exchange(128), 128);
+    EXPECT_EQ(exchange(160), 0);
+    EXPECT_EQ(exchange(1), 1);
+    clock.advance(seconds(5));
+    EXPECT_EQ(exchange(128), 135); // 190 degrees
+    EXPECT_EQ(exchange(160), 28);
+    EXPECT_EQ(exchange(192), 0x01); // 10.0 degrees in BCD
+    EXPECT_EQ(exchange(224), 0x00);
+    EXPECT_EQ(exchange(4), 4);
+
+    EXPECT_EQ(readFile(dir.path() / "box.state"), "azimuth 190.000\n"
+                                                  "elevation 10.000\n"
+                                                  "azimuth_motor cw\n"
+                                                  "elevation_motor stop\n"
+                                                  "azimuth_limit no\n"
+                                                  "elevation_limit no\n"
+                                                  "mode tx\n"
+                                                  "level 100\n"
+                                                  "commands 9\n");
+    stop = true;
+    thread.join();
+    EXPECT_EQ(end, ServerEnd::Stopped);
+    EXPECT_EQ(readFile(dir.path() / "commands.log"), "0.000 150 150\n"
+                                                     "0.000 128 128\n"
+                                                     "0.000 160 0\n"
+                                                     "0.000 1 1\n"
+                                                     "5000.000 128 135\n"
+                                                     "5000.000 160 28\n"
+                                                     "5000.000 192 1\n"
+                                                     "5000.000 224 0\n"
+                                                     "5000.000 4 4\n");
+}
+
+TEST_F(BoxServerTest, StationProgramMayCloseAndReopenThePort)
+{
+    ServerOptions o;
+    o.pace = false;
+    start(o);
+    EXPECT_EQ(exchange(150), 150);
+    device.close();
+    // The box goes on driving while nobody listens.
+    EXPECT_TRUE(eventually([&] { return server->commandCount() == 1; }));
+    ASSERT_TRUE(device.open(1));
+    EXPECT_EQ(exchange(18), 18);
+    clock.advance(seconds(3));
+    EXPECT_EQ(exchange(192), 0x01);
+    EXPECT_EQ(exchange(224), 0x30); // 13.0 degrees
+}
+
+TEST_F(BoxServerTest, FaultModes)
+{
+    ServerOptions o;
+    o.pace = false;
+    o.strayEvery = 2;
+    o.stopAfter = 3;
+    start(o);
+    EXPECT_EQ(exchange(150), 150);
+    EXPECT_EQ(exchange(3), 3);
+    // The stray byte follows the second answer.
+    EXPECT_TRUE(eventually([&] { return device.waitingCount() == 1; }));
+    EXPECT_EQ(device.readByte(answerTimeoutMs), strayByte);
+    EXPECT_EQ(exchange(128), 128);
+    // After three commands the box falls silent: no answer comes.
+    EXPECT_EQ(exchange(160, 200), std::nullopt);
+    EXPECT_TRUE(eventually([&] { return server->commandCount() == 4; }));
+}
+
+TEST_F(BoxServerTest, HangUpIsAFailureOnTheStationSide)
+{
+    ServerOptions o;
+    o.pace = false;
+    o.hangupAfter = 2;
+    start(o);
+    EXPECT_EQ(exchange(150), 150);
+    EXPECT_EQ(exchange(128), 128);
+    thread.join();
+    EXPECT_EQ(end, ServerEnd::HungUp);
+    EXPECT_EQ(exchange(160), std::nullopt);
+    EXPECT_EQ(device.waitingCount(), -1);
+}
+
+// The executable: link made, answers, state file, link removed at SIGTERM.
+TEST(BoxsimExecutable, ServesALinkedPtyUntilTerminated)
+{
+    ScratchDir dir;
+    const std::string link = (dir.path() / "COM2").string();
+    const std::string state = (dir.path() / "box.state").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        ::execl(BOXSIM_EXECUTABLE, BOXSIM_EXECUTABLE, "--link", link.c_str(), "--state",
+                state.c_str(), "--az", "42", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_TRUE(eventually([&] { return fs::is_symlink(link); }));
+
+    antenna::PosixSerialDevice device(dir.path().string());
+    ASSERT_TRUE(device.open(2));
+    ASSERT_TRUE(device.writeByte(4));
+    EXPECT_EQ(device.readByte(answerTimeoutMs), 4);
+    EXPECT_TRUE(eventually([&] { return readFile(state).find("mode tx\n") != std::string::npos; }));
+    EXPECT_NE(readFile(state).find("azimuth 42.000\n"), std::string::npos);
+
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_EQ(device.readByte(100), std::nullopt);
+}
+
+} // namespace
+} // namespace boxsim

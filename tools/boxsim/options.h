@@ -1,0 +1,31 @@
+#pragma once
+// Command line of velorin-boxsim.
+#include "tools/boxsim/box_model.h"
+#include "tools/boxsim/box_server.h"
+
+#include <string>
+#include <vector>
+
+namespace boxsim
+{
+
+struct SimOptions
+{
+    BoxConfig box;
+    ServerOptions server;
+    std::string linkPath = "./COM1";
+    bool help = false;
+};
+
+struct ParseResult
+{
+    SimOptions options;
+    std::string error; // empty when the command line was accepted
+};
+
+// `args` without the program name.
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+std::string usageText();
+
+} // namespace boxsim

@@ -1,0 +1,129 @@
+#include "tools/boxsim/options.h"
+
+#include <gtest/gtest.h>
+
+namespace boxsim
+{
+namespace
+{
+
+TEST(BoxsimOptions, Defaults)
+{
+    const ParseResult r = parseOptions({});
+    ASSERT_EQ(r.error, "");
+    const SimOptions& o = r.options;
+    EXPECT_EQ(o.linkPath, "./COM1");
+    EXPECT_DOUBLE_EQ(o.box.azimuth.speedDegPerS, 2.0);
+    EXPECT_DOUBLE_EQ(o.box.elevation.speedDegPerS, 1.0);
+    EXPECT_EQ(o.box.azimuth.sensor.format, SensorFormat::Bin);
+    EXPECT_DOUBLE_EQ(o.box.azimuth.sensor.rangeDeg, 360.0);
+    EXPECT_TRUE(o.server.pace);
+    EXPECT_EQ(o.server.stopAfter, 0);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(BoxsimOptions, EveryOptionReachesItsField)
+{
+    const ParseResult r = parseOptions({"--link",
+                                        "x/COM2",
+                                        "--az-speed",
+                                        "3.5",
+                                        "--el-speed",
+                                        "0.5",
+                                        "--az-min",
+                                        "-10",
+                                        "--az-max",
+                                        "530",
+                                        "--el-min",
+                                        "-2",
+                                        "--el-max",
+                                        "95",
+                                        "--az",
+                                        "200",
+                                        "--el",
+                                        "5",
+                                        "--az-format",
+                                        "BCD",
+                                        "--az-offset",
+                                        "180",
+                                        "--el-format",
+                                        "BIN",
+                                        "--el-range",
+                                        "180",
+                                        "--el-offset",
+                                        "-5",
+                                        "--az-range",
+                                        "450",
+                                        "--level",
+                                        "200",
+                                        "--level-swing",
+                                        "20",
+                                        "--no-pace",
+                                        "--stop-after",
+                                        "7",
+                                        "--hangup-after",
+                                        "9",
+                                        "--stray-every",
+                                        "3",
+                                        "--log",
+                                        "cmd.log",
+                                        "--state",
+                                        "box.state"});
+    ASSERT_EQ(r.error, "");
+    const SimOptions& o = r.options;
+    EXPECT_EQ(o.linkPath, "x/COM2");
+    EXPECT_DOUBLE_EQ(o.box.azimuth.speedDegPerS, 3.5);
+    EXPECT_DOUBLE_EQ(o.box.elevation.speedDegPerS, 0.5);
+    EXPECT_DOUBLE_EQ(o.box.azimuth.minDeg, -10.0);
+    EXPECT_DOUBLE_EQ(o.box.azimuth.maxDeg, 530.0);
+    EXPECT_DOUBLE_EQ(o.box.elevation.minDeg, -2.0);
+    EXPECT_DOUBLE_EQ(o.box.elevation.maxDeg, 95.0);
+    EXPECT_DOUBLE_EQ(o.box.azimuth.startDeg, 200.0);
+    EXPECT_DOUBLE_EQ(o.box.elevation.startDeg, 5.0);
+    EXPECT_EQ(o.box.azimuth.sensor.format, SensorFormat::Bcd);
+    EXPECT_DOUBLE_EQ(o.box.azimuth.sensor.rangeDeg, 450.0);
+    EXPECT_DOUBLE_EQ(o.box.azimuth.sensor.offsetDeg, 180.0);
+    EXPECT_EQ(o.box.elevation.sensor.format, SensorFormat::Bin);
+    EXPECT_DOUBLE_EQ(o.box.elevation.sensor.rangeDeg, 180.0);
+    EXPECT_DOUBLE_EQ(o.box.elevation.sensor.offsetDeg, -5.0);
+    EXPECT_EQ(o.box.levelBase, 200);
+    EXPECT_EQ(o.box.levelSwing, 20);
+    EXPECT_FALSE(o.server.pace);
+    EXPECT_EQ(o.server.stopAfter, 7);
+    EXPECT_EQ(o.server.hangupAfter, 9);
+    EXPECT_EQ(o.server.strayEvery, 3);
+    EXPECT_EQ(o.server.logPath, "cmd.log");
+    EXPECT_EQ(o.server.statePath, "box.state");
+}
+
+TEST(BoxsimOptions, HelpAndRefusals)
+{
+    EXPECT_TRUE(parseOptions({"--level", "3", "--help"}).options.help);
+
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--speed", "2"}, "unknown option --speed"},
+        {{"--az"}, "--az needs a value"},
+        {{"--az", "12x"}, "bad value for --az: 12x"},
+        {{"--az-format", "bin"}, "bad value for --az-format: bin"},
+        {{"--stop-after", "-1"}, "bad value for --stop-after: -1"},
+        {{"--level", "256"}, "level and swing must lie within 0..255"},
+        {{"--az-min", "360"}, "azimuth limits: min must be below max"},
+        {{"--el", "91"}, "elevation start position outside the limits"},
+        {{"--el-speed", "-1"}, "elevation speed must not be negative"},
+        {{"--az-range", "0"}, "azimuth range must not be 0 with BIN"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(parseOptions(c.args).error, c.error);
+    }
+    EXPECT_EQ(parseOptions({"--az-format", "BCD", "--az-range", "0"}).error, "");
+}
+
+} // namespace
+} // namespace boxsim
