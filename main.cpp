@@ -1,0 +1,48 @@
+// velorin-track: the station program, started with no arguments in the station's directory.
+#include "antenna/posix_serial_device.h"
+#include "app/context.h"
+#include "app/form_design.h"
+#include "app/steps.h"
+#include "ui/clock.h"
+#include "ui/finalcut_backend.h"
+
+#include <cstdio>
+#include <exception>
+
+int main()
+{
+    try
+    {
+        ui::Forms forms;
+        app::defineForms(forms);
+        ui::TerminalBackend::installSignalHandlers();
+        ui::TerminalBackend terminal(forms);
+        ui::SystemClock clock;
+        clock.beeper = [&terminal] { terminal.beep(); };
+        antenna::PosixSerialDevice serial;
+        app::Context ctx(forms, clock, terminal, &serial);
+        app::connectHandlers(ctx);
+        // A signal ends the program as Quit does: the drives stop and the port closes.
+        terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
+
+        bool loaded = false;
+        terminal.run(
+            [&]() -> ui::IdleResult
+            {
+                if (!loaded)
+                {
+                    // The load of Form2 runs once the screen is up, so its boxes can show.
+                    loaded = true;
+                    forms.handlerGuard([&ctx] { app::loadMainWindow(ctx); });
+                    return {ctx.endRequested, 0};
+                }
+                return app::idleStep(ctx);
+            });
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "velorin-track: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a release build with -Werror and a Debug build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs the whole test suite in both and checks
+# the formatting. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+status=0
+
+run_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DWARNINGS_AS_ERRORS=ON "$@" >"$dir.configure.log" 2>&1 ||
+        { cat "$dir.configure.log"; return 1; }
+    cmake --build "$dir" -j "$jobs"
+}
+
+mkdir -p out
+echo "== Release build (-Werror)"
+run_build out/release -DCMAKE_BUILD_TYPE=Release || status=1
+echo "== Debug build (ASan + UBSan)"
+run_build out/sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON || status=1
+
+if [ $status -eq 0 ]; then
+    echo "== Tests, release"
+    ctest --test-dir out/release --output-on-failure -j "$jobs" || status=1
+    echo "== Tests, Debug with sanitizers"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir out/sanitize --output-on-failure -j "$jobs" || status=1
+fi
+
+echo "== Formatting"
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+if [ ${#sources[@]} -gt 0 ]; then
+    clang-format --dry-run -Werror "${sources[@]}" || status=1
+fi
+
+if [ $status -eq 0 ]; then
+    echo "All builds and tests passed."
+else
+    echo "FAILED"
+fi
+exit $status
