@@ -15,6 +15,11 @@ FakeSerialDevice::FakeSerialDevice(boxsim::BoxModel& model)
 
 FakeSerialDevice& FakeSerialDevice::expect(std::uint8_t command, std::uint8_t answer)
 {
+    if (box_)
+    {
+        ADD_FAILURE() << "a simulated device takes no script";
+        return *this;
+    }
     script_.push_back({command, answer});
     return *this;
 }
@@ -140,7 +145,7 @@ std::optional<std::uint8_t> FakeSerialDevice::readByte(int timeoutMs)
 
 int FakeSerialDevice::waitingCount()
 {
-    return open_ ? static_cast<int>(input_.size()) : -1;
+    return open_ && !waitingCountFails_ ? static_cast<int>(input_.size()) : -1;
 }
 
 void FakeSerialDevice::close()

@@ -40,13 +40,15 @@ class FakeSerialDevice final : public SerialDevice
     // Simulated mode on `model`, which the test keeps and may read or change.
     explicit FakeSerialDevice(boxsim::BoxModel& model);
 
-    // Script: exchange n+1 expects `command` and answers `answer`.
+    // Script: exchange n+1 expects `command` and answers `answer`. Scripted mode only.
     FakeSerialDevice& expect(std::uint8_t command, std::uint8_t answer = 0);
 
     // Exchange n (from 1) fails once; failFrom: that one and every later one.
     void failAt(int exchange, Fault fault);
     void failFrom(int exchange, Fault fault);
     void failOpen(bool fails = true) { openFails_ = fails; }
+    // waitingCount reports an error (-1) while set.
+    void failWaitingCount(bool fails = true) { waitingCountFails_ = fails; }
 
     // Bytes that arrive unasked, queued behind any answer not read yet.
     void injectInput(const std::vector<std::uint8_t>& bytes);
@@ -57,7 +59,7 @@ class FakeSerialDevice final : public SerialDevice
     void setTimePerExchange(std::chrono::microseconds d) { timePerExchange_ = d; }
     boxsim::BoxModel* model() { return model_; }
 
-    // Every byte written, in order.
+    // Every byte written, in order (a write that failed wrote nothing).
     const std::vector<std::uint8_t>& written() const { return written_; }
     void clearWritten() { written_.clear(); }
     int exchangeCount() const { return exchanges_; }
@@ -95,6 +97,7 @@ class FakeSerialDevice final : public SerialDevice
     int exchanges_ = 0;
     bool open_ = false;
     bool openFails_ = false;
+    bool waitingCountFails_ = false;
     int lastPort_ = 0;
     int openCount_ = 0;
     int closeCount_ = 0;

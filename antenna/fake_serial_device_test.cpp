@@ -120,6 +120,8 @@ TEST(FakeSerialDevice, FailsOnPurpose)
     d.failFrom(1, Fault::WriteFails);
     d.open(1);
     EXPECT_FALSE(d.writeByte(16));
+    d.failWaitingCount();
+    EXPECT_EQ(d.waitingCount(), -1);
     FakeSerialDevice closed;
     closed.failOpen();
     EXPECT_FALSE(closed.open(1));

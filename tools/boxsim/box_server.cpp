@@ -116,10 +116,30 @@ bool BoxServer::handle(Pty& pty, std::uint8_t command)
     const long n = ++commands_;
     if (options_.stopAfter > 0 && n > options_.stopAfter)
     {
+        // A silent box neither answers nor acts.
         protocol_.tick();
         log(command, "-");
-        return true;
     }
+    else
+    {
+        answer(pty, command, n);
+    }
+    if (options_.hangupAfter > 0 && n >= options_.hangupAfter)
+    {
+        // A hang-up drops what the slave has not read: give the last answer time to be taken.
+        std::this_thread::sleep_for(std::chrono::milliseconds(hangupGraceMs));
+        for (int waited = 0; waited < writeTimeoutMs && pty.unreadBySlave() > 0; ++waited)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        pty.closeMaster();
+        return false;
+    }
+    return true;
+}
+
+void BoxServer::answer(Pty& pty, std::uint8_t command, long n)
+{
     if (options_.pace)
     {
         // The answer leaves one exchange wire time after the command came in, or after the
@@ -138,18 +158,6 @@ bool BoxServer::handle(Pty& pty, std::uint8_t command)
     {
         (void)writeMaster(pty.masterFd(), strayByte);
     }
-    if (options_.hangupAfter > 0 && n >= options_.hangupAfter)
-    {
-        // A hang-up drops what the slave has not read: give the last answer time to be taken.
-        std::this_thread::sleep_for(std::chrono::milliseconds(hangupGraceMs));
-        for (int waited = 0; waited < writeTimeoutMs && pty.unreadBySlave() > 0; ++waited)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        pty.closeMaster();
-        return false;
-    }
-    return true;
 }
 
 ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)

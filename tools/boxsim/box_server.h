@@ -23,8 +23,8 @@ constexpr std::uint8_t strayByte = 0x55;
 struct ServerOptions
 {
     bool pace = true;      // answer after the wire time of an exchange, not at once
-    long stopAfter = 0;    // answer only the first N commands (0: all)
-    long hangupAfter = 0;  // close the master after answering N commands (0: never)
+    long stopAfter = 0;    // act on and answer only the first N commands (0: all)
+    long hangupAfter = 0;  // close the master after N commands (0: never)
     long strayEvery = 0;   // one stray byte after every N-th answer (0: never)
     std::string logPath;   // one line per command: ms, command, answer ("-" when unanswered)
     std::string statePath; // rewritten after every change, before the answer that follows it
@@ -55,6 +55,8 @@ class BoxServer
   private:
     // Answers one command byte; false when the hang-up fault has closed the master.
     bool handle(Pty& pty, std::uint8_t command);
+    // Acts on command number `n` and sends its answer (and the stray byte when due).
+    void answer(Pty& pty, std::uint8_t command, long n);
     void writeState();
     void log(std::uint8_t command, const std::string& answer);
 
