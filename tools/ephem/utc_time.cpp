@@ -1,0 +1,165 @@
+#include "tools/ephem/utc_time.h"
+
+#include "astro/time_base.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace ephem
+{
+
+namespace
+{
+
+constexpr std::int64_t secondsPerDay = 86400;
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : lengths[month - 1];
+}
+
+// Days from 1970 January 1 of a Gregorian date, and back (proleptic calendar).
+std::int64_t daysFromCivil(std::int64_t y, int m, int d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(std::int64_t z, int& year, int& month, int& day)
+{
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+const std::int64_t days1900 = daysFromCivil(1900, 1, 1);
+
+// Reads exactly n digits at text[pos].
+bool readDigits(const std::string& text, std::size_t pos, std::size_t n, int& value)
+{
+    if (pos + n > text.size())
+    {
+        return false;
+    }
+    value = 0;
+    for (std::size_t i = pos; i < pos + n; ++i)
+    {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+        {
+            return false;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+bool operator==(const UtcTime& a, const UtcTime& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second;
+}
+
+std::optional<UtcTime> parseUtc(const std::string& text)
+{
+    std::string s = text;
+    if (!s.empty() && (s.back() == 'Z' || s.back() == 'z'))
+    {
+        s.pop_back();
+    }
+    // YYYY-MM-DDThh:mm:ss
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't') ||
+        s[13] != ':' || s[16] != ':')
+    {
+        return std::nullopt;
+    }
+    UtcTime t;
+    if (!readDigits(s, 0, 4, t.year) || !readDigits(s, 5, 2, t.month) ||
+        !readDigits(s, 8, 2, t.day) || !readDigits(s, 11, 2, t.hour) ||
+        !readDigits(s, 14, 2, t.minute) || !readDigits(s, 17, 2, t.second))
+    {
+        return std::nullopt;
+    }
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > daysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
+    {
+        return std::nullopt;
+    }
+    return t;
+}
+
+std::string formatUtc(const UtcTime& t)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+std::int64_t secondsSince1900(const UtcTime& t)
+{
+    const std::int64_t days = daysFromCivil(t.year, t.month, t.day) - days1900;
+    return days * secondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+UtcTime fromSecondsSince1900(std::int64_t seconds)
+{
+    std::int64_t days = seconds / secondsPerDay;
+    std::int64_t rest = seconds % secondsPerDay;
+    if (rest < 0)
+    {
+        rest += secondsPerDay;
+        days -= 1;
+    }
+    UtcTime t;
+    civilFromDays(days + days1900, t.year, t.month, t.day);
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    t.second = static_cast<int>(rest % 60);
+    return t;
+}
+
+std::int16_t weekdayOf(const UtcTime& t)
+{
+    // 1900 January 1 was a Monday (2).
+    const std::int64_t days = daysFromCivil(t.year, t.month, t.day) - days1900;
+    std::int64_t index = (days + 1) % 7;
+    if (index < 0)
+    {
+        index += 7;
+    }
+    return static_cast<std::int16_t>(index + 1);
+}
+
+astro::TimeOfDay timeOfDay(const UtcTime& t)
+{
+    const std::int32_t secondOfDayWhole = t.hour * 3600 + t.minute * 60 + t.second;
+    const double secondOfDay = secondOfDayWhole;
+    astro::TimeOfDay time;
+    time.dayNumber = astro::computeDayNumber(static_cast<std::int16_t>(t.year),
+                                             static_cast<std::int16_t>(t.month),
+                                             static_cast<std::int16_t>(t.day), weekdayOf(t))
+                         .dayNumber;
+    time.utcDayFraction = secondOfDay / 86400.0;
+    time.utcHours = secondOfDay / 3600.0;
+    return time;
+}
+
+} // namespace ephem

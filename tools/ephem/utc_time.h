@@ -1,0 +1,44 @@
+#pragma once
+// UTC instants of the planning tool: parsing, printing, stepping, and the clock fields the
+// tracking pass derives from them.
+#include "astro/astronomy_state.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ephem
+{
+
+// A UTC instant in whole seconds, Gregorian calendar.
+struct UtcTime
+{
+    int year = 1900;
+    int month = 1;  // 1 ... 12
+    int day = 1;    // 1 ... 31
+    int hour = 0;   // 0 ... 23
+    int minute = 0; // 0 ... 59
+    int second = 0; // 0 ... 59
+};
+
+bool operator==(const UtcTime& a, const UtcTime& b);
+
+// "YYYY-MM-DDThh:mm:ss" (an optional final "Z" is accepted), year 1 ... 9999, a real date and
+// time of day; nullopt otherwise.
+std::optional<UtcTime> parseUtc(const std::string& text);
+
+// "YYYY-MM-DDThh:mm:ss".
+std::string formatUtc(const UtcTime& t);
+
+// Seconds since 1900 January 1, 0h UT (negative before), and back.
+std::int64_t secondsSince1900(const UtcTime& t);
+UtcTime fromSecondsSince1900(std::int64_t seconds);
+
+// 1 = Sunday ... 7 = Saturday.
+std::int16_t weekdayOf(const UtcTime& t);
+
+// The clock fields a pass forms at this instant: the day number of the date, and the time of
+// day as whole seconds (secondOfDay / 86400 and secondOfDay / 3600).
+astro::TimeOfDay timeOfDay(const UtcTime& t);
+
+} // namespace ephem

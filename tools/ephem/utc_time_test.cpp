@@ -1,0 +1,77 @@
+#include "tools/ephem/utc_time.h"
+
+#include <gtest/gtest.h>
+
+namespace ephem
+{
+namespace
+{
+
+TEST(ParseUtc, AcceptsTheFormOnly)
+{
+    const auto t = parseUtc("1994-01-02T05:00:09");
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(*t, (UtcTime{1994, 1, 2, 5, 0, 9}));
+    EXPECT_TRUE(parseUtc("1996-02-29T23:59:59Z").has_value());
+    EXPECT_TRUE(parseUtc("2000-02-29T00:00:00").has_value());
+
+    const char* bad[] = {"",
+                         "1994-01-02",
+                         "1994-01-02 05:00:00",
+                         "1994-1-02T05:00:00",
+                         "1994-01-02T05:00",
+                         "1994-01-02T05:00:00.5",
+                         "1994-13-01T00:00:00",
+                         "1994-02-29T00:00:00",
+                         "1900-02-29T00:00:00",
+                         "1994-04-31T00:00:00",
+                         "1994-01-02T24:00:00",
+                         "1994-01-02T05:60:00",
+                         "1994-01-02T05:00:60",
+                         "0000-01-01T00:00:00",
+                         "+994-01-02T05:00:00"};
+    for (const char* text : bad)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(parseUtc(text).has_value());
+    }
+}
+
+TEST(UtcTime, FormatsAndSteps)
+{
+    EXPECT_EQ(formatUtc({1994, 1, 2, 5, 0, 9}), "1994-01-02T05:00:09");
+    EXPECT_EQ(secondsSince1900({1900, 1, 1, 0, 0, 0}), 0);
+    EXPECT_EQ(secondsSince1900({1900, 1, 2, 0, 0, 1}), 86401);
+    const UtcTime cases[] = {{1994, 1, 2, 5, 0, 9},
+                             {1899, 12, 31, 23, 59, 59},
+                             {2000, 2, 29, 12, 0, 0},
+                             {2100, 3, 1, 0, 0, 0},
+                             {1600, 1, 1, 0, 0, 0}};
+    for (const UtcTime& t : cases)
+    {
+        SCOPED_TRACE(formatUtc(t));
+        EXPECT_EQ(fromSecondsSince1900(secondsSince1900(t)), t);
+    }
+    EXPECT_EQ(fromSecondsSince1900(secondsSince1900({1994, 12, 31, 23, 50, 0}) + 600),
+              (UtcTime{1995, 1, 1, 0, 0, 0}));
+}
+
+TEST(UtcTime, Weekday)
+{
+    EXPECT_EQ(weekdayOf({1900, 1, 1, 0, 0, 0}), 2); // Monday
+    EXPECT_EQ(weekdayOf({1994, 1, 1, 0, 0, 0}), 7); // Saturday
+    EXPECT_EQ(weekdayOf({1994, 1, 2, 0, 0, 0}), 1); // Sunday
+    EXPECT_EQ(weekdayOf({1899, 12, 31, 0, 0, 0}), 1);
+}
+
+// The clock fields of a pass: whole seconds of the day over 86400 and over 3600.
+TEST(UtcTime, TimeOfDayAsTheClockStepFormsIt)
+{
+    const astro::TimeOfDay time = timeOfDay({1994, 1, 1, 22, 0, 7});
+    EXPECT_EQ(time.dayNumber, 34333.5);
+    EXPECT_EQ(time.utcDayFraction, 79207.0 / 86400.0);
+    EXPECT_EQ(time.utcHours, 79207.0 / 3600.0);
+}
+
+} // namespace
+} // namespace ephem
