@@ -54,7 +54,7 @@ using Setter = std::string (*)(Options&, const std::string&);
 
 // One row per option: name, whether it takes a value, how it is stored (returns an error
 // line, or empty), and its help text.
-struct OptionSpec
+struct OptionRow
 {
     const char* name;
     const char* valueName; // nullptr: a flag
@@ -102,7 +102,7 @@ std::string setTime(std::optional<UtcTime>& field, const char* option, const std
     return "";
 }
 
-const OptionSpec optionTable[] = {
+const OptionRow optionTable[] = {
     {"--help", nullptr,
      [](Options& o, const std::string&) -> std::string
      {
@@ -302,28 +302,28 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : optionTable)
+        const OptionRow* row = nullptr;
+        for (const OptionRow& candidate : optionTable)
         {
             if (args[i] == candidate.name)
             {
-                spec = &candidate;
+                row = &candidate;
             }
         }
-        if (spec == nullptr)
+        if (row == nullptr)
         {
             return {std::nullopt, "unknown option: " + args[i]};
         }
         std::string value;
-        if (spec->valueName != nullptr)
+        if (row->valueName != nullptr)
         {
             if (i + 1 >= args.size())
             {
-                return {std::nullopt, args[i] + " needs a value (" + spec->valueName + ")"};
+                return {std::nullopt, args[i] + " needs a value (" + row->valueName + ")"};
             }
             value = args[++i];
         }
-        const std::string error = spec->set(o, value);
+        const std::string error = row->set(o, value);
         if (!error.empty())
         {
             return {std::nullopt, error};
@@ -353,16 +353,16 @@ std::string helpText()
         "or --dx-locator LOC. Without --from/--to one instant is shown (--utc, default now).\n"
         "With a DX station the planning table marks the rows where the Moon is up at both\n"
         "stations and lists each mutual window.\n\nOptions:\n";
-    for (const OptionSpec& spec : optionTable)
+    for (const OptionRow& row : optionTable)
     {
-        std::string left = std::string("  ") + spec.name;
-        if (spec.valueName != nullptr)
+        std::string left = std::string("  ") + row.name;
+        if (row.valueName != nullptr)
         {
-            left += std::string(" ") + spec.valueName;
+            left += std::string(" ") + row.valueName;
         }
         left.resize(left.size() < 22 ? 22 : left.size() + 1, ' ');
         // Continuation lines of a help text line up under its first line.
-        std::string help = spec.help;
+        std::string help = row.help;
         for (std::size_t at = help.find('\n'); at != std::string::npos;
              at = help.find('\n', at + 1))
         {
