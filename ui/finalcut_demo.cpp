@@ -1,7 +1,8 @@
 // A small hand-built model on the terminal backend, to try the backend by hand:
 //
 //   finalcut_demo            two menus, a display window and a file list window
-//   finalcut_demo --design   the program's own windows (when built with them), all shown
+//   finalcut_demo --design [FORM]   the program's own windows (when built with them): all, or
+//                                   the main window and FORM
 //
 // File > Quit (Ctrl+Q) asks Yes/No; Control > Position (F1) asks for a text; the button shows
 // an information box; arrows in the display window turn the direction glyph. The bottom
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <exception>
 #include <string>
+#include <thread>
 
 #ifdef VELORIN_DEMO_DESIGN
 #include "app/form_design.h"
@@ -87,6 +89,10 @@ void defineDemo(ui::Forms& forms)
 }
 
 // Wires the demo's handlers: every event shows up in the status label.
+// Asked of the next idle step by F5 and F8.
+bool pumpRequested = false;
+bool waitRequested = false;
+
 void wireDemo(ui::Forms& forms, bool& quit)
 {
     ui::Form& win = forms.form("FenetreAntenne");
@@ -125,6 +131,10 @@ void wireDemo(ui::Forms& forms, bool& quit)
             report("input \"" + a + "\"");
             return;
         }
+        if (i == 3)
+            pumpRequested = true;
+        if (i == 4)
+            waitRequested = true;
         if (i == 2)
         {
             ui::MenuItem& it = forms.item("MenuControl", 2);
@@ -189,7 +199,8 @@ int main(int argc, char* argv[])
         wireDemo(forms, quit);
     else
         for (const auto& f : forms.forms())
-            f->setVisible(true);
+            f->setVisible(argc < 3 || f->name() == argv[2] ||
+                          f->windowState() == ui::WindowState::Maximised);
     for (const auto& f : forms.forms())
         if (!f->onCloseRequest)
         {
@@ -235,6 +246,25 @@ int main(int argc, char* argv[])
                         .setCaption(std::string(states[static_cast<int>(w.windowState())]) + " " +
                                     std::to_string(w.top()) + "," + std::to_string(w.left()) +
                                     (w.visible() ? " shown" : " hidden"));
+                }
+                using Clock = std::chrono::steady_clock;
+                if (pumpRequested)
+                {
+                    // Two seconds with events handled and no idle step.
+                    pumpRequested = false;
+                    const auto end = Clock::now() + std::chrono::seconds(2);
+                    forms.form("FenetreAntenne").control("Status").setCaption("pumping 2 s");
+                    terminal.pumpUntil([end] { return Clock::now() >= end; });
+                    forms.form("FenetreAntenne").control("Status").setCaption("pumped");
+                }
+                if (waitRequested)
+                {
+                    // Two seconds without events, the screen brought up to date first.
+                    waitRequested = false;
+                    forms.form("FenetreAntenne").control("Status").setCaption("waiting 2 s");
+                    terminal.refresh();
+                    std::this_thread::sleep_for(std::chrono::seconds(2));
+                    forms.form("FenetreAntenne").control("Status").setCaption("waited");
                 }
                 return ui::IdleResult{quit, 5};
             });
