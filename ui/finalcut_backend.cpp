@@ -11,6 +11,7 @@
 #include <exception>
 #include <final/final.h>
 #include <langinfo.h>
+#include <map>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
@@ -390,7 +391,8 @@ struct TerminalBackend::Impl
     bool closing = false;                     // quitting: no more boxes, no more loops
     bool terminated = false;
     std::exception_ptr failure;
-    bool syncing = false; // the backend itself is changing widgets
+    bool syncing = false;              // the backend itself is changing widgets
+    std::map<int, int> appliedColours; // the screen colour panel as last applied
 
     Impl(TerminalBackend& o, Forms& f) : owner(o), forms(f) {}
 
@@ -450,6 +452,7 @@ void TerminalBackend::Impl::start()
     if (signalHandlersWanted.load())
         setTerminationHandlers();
     applyTheme();
+    appliedColours = forms.screenColours();
 
     for (const auto& f : forms.forms())
         if (f->windowState() == WindowState::Maximised && !mainForm)
@@ -493,6 +496,7 @@ void TerminalBackend::Impl::applyTheme()
         case 1:
             theme->menu_active_bg = colour(number);
             theme->menu_inactive_bg = colour(number);
+            theme->menu_hotkey_bg = colour(number);
             break;
         case 9:
             theme->menu_active_focus_fg = colour(number);
@@ -887,6 +891,16 @@ void TerminalBackend::Impl::sync()
 {
     if (!app)
         return;
+    if (forms.screenColours() != appliedColours)
+    {
+        // The panel is usually set by the main window's load, after the menus exist.
+        applyTheme();
+        appliedColours = forms.screenColours();
+        bar->resetColors();
+        for (auto& tv : titles)
+            tv.menu->resetColors();
+        bar->redraw();
+    }
     syncMenus();
     for (auto& fv : views)
         syncForm(fv);

@@ -229,7 +229,13 @@ int main(int argc, char* argv[])
         terminal.run(
             [&]
             {
-                ++passes;
+                if (++passes == 1)
+                {
+                    // As the program's main window load does, once the screen is up.
+                    forms.setScreenColour(16, 5);
+                    forms.setScreenColour(9, 15);
+                    forms.setScreenColour(1, 7);
+                }
                 const long now = static_cast<long>(std::time(nullptr));
                 if (now != last && !design)
                 {
