@@ -3,30 +3,82 @@
 namespace ui
 {
 
+namespace
+{
+
+// Length of a well-formed UTF-8 sequence starting at bytes[i] (2 ... 4), or 0.
+std::size_t utf8Length(const std::string& bytes, std::size_t i, char32_t& code)
+{
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    std::size_t n = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+    {
+        n = 2;
+        code = b0 & 0x1Fu;
+    }
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+    {
+        n = 3;
+        code = b0 & 0x0Fu;
+    }
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+    {
+        n = 4;
+        code = b0 & 0x07u;
+    }
+    else
+        return 0;
+    if (i + n > bytes.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k)
+    {
+        const auto b = static_cast<unsigned char>(bytes[i + k]);
+        if ((b & 0xC0u) != 0x80u)
+            return 0;
+        code = (code << 6) | (b & 0x3Fu);
+    }
+    const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < minimum[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+} // namespace
+
 std::wstring toDisplayText(const std::string& bytes)
 {
     std::wstring out;
     out.reserve(bytes.size());
-    for (const char ch : bytes)
+    for (std::size_t i = 0; i < bytes.size(); ++i)
     {
-        const auto b = static_cast<unsigned char>(ch);
+        const auto b = static_cast<unsigned char>(bytes[i]);
         switch (b)
         {
         case 0x10:
             out += L'\u25BA'; // right-pointing pointer
-            break;
+            continue;
         case 0x11:
             out += L'\u25C4'; // left-pointing pointer
-            break;
+            continue;
         case 0x18:
             out += L'\u2191'; // up arrow
-            break;
+            continue;
         case 0x19:
             out += L'\u2193'; // down arrow
-            break;
+            continue;
         default:
-            out += static_cast<wchar_t>(b); // ASCII and Latin-1 map to the same code points
+            break;
         }
+        char32_t code = 0;
+        // Texts from the station's own files may be UTF-8: a well-formed sequence is taken as
+        // one character; any other byte above 0x7F is Latin-1.
+        if (const std::size_t n = b >= 0x80 ? utf8Length(bytes, i, code) : 0)
+        {
+            out += static_cast<wchar_t>(code);
+            i += n - 1;
+        }
+        else
+            out += static_cast<wchar_t>(b); // ASCII and Latin-1 map to the same code points
     }
     return out;
 }

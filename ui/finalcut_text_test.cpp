@@ -21,6 +21,8 @@ TEST(FinalcutText, ConvertsGlyphsAndLatin1)
         {"elevation down", "\x19", L"\u2193"},
         {"second period", "2 P\xE9riod", L"2 P\u00E9riod"},
         {"top of Latin-1", "\x80\xFF", L"\u0080\u00FF"},
+        {"UTF-8 from a station file", "-5\xC2\xB0 Z\xC3\xBCrich", L"-5\u00B0 Z\u00FCrich"},
+        {"a broken UTF-8 sequence is Latin-1", "\xC3(", L"\u00C3("},
     };
     for (const auto& c : cases)
     {
