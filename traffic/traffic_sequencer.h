@@ -1,16 +1,111 @@
 #pragma once
 // TrafficSequencer: transmit and receive periods counted from the UTC clock.
+//
+// Both stations of a contact count periods of 60, 120 or 150 s from UTC midnight; 86400 is a
+// multiple of twice each length, so the alternation runs on across midnight. The station
+// transmits in the periods whose number has the parity chosen in the Traffic menu.
+//
+// trafficStep runs once per pass. It decides; the caller applies its actions to the traffic
+// window and the interface. Three one-shot events share one guard, `eventArmed`:
+//   the period start      (second 0 of the period): transmit or receive command, indicator,
+//                         Doppler and loss labels;
+//   the minute job        (UTC second of the minute 20): full Moon and Sun recomputation;
+//   the DX update         (20 s before the period end): DX values, when a DX station is chosen.
+// An event fires only while the guard is armed and disarms it; the guard is re-armed at the end
+// of every pass except in the seconds listed at `trafficStep`, so that each event fires once
+// however many passes run within its second.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace traffic
 {
 
 struct TrafficSequencer
 {
-    std::int32_t periodLength = 0;        // 60, 120 or 150 s
+    std::int32_t periodLength = 0;         // 60, 120 or 150 s
     std::int16_t transmitPeriodParity = 0; // transmit in periods of this parity
-    bool eventArmed = false;              // one guard of the three one-shot events
-    std::int32_t lastSecond = 0;          // second within the period seen last pass
+    bool eventArmed = false;               // one guard of the three one-shot events
+    std::int32_t lastSecond = 0;           // second within the period seen last pass
 };
+
+// Interface commands of the period start.
+constexpr std::uint8_t noCommand = 0;
+constexpr std::uint8_t selectReceive = 3;  // SelectReceive: the station receives
+constexpr std::uint8_t selectTransmit = 4; // SelectTransmit: the station transmits
+
+// Colours of the period indicator AffPeriode (16-colour text palette).
+constexpr int transmitBackColour = 12; // light red, "Tx"
+constexpr int transmitTextColour = 15; // bright white
+constexpr int receiveBackColour = 10;  // light green, "Rx"
+constexpr int receiveTextColour = 0;   // black
+
+// Traffic window captions: after a change of the period settings, and while periods run.
+constexpr const char* calibrationCaption = "Calibration";
+constexpr const char* trafficCaption = "Traffic";
+
+// Period length of the Traffic menu's duration item k (0 "1 mn", 1 "2 mn", 2 "2,5 mn"), s;
+// 0 for any other k.
+std::int32_t periodLengthOfItem(int k);
+
+// Period number since UTC midnight and second within the period.
+//   secondOfDay   whole UTC seconds since midnight, 0 ... 86399
+//   periodLength  s, > 0
+std::int32_t periodNumber(std::int32_t secondOfDay, std::int32_t periodLength);
+std::int32_t secondInPeriod(std::int32_t secondOfDay, std::int32_t periodLength);
+// Whether the station transmits in the period holding secondOfDay.
+bool isTransmitPeriod(const TrafficSequencer& seq, std::int32_t secondOfDay);
+
+// What one pass sees.
+struct PassInputs
+{
+    std::int32_t secondOfDay = 0;    // whole UTC seconds since midnight
+    std::int32_t secondOfMinute = 0; // UTC second of the minute, 0 ... 59
+    bool sourceIsMoon = false;       // the selected source is the Moon
+    double sourceElevation = 0.0;    // degrees, of the selected source at the home station
+    bool dxChosen = false;           // a DX station has been looked up
+    int indicatorBackColour = 0;     // background colour of AffPeriode now
+    std::string windowCaption;       // caption of the traffic window now
+};
+
+// The look of the indicator at a period start.
+struct IndicatorLook
+{
+    const char* caption; // "Tx" or "Rx"
+    int backColour;
+    int textColour;
+};
+
+// What the caller does, in this order.
+struct TrafficActions
+{
+    // Period start.
+    std::optional<IndicatorLook> indicator;
+    std::uint8_t command = noCommand; // selectTransmit or selectReceive at a period start
+    // AffPeriode together with AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss: shown
+    // (true) for the Moon at or above the horizon, hidden (false) otherwise; unset: no change.
+    std::optional<bool> periodLabelsVisible;
+    // Minute job: raise the Moon and Sun full recomputation requests.
+    bool refreshSources = false;
+    // DX update: recompute the DX values.
+    bool updateDx = false;
+    // Last ten seconds of the period: the indicator's new background (12 <-> 10), and the
+    // window caption "Traffic" in place of "Calibration".
+    std::optional<int> blinkBackColour;
+    std::optional<std::string> windowCaption;
+};
+
+// One pass of the sequencer. With s the second within the period and P the period length:
+//   s = 0, armed:        indicator "Tx" 12/15 and command 4, or "Rx" 10/0 and command 3;
+//                        the five labels shown for the Moon at elevation >= 0, else hidden;
+//                        disarm.
+//   second of minute 20, armed: refreshSources; disarm.
+//   s = P - 20, armed:   updateDx when a DX station is chosen; disarm.
+//   s != lastSecond and s >= P - 10: "Calibration" becomes "Traffic"; the background 10 or 12
+//                        (as left by the period start of this pass, if any) switches to the
+//                        other one; any other colour stays.
+//   lastSecond = s; the guard is re-armed unless the second of the minute is 20 or s is 0,
+//   P - 10, P - 20 or P - 40.
+TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in);
 
 } // namespace traffic

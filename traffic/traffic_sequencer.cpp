@@ -1,0 +1,100 @@
+#include "traffic/traffic_sequencer.h"
+
+#include <cassert>
+
+namespace traffic
+{
+
+std::int32_t periodLengthOfItem(int k)
+{
+    switch (k)
+    {
+    case 0:
+        return 60;
+    case 1:
+        return 120;
+    case 2:
+        return 150;
+    default:
+        return 0;
+    }
+}
+
+std::int32_t periodNumber(std::int32_t secondOfDay, std::int32_t periodLength)
+{
+    assert(periodLength > 0 && secondOfDay >= 0);
+    return secondOfDay / periodLength;
+}
+
+std::int32_t secondInPeriod(std::int32_t secondOfDay, std::int32_t periodLength)
+{
+    assert(periodLength > 0 && secondOfDay >= 0);
+    return secondOfDay % periodLength;
+}
+
+bool isTransmitPeriod(const TrafficSequencer& seq, std::int32_t secondOfDay)
+{
+    return periodNumber(secondOfDay, seq.periodLength) % 2 == seq.transmitPeriodParity;
+}
+
+TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in)
+{
+    TrafficActions a;
+    const std::int32_t length = seq.periodLength;
+    const std::int32_t s = secondInPeriod(in.secondOfDay, length);
+    int backColour = in.indicatorBackColour;
+
+    // Period start.
+    if (s == 0 && seq.eventArmed)
+    {
+        if (isTransmitPeriod(seq, in.secondOfDay))
+        {
+            a.indicator = IndicatorLook{"Tx", transmitBackColour, transmitTextColour};
+            a.command = selectTransmit;
+        }
+        else
+        {
+            a.indicator = IndicatorLook{"Rx", receiveBackColour, receiveTextColour};
+            a.command = selectReceive;
+        }
+        backColour = a.indicator->backColour;
+        seq.eventArmed = false;
+        a.periodLabelsVisible = in.sourceElevation >= 0 && in.sourceIsMoon;
+    }
+
+    // Minute job.
+    if (in.secondOfMinute == 20 && seq.eventArmed)
+    {
+        a.refreshSources = true;
+        seq.eventArmed = false;
+    }
+
+    // DX update.
+    if (s == length - 20 && seq.eventArmed)
+    {
+        a.updateDx = in.dxChosen;
+        seq.eventArmed = false;
+    }
+
+    // Last ten seconds: once per new second.
+    if (s != seq.lastSecond && s >= length - 10)
+    {
+        if (in.windowCaption == calibrationCaption)
+            a.windowCaption = trafficCaption;
+        if (backColour == receiveBackColour)
+            a.blinkBackColour = transmitBackColour;
+        else if (backColour == transmitBackColour)
+            a.blinkBackColour = receiveBackColour;
+    }
+
+    seq.lastSecond = s;
+
+    // Re-arm, except in the held seconds.
+    const bool held = in.secondOfMinute == 20 || s == 0 || s == length - 10 || s == length - 20 ||
+                      s == length - 40;
+    if (!held)
+        seq.eventArmed = true;
+    return a;
+}
+
+} // namespace traffic
