@@ -39,6 +39,8 @@ struct Context
 
     // The banner waits to hand over to the setup chooser.
     bool bannerPending = false;
+    // The setup chooser has been loaded: its file list was read at its first opening.
+    bool chooserLoaded = false;
     // The program is to end: the loop and main honour it.
     bool endRequested = false;
     // A pass is running (guards against re-entry from a nested event pump).

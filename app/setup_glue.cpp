@@ -1,18 +1,253 @@
 // Setup file, chooser, correction file and summary boxes, as the menus and buttons call them.
+#include "app/form_design.h"
 #include "app/steps.h"
+#include "setup/correction_file.h"
+#include "setup/setup_file.h"
+#include "setup/summary_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace app
 {
 
-void openSetupChooser(Context&) {}
-void loadSetupFile(Context&) {}
-void validateSetup(Context&) {}
-void loadCorrectionFile(Context&) {}
-void showGeneralSetup(Context&) {}
-void showTrackingSetup(Context&) {}
-void chooserOk(Context&) {}
-void chooserHome(Context&) {}
-void chooserCancel(Context&) {}
-void chooserListClick(Context&) {}
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const char* const chooserName = "FeuilleChoixFichier";
+
+// The Traffic window's labels that the traffic sequencing shows again once it knows the period.
+const char* const trafficLabels[] = {"AffFreqDoppler", "AffExtraLoss", "EtiqDoppler", "EtiqLoss",
+                                     "AffPeriode"};
+
+ui::Form& chooser(Context& ctx)
+{
+    return ctx.forms.form(chooserName);
+}
+
+ui::Control& fileList(Context& ctx)
+{
+    return chooser(ctx).control("ListeFichier");
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && lowerCase(a) == lowerCase(b);
+}
+
+// "*.DAT" as the file list matches it: any name ending in ".dat" in any letter case.
+bool isSetupFileName(const std::string& name)
+{
+    return name.size() >= 4 && lowerCase(name.substr(name.size() - 4)) == ".dat";
+}
+
+bool isListable(const fs::directory_entry& entry, const std::string& name)
+{
+    std::error_code ec;
+    // Dot files are the hidden files here; directories and devices are not listed.
+    return !name.empty() && name[0] != '.' && entry.is_regular_file(ec);
+}
+
+// The setup files of the current directory, sorted by name.
+std::vector<std::string> listSetupFiles()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        if (isListable(*it, name) && isSetupFileName(name))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool exists(const std::string& name)
+{
+    std::error_code ec;
+    return !name.empty() && fs::exists(name, ec);
+}
+
+// The file to open for the chosen setup name. The file system tells letter cases apart, while
+// the names the operator knows do not: the Home button asks for "home.dat" and the station's
+// file is listed as "Home.dat". The name itself when it exists, else the listed name that
+// equals it but for the letter case.
+std::string setupFilePath(Context& ctx)
+{
+    const std::string& name = ctx.tracking.setupFileName;
+    if (exists(name))
+        return name;
+    for (const std::string& listed : fileList(ctx).items())
+        if (equalsIgnoringCase(listed, name))
+            return listed;
+    return name;
+}
+
+// The same for the correction file, looked for in the current directory.
+std::string correctionFilePath(const std::string& name)
+{
+    if (exists(name))
+        return name;
+    std::error_code ec;
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string listed = it->path().filename().string();
+        if (equalsIgnoringCase(listed, name) && isListable(*it, listed))
+            return listed;
+    }
+    return name;
+}
+
+void show(Context& ctx, const setup::MessageText& message)
+{
+    ctx.forms.messageBox(message.text, message.type, message.title);
+}
+
+// Enables Home at the first listed home file; every other name before it disables it, and an
+// empty list leaves it as it was.
+void setHomeButton(Context& ctx)
+{
+    ui::Control& home = chooser(ctx).control("BoutonHome");
+    for (const std::string& name : fileList(ctx).items())
+    {
+        if (lowerCase(name) == "home.dat")
+        {
+            home.setEnabled(true);
+            return;
+        }
+        home.setEnabled(false);
+    }
+}
+
+} // namespace
+
+void openSetupChooser(Context& ctx)
+{
+    ui::Forms& forms = ctx.forms;
+    ui::Form& window = chooser(ctx);
+    if (!ctx.chooserLoaded)
+    {
+        // The list is read once, when the chooser loads; it is not read again later.
+        ctx.chooserLoaded = true;
+        window.setLoaded(true);
+        fileList(ctx).setItems(listSetupFiles());
+    }
+
+    switchMenuTitles(ctx);
+    // The check marks stay: the next start of tracking shows the same windows again.
+    for (int i = 1; i <= 6; ++i)
+        forms.form(displayWindowName(i)).setVisible(false);
+    ui::Form& traffic = forms.form("FenetreTrafic");
+    for (const char* name : trafficLabels)
+        traffic.control(name).setVisible(false);
+
+    // Over the main window, which is maximised: its size is the screen's.
+    window.setLeft((forms.screenWidth - window.width()) / 2);
+    window.setTop((forms.screenHeight - window.height()) / 3);
+    window.setVisible(true);
+    setHomeButton(ctx);
+}
+
+void loadSetupFile(Context& ctx)
+{
+    // Nothing is cleared first: fields that a short file does not reach keep their values.
+    // The coordinates are computed from what was read, whatever the outcome.
+    if (setup::loadSetupFromFile(setupFilePath(ctx), ctx.station) != setup::ReadStatus::Ok)
+        show(ctx, setup::readErrorMessage(ctx.tracking.setupFileName));
+    validateSetup(ctx);
+}
+
+void validateSetup(Context& ctx)
+{
+    ctx.setupValid = setup::checkSetup(ctx.station);
+    chooser(ctx).setVisible(false);
+    switchMenuTitles(ctx);
+    if (ctx.setupValid)
+    {
+        loadCorrectionFile(ctx);
+        startTracking(ctx);
+    }
+    else
+    {
+        show(ctx, setup::dataErrorMessage());
+    }
+}
+
+void loadCorrectionFile(Context& ctx)
+{
+    // Named after the setup file as chosen; read from beside the file actually opened.
+    const std::string name = setup::correctionFileName(ctx.tracking.setupFileName);
+    const std::string path = correctionFilePath(setup::correctionFileName(setupFilePath(ctx)));
+    const setup::CorrectionLoad load = setup::loadCorrectionFromFile(path, ctx.corrections);
+    for (const std::string& refusal : load.refusals)
+        show(ctx, setup::correctionMessage(name, refusal));
+    ctx.forms.form("FenetreAntenne").setCaption(setup::antennaWindowCaption(ctx.corrections));
+}
+
+void showGeneralSetup(Context& ctx)
+{
+    ctx.forms.messageBox(setup::generalSetupText(ctx.station), ui::box::information,
+                         setup::generalSetupTitle(ctx.tracking.setupFileName));
+}
+
+void showTrackingSetup(Context& ctx)
+{
+    ctx.forms.messageBox(setup::trackingSetupText(ctx.station), ui::box::information,
+                         setup::trackingSetupTitle(ctx.tracking.setupFileName));
+}
+
+void chooserOk(Context& ctx)
+{
+    const ui::Control& list = fileList(ctx);
+    const int index = list.listIndex();
+    if (index < 0)
+        return;
+    ctx.tracking.setupFileName = list.items()[static_cast<std::size_t>(index)];
+    loadSetupFile(ctx);
+}
+
+void chooserHome(Context& ctx)
+{
+    ctx.tracking.setupFileName = "home.dat";
+    loadSetupFile(ctx);
+}
+
+void chooserCancel(Context& ctx)
+{
+    chooser(ctx).setVisible(false);
+    if (!ctx.tracking.setupFileName.empty())
+    {
+        // Opened by File, New: go on with the setup in memory.
+        switchMenuTitles(ctx);
+        startTracking(ctx);
+        return;
+    }
+    // No setup yet: only File, New and File, Quit can be used.
+    ctx.forms.title("MenuFichierP").setEnabled(true);
+    ctx.forms.item("MenuFichier", 2).setEnabled(false);
+}
+
+void chooserListClick(Context& ctx)
+{
+    const ui::Control& list = fileList(ctx);
+    const int index = list.listIndex();
+    // Once enabled, OK stays enabled, also when the chooser opens again.
+    if (index >= 0 && !list.items()[static_cast<std::size_t>(index)].empty())
+        chooser(ctx).control("BoutonOK").setEnabled(true);
+}
 
 } // namespace app
