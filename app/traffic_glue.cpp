@@ -1,11 +1,106 @@
 // Transmit/receive periods as the cycle and the Traffic menu call them.
 #include "app/steps.h"
+#include "traffic/traffic_sequencer.h"
 
 namespace app
 {
 
-void trafficStep(Context&) {}
-void selectPeriod(Context&, int) {}
-void selectDuration(Context&, int) {}
+namespace
+{
+
+// The five labels that follow the Moon at each period start: the path values with their
+// captions, and the period indicator.
+constexpr const char* pathLabels[] = {"AffFreqDoppler", "AffExtraLoss", "EtiqDoppler", "EtiqLoss"};
+
+// After a change of the period settings: no indicator, and "Calibration" until the last ten
+// seconds of the running period.
+void startCalibration(Context& ctx)
+{
+    ui::Form& window = ctx.forms.form("FenetreTrafic");
+    window.control("AffPeriode").setVisible(false);
+    window.setCaption(traffic::calibrationCaption);
+}
+
+// Checks item k of a Traffic menu group of `count` items and unchecks the others. Returns
+// false when item k was checked already (nothing else changes then).
+bool checkOnly(Context& ctx, const char* array, int k, int count)
+{
+    if (ctx.forms.item(array, k).checked())
+        return false;
+    for (int i = 0; i < count; ++i)
+        ctx.forms.item(array, i).setChecked(i == k);
+    return true;
+}
+
+} // namespace
+
+void trafficStep(Context& ctx)
+{
+    TrackingState& t = ctx.tracking;
+    ui::Form& window = ctx.forms.form("FenetreTrafic");
+    ui::Control& indicator = window.control("AffPeriode");
+
+    const traffic::TrafficActions a = traffic::trafficStep(
+        ctx.traffic, {t.secondOfDayWhole, t.utcSecond, t.sourceIndex == 0, t.sourceElevation,
+                      t.dxChosen, indicator.backColour(), window.caption()});
+
+    if (a.indicator)
+    {
+        indicator.setBackColour(a.indicator->backColour);
+        indicator.setCaption(a.indicator->caption);
+        indicator.setTextColour(a.indicator->textColour);
+    }
+    if (a.command != traffic::noCommand)
+        exchange(ctx, a.command); // the answer is not used
+    if (a.periodLabelsVisible)
+    {
+        if (*a.periodLabelsVisible)
+        {
+            if (!window.control("AffFreqDoppler").visible())
+                for (const char* name : pathLabels)
+                    window.control(name).setVisible(true);
+            if (!indicator.visible())
+                indicator.setVisible(true);
+        }
+        else
+        {
+            for (const char* name : pathLabels)
+                window.control(name).setVisible(false);
+            indicator.setVisible(false);
+        }
+    }
+    if (a.refreshSources)
+    {
+        t.moonRefresh = true;
+        t.sunRefresh = true;
+    }
+    if (a.updateDx)
+        updateDxGeometry(ctx);
+    if (a.windowCaption)
+        window.setCaption(*a.windowCaption);
+    if (a.blinkBackColour)
+        indicator.setBackColour(*a.blinkBackColour);
+}
+
+void selectPeriod(Context& ctx, int item)
+{
+    if (item < 0 || item > 1)
+        return;
+    const bool changed = checkOnly(ctx, "MenuPeriode", item, 2);
+    ctx.traffic.transmitPeriodParity = static_cast<std::int16_t>(item);
+    if (changed)
+        startCalibration(ctx);
+}
+
+void selectDuration(Context& ctx, int item)
+{
+    const std::int32_t length = traffic::periodLengthOfItem(item);
+    if (length == 0)
+        return;
+    const bool changed = checkOnly(ctx, "MenuDuree", item, 3);
+    ctx.traffic.periodLength = length;
+    if (changed)
+        startCalibration(ctx);
+}
 
 } // namespace app

@@ -1,0 +1,198 @@
+#include "app/test_program.h"
+
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+namespace app
+{
+namespace
+{
+
+const char* const pathLabels[] = {"AffFreqDoppler", "AffExtraLoss", "EtiqDoppler", "EtiqLoss"};
+
+// The home station (144 MHz: 2 mn periods, first period) from h:m:s on 1994 January 1. The
+// Moon stands at 47 degrees around 04:00 UTC and at -6 degrees at 10:00.
+void startAt(TestProgram& p, int h, int m, int s)
+{
+    p.clock.set(1994, 1, 1, h, m, s);
+    p.start(TestProgram::homeStation());
+}
+
+// `n` seconds of the clock, three passes in each; the clock then stands one second on.
+void runSeconds(TestProgram& p, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        p.ui.runPasses(3);
+        p.clock.advance(1);
+    }
+}
+
+ui::Control& indicator(TestProgram& p)
+{
+    return p.control("FenetreTrafic", "AffPeriode");
+}
+
+const std::string& windowCaption(TestProgram& p)
+{
+    return p.forms.form("FenetreTrafic").caption();
+}
+
+// The four path labels and the indicator, as the setup chooser leaves them (hidden) or not.
+void setLabelsVisible(TestProgram& p, bool v)
+{
+    for (const char* name : pathLabels)
+        p.control("FenetreTrafic", name).setVisible(v);
+    indicator(p).setVisible(v);
+}
+
+bool labelsVisible(TestProgram& p, bool v)
+{
+    bool all = indicator(p).visible() == v;
+    for (const char* name : pathLabels)
+        all = all && p.control("FenetreTrafic", name).visible() == v;
+    return all;
+}
+
+struct TrafficTest : ::testing::Test
+{
+    TestProgram p;
+};
+
+TEST_F(TrafficTest, IndicatorOverTwoPeriods)
+{
+    startAt(p, 3, 59, 48);
+    EXPECT_EQ(windowCaption(p), "Calibration");
+    setLabelsVisible(p, false);
+
+    // As they stand after the last pass of each second listed. The last ten seconds of the
+    // period in progress at the start end "Calibration" and blink the hidden indicator.
+    struct Seen
+    {
+        const char* time;
+        const char* indicator;
+        int back, text;
+        const char* window;
+        bool labels;
+    };
+    const Seen seen[] = {
+        {"03:59:49", "", 12, 0, "Calibration", false}, {"03:59:50", "", 10, 0, "Traffic", false},
+        {"03:59:59", "", 12, 0, "Traffic", false},     {"04:00:00", "Tx", 12, 15, "Traffic", true},
+        {"04:01:49", "Tx", 12, 15, "Traffic", true},   {"04:01:50", "Tx", 10, 15, "Traffic", true},
+        {"04:01:51", "Tx", 12, 15, "Traffic", true},   {"04:01:59", "Tx", 12, 15, "Traffic", true},
+        {"04:02:00", "Rx", 10, 0, "Traffic", true},    {"04:03:50", "Rx", 12, 0, "Traffic", true},
+        {"04:03:59", "Rx", 10, 0, "Traffic", true},    {"04:04:00", "Tx", 12, 15, "Traffic", true},
+    };
+    std::size_t next = 0;
+    for (int i = 0; i < 300 && next < std::size(seen); ++i)
+    {
+        runSeconds(p, 1);
+        if (p.caption("FenetreUTC", "AffUTCTime") != seen[next].time)
+            continue;
+        const Seen& s = seen[next++];
+        SCOPED_TRACE(s.time);
+        EXPECT_EQ(indicator(p).caption(), s.indicator);
+        EXPECT_EQ(indicator(p).backColour(), s.back);
+        EXPECT_EQ(indicator(p).textColour(), s.text);
+        EXPECT_EQ(windowCaption(p), s.window);
+        EXPECT_TRUE(labelsVisible(p, s.labels));
+    }
+    EXPECT_EQ(next, std::size(seen));
+}
+
+TEST_F(TrafficTest, PathLabelsOnlyForTheMoonAboveTheHorizon)
+{
+    struct Case
+    {
+        const char* name;
+        int hour;
+        int sourceItem;
+        bool sourceUp;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"Moon up", 4, 0, true, true},
+        {"Moon below the horizon", 10, 0, false, false},
+        {"the Sun up at noon", 12, 1, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestProgram q;
+        startAt(q, c.hour - 1, 59, 58);
+        q.ui.choose("MenuSource", c.sourceItem);
+        setLabelsVisible(q, !c.visible);
+        runSeconds(q, 2);
+        EXPECT_TRUE(labelsVisible(q, !c.visible)) << "until the period start";
+        runSeconds(q, 1);
+        EXPECT_EQ(q.ctx.tracking.sourceElevation >= 0.0, c.sourceUp);
+        EXPECT_TRUE(labelsVisible(q, c.visible));
+    }
+}
+
+TEST_F(TrafficTest, ChoosingTheCheckedItemKeepsTheTrafficState)
+{
+    startAt(p, 4, 1, 50);
+    runSeconds(p, 1);
+    ASSERT_EQ(windowCaption(p), "Traffic");
+    ASSERT_TRUE(indicator(p).visible());
+
+    p.ui.choose("MenuDuree", 1);
+    p.ui.choose("MenuPeriode", 0);
+    EXPECT_EQ(windowCaption(p), "Traffic");
+    EXPECT_TRUE(indicator(p).visible());
+    EXPECT_EQ(p.ctx.traffic.periodLength, 120);
+    EXPECT_EQ(p.ctx.traffic.transmitPeriodParity, 0);
+
+    // A new length and a new period: "Calibration", no indicator.
+    p.ui.choose("MenuDuree", 0);
+    EXPECT_EQ(p.ctx.traffic.periodLength, 60);
+    EXPECT_TRUE(p.item("MenuDuree", 0).checked());
+    EXPECT_FALSE(p.item("MenuDuree", 1).checked());
+    EXPECT_FALSE(p.item("MenuDuree", 2).checked());
+    EXPECT_EQ(windowCaption(p), "Calibration");
+    EXPECT_FALSE(indicator(p).visible());
+    p.forms.form("FenetreTrafic").setCaption("Traffic");
+    p.ui.choose("MenuPeriode", 1);
+    EXPECT_EQ(p.ctx.traffic.transmitPeriodParity, 1);
+    EXPECT_FALSE(p.item("MenuPeriode", 0).checked());
+    EXPECT_TRUE(p.item("MenuPeriode", 1).checked());
+    EXPECT_EQ(windowCaption(p), "Calibration");
+
+    // Still in the last ten seconds of a 1 mn period: "Traffic" at once, the indicator stays
+    // hidden until the next period start, 04:02:00 (period 242: receive), then 04:03:00.
+    runSeconds(p, 1);
+    EXPECT_EQ(windowCaption(p), "Traffic");
+    runSeconds(p, 8);
+    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCTime"), "04:01:59");
+    EXPECT_FALSE(indicator(p).visible());
+    runSeconds(p, 1);
+    EXPECT_TRUE(indicator(p).visible());
+    EXPECT_EQ(indicator(p).caption(), "Rx");
+    runSeconds(p, 60);
+    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCTime"), "04:03:00");
+    EXPECT_EQ(indicator(p).caption(), "Tx");
+}
+
+TEST_F(TrafficTest, DxValuesRenewedTwentySecondsBeforeThePeriodEnd)
+{
+    startAt(p, 4, 1, 30);
+    TrackingState& t = p.ctx.tracking;
+    t.dxChosen = true;
+    t.dxLatitude = 40.0f;
+    t.dxLongitude = -75.0f;
+    ui::Control& azimuth = p.control("FenetreCommune", "AffAzimDX");
+    runSeconds(p, 10);
+    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCTime"), "04:01:39");
+    EXPECT_EQ(azimuth.caption(), "");
+    runSeconds(p, 1);
+    EXPECT_FALSE(azimuth.caption().empty()) << "04:01:40";
+    EXPECT_FALSE(p.caption("FenetreCommune", "AffDistance").empty());
+    azimuth.setCaption("");
+    runSeconds(p, 30);
+    EXPECT_EQ(azimuth.caption(), "") << "once per period";
+}
+
+} // namespace
+} // namespace app
