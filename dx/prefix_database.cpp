@@ -1,0 +1,101 @@
+#include "dx/prefix_database.h"
+
+#include "setup/item_reader.h"
+#include "ui/number_format.h"
+
+#include <cstdint>
+#include <fstream>
+
+namespace dx
+{
+
+namespace
+{
+
+constexpr std::string::size_type none = std::string::npos;
+
+// A number field: its leading decimal number, nearest whole number, halves to even.
+std::int16_t wholeNumber(const std::string& field)
+{
+    return ui::toInt16(setup::leadingNumber(field));
+}
+
+// Whole degrees + whole minutes / 60 (single precision), negated unless `positive`.
+float degrees(const std::string& degreesField, const std::string& minutesField, bool positive)
+{
+    const float value = static_cast<float>(wholeNumber(degreesField)) +
+                        static_cast<float>(wholeNumber(minutesField)) / 60.0f;
+    return positive ? value : -value;
+}
+
+} // namespace
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::optional<DxccRecord> cutRecord(const std::string& line)
+{
+    // Field k runs from begin[k] to the TAB at tab[k]; fields 1 ... 7, field 8 is the last
+    // character of the line.
+    std::string fields[8];
+    std::string::size_type begin = 0;
+    for (int k = 1; k <= 7; ++k)
+    {
+        // Fields 1 to 3 end at the first TAB at or after their first character, fields 4 to 7
+        // at the first TAB at or after their second one.
+        const std::string::size_type searchFrom = k <= 3 ? begin : begin + 1;
+        const std::string::size_type tab =
+            searchFrom < line.size() ? line.find('\t', searchFrom) : none;
+        if (tab == none)
+            return std::nullopt;
+        fields[k] = line.substr(begin, tab - begin);
+        begin = tab + 1;
+    }
+
+    DxccRecord r;
+    r.prefix = fields[1];
+    r.entityName = fields[2];
+    r.dxLatitude = degrees(fields[3], fields[4], upperCase(fields[5]) == "N");
+    const char east = line.back(); // the line holds at least seven TABs here
+    r.dxLongitude = degrees(fields[6], fields[7], east == 'E' || east == 'e');
+    return r;
+}
+
+LookupResult lookUpPrefix(std::istream& in, const std::string& prefix)
+{
+    const std::string wanted = upperCase(prefix);
+    setup::ItemReader reader(in);
+    for (;;)
+    {
+        if (in.peek() == std::char_traits<char>::eof())
+            break;
+        const std::optional<std::string> line = reader.readText();
+        if (!line)
+            break; // only blanks were left, or the read failed (below)
+        const std::string::size_type tab = line->find('\t');
+        if (tab == none)
+            return {LookupStatus::databaseError, {}};
+        if (upperCase(line->substr(0, tab)) != wanted)
+            continue;
+        const std::optional<DxccRecord> record = cutRecord(*line);
+        if (!record)
+            return {LookupStatus::databaseError, {}};
+        return {LookupStatus::found, *record};
+    }
+    return {in.bad() ? LookupStatus::databaseError : LookupStatus::notFound, {}};
+}
+
+LookupResult lookUpPrefixInFile(const std::string& path, const std::string& prefix)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return {LookupStatus::databaseError, {}};
+    return lookUpPrefix(in, prefix);
+}
+
+} // namespace dx

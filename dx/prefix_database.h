@@ -1,0 +1,71 @@
+#pragma once
+// The DXCC prefix database: one record per line, TAB-separated,
+//   prefix TAB entity TAB lat deg TAB lat min TAB N|S TAB lon deg TAB lon min TAB E|W
+// lines ended by CR LF. The file is prepared outside the program and only read.
+//
+// Each line is read as one free-form item (setup::ItemReader): leading blanks skipped, the item
+// ends at a comma or the line end, so records hold no commas and do not begin with a double
+// quote. The fields are cut from the item:
+//   - the prefix is the text before the first TAB;
+//   - the entity name and the latitude degrees end at the first TAB at or after their first
+//     character (either may be empty);
+//   - the latitude minutes, the latitude hemisphere, the longitude degrees and the longitude
+//     minutes end at the first TAB at or after their SECOND character: each is at least one
+//     character long, and an empty one takes the next field in with it;
+//   - the longitude hemisphere is the last character of the item.
+// The four numbers are read as decimal numbers (setup::leadingNumber: an empty or non-numeric
+// field is 0) and rounded to the nearest whole number, halves to even, into 16 bits.
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace dx
+{
+
+// The database file, in the current directory.
+constexpr const char* databaseFileName = "dxccpref.dbr";
+
+// A record as the lookup uses it.
+struct DxccRecord
+{
+    std::string prefix;     // as in the file
+    std::string entityName; // free text
+    float dxLatitude = 0;   // degrees, north positive: deg + min / 60, negated unless "N"/"n"
+    float dxLongitude = 0;  // degrees, east positive: deg + min / 60, negated unless 'E'/'e'
+};
+
+// Cuts one line (one item as read) into a record. Empty when the line has too few TABs for
+// the cutting: no TAB after the prefix, the name, the latitude degrees or any of the four
+// fields that end at or after their second character.
+std::optional<DxccRecord> cutRecord(const std::string& line);
+
+// Result of a lookup:
+//   found          the first record whose prefix matches; `record` holds it
+//   notFound       the whole database was read and no prefix matches
+//   databaseError  the file could not be opened or read, a line without any TAB came before
+//                  the match, or the matching record has too few TABs
+enum class LookupStatus
+{
+    found,
+    notFound,
+    databaseError,
+};
+
+struct LookupResult
+{
+    LookupStatus status = LookupStatus::notFound;
+    DxccRecord record;
+};
+
+// ASCII letters a-z to upper case; every other byte unchanged.
+std::string upperCase(std::string text);
+
+// Scans `in` from where it stands, line by line, for the first record whose prefix field,
+// upper-cased, equals `prefix` upper-cased, the whole field (no trimming: "DL " does not match
+// "DL"). The last record is compared too, with or without a final line end.
+LookupResult lookUpPrefix(std::istream& in, const std::string& prefix);
+
+// Opens `path`, scans it from the top and closes it: the database is not kept in memory.
+LookupResult lookUpPrefixInFile(const std::string& path, const std::string& prefix);
+
+} // namespace dx
