@@ -1,9 +1,55 @@
 // The DXCC prefix lookup of the common window.
 #include "app/steps.h"
+#include "dx/prefix_database.h"
 
 namespace app
 {
 
-void lookUpDxccPrefix(Context&) {}
+namespace
+{
+
+constexpr const char* lookupTitle = "Common Window : Station <=> DX";
+// Entries of this many characters or more are asked again without reading the database.
+constexpr std::size_t prefixTooLong = 6;
+
+} // namespace
+
+void lookUpDxccPrefix(Context& ctx)
+{
+    // No pass runs while the box is open: the drives must not run unsupervised.
+    pauseDrives(ctx);
+    for (;;)
+    {
+        const std::string answer = ctx.forms.inputBox("Enter the DXXC prefix !", lookupTitle, "");
+        if (answer.empty())
+            return; // Cancel, or OK with nothing entered
+        if (answer.size() >= prefixTooLong)
+            continue;
+
+        const dx::LookupResult found = dx::lookUpPrefixInFile(dx::databaseFileName, answer);
+        switch (found.status)
+        {
+        case dx::LookupStatus::notFound:
+            ctx.forms.messageBox("DXCC prefix not found !!!", ui::box::exclamation, lookupTitle);
+            continue;
+        case dx::LookupStatus::databaseError:
+            ctx.forms.messageBox("DXCC DataBase was not read !", ui::box::critical,
+                                 "Velorin : Read Error");
+            return;
+        case dx::LookupStatus::found:
+            break;
+        }
+
+        TrackingState& t = ctx.tracking;
+        t.dxLatitude = found.record.dxLatitude;
+        t.dxLongitude = found.record.dxLongitude;
+        t.dxChosen = true;
+        ui::Form& common = ctx.forms.form("FenetreCommune");
+        common.control("AffDXCC").setCaption(dx::upperCase(answer));
+        common.setCaption("DX: " + found.record.entityName);
+        updateDxGeometry(ctx);
+        return;
+    }
+}
 
 } // namespace app

@@ -1,0 +1,214 @@
+#include "app/test_program.h"
+#include "dx/prefix_database.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace app
+{
+namespace
+{
+
+const char* const lookupTitle = "Common Window : Station <=> DX";
+const char* const dxValues[] = {"AffAzimDX", "AffElevDX", "AffDopplerDX", "AffPolarDX",
+                                "AffDistance"};
+
+// The program in a directory of its own, where the test puts the database or leaves it out.
+// The home station: 48 N 2 E, 100 m, 1296 MHz, tracking the Moon on 1994 January 2, 05:00 UTC,
+// with the common window shown.
+struct DxLookupTest : ::testing::Test
+{
+    std::filesystem::path previousDir;
+    std::filesystem::path dir;
+    TestProgram p;
+
+    void SetUp() override
+    {
+        previousDir = std::filesystem::current_path();
+        dir =
+            std::filesystem::temp_directory_path() / ("app_dx_tests_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+
+        p.item("MenuFenetre", 5).setChecked(true);
+        p.clock.set(1994, 1, 2, 5, 0, 0);
+        setup::StationSetup station = TestProgram::homeStation();
+        station.frequency = 1296;
+        p.start(station);
+        p.ui.runPasses(1);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(previousDir);
+        std::filesystem::remove_all(dir);
+    }
+
+    void writeDatabase(const std::string& text)
+    {
+        std::ofstream out(dx::databaseFileName, std::ios::binary);
+        out << text;
+    }
+    void writeSample()
+    {
+        writeDatabase("F\tFrance\t46\t0\tN\t2\t0\tE\r\n"
+                      "K\tUnited States\t40\t0\tN\t75\t0\tW\r\n"
+                      "VK\tAustralia\t25\t0\tS\t135\t0\tE\r\n");
+    }
+    bool clickDxcc() { return p.ui.click("FenetreCommune", "BoutonFenetreCommune"); }
+    const std::string& windowCaption() { return p.forms.form("FenetreCommune").caption(); }
+};
+
+TEST_F(DxLookupTest, FillsTheCommonWindowForTheMoon)
+{
+    writeSample();
+    p.ui.expectInput("k");
+    ASSERT_TRUE(clickDxcc());
+
+    ASSERT_EQ(p.ui.boxes().size(), 1u);
+    const ui::ShownBox& box = p.ui.boxes()[0];
+    EXPECT_TRUE(box.input);
+    EXPECT_EQ(box.text, "Enter the DXXC prefix !");
+    EXPECT_EQ(box.title, lookupTitle);
+    EXPECT_EQ(box.defaultText, "");
+
+    const TrackingState& t = p.ctx.tracking;
+    EXPECT_TRUE(t.dxChosen);
+    EXPECT_FLOAT_EQ(t.dxLatitude, 40.0f);
+    EXPECT_FLOAT_EQ(t.dxLongitude, -75.0f);
+    EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "K");
+    EXPECT_EQ(windowCaption(), "DX: United States");
+    // The worked example of this station pair at this instant: the Moon at 212.65 / 41.63
+    // at home, 111.62 / 29.76 at the DX station.
+    EXPECT_EQ(p.caption("FenetreCommune", "AffAzimDX"), "111.62");
+    EXPECT_EQ(p.caption("FenetreCommune", "AffElevDX"), "29.76");
+    EXPECT_EQ(p.caption("FenetreCommune", "AffDopplerDX"), "1040");
+    EXPECT_EQ(p.caption("FenetreCommune", "AffPolarDX"), "66.8");
+    EXPECT_EQ(p.caption("FenetreCommune", "AffDistance"), "5961");
+}
+
+TEST_F(DxLookupTest, NothingComputedForTheSun)
+{
+    writeSample();
+    p.ui.choose("MenuSource", 1);
+    EXPECT_FALSE(clickDxcc()) << "the common window is hidden with the Sun";
+    EXPECT_TRUE(p.ui.boxes().empty());
+
+    // The lookup itself still takes the station; the DX values stay empty.
+    p.ui.expectInput("VK");
+    lookUpDxccPrefix(p.ctx);
+    EXPECT_TRUE(p.ctx.tracking.dxChosen);
+    EXPECT_FLOAT_EQ(p.ctx.tracking.dxLatitude, -25.0f);
+    EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "VK");
+    EXPECT_EQ(windowCaption(), "DX: Australia");
+    for (const char* name : dxValues)
+        EXPECT_EQ(p.caption("FenetreCommune", name), "") << name;
+}
+
+TEST_F(DxLookupTest, CancelOrEmptyChangesNothing)
+{
+    writeSample();
+    p.ui.expectInput("");
+    clickDxcc();
+    EXPECT_EQ(p.ui.boxes().size(), 1u);
+    EXPECT_FALSE(p.ctx.tracking.dxChosen);
+    EXPECT_EQ(windowCaption(), "Station <=> DX");
+    EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "");
+}
+
+TEST_F(DxLookupTest, SixCharactersAskAgainWithoutReadingTheDatabase)
+{
+    // No database: a read would end in the read error box.
+    p.ui.expectInput("ABCDEF");
+    p.ui.expectInput("ABCDEFG");
+    p.ui.expectInput("");
+    clickDxcc();
+    ASSERT_EQ(p.ui.boxes().size(), 3u);
+    for (const ui::ShownBox& b : p.ui.boxes())
+    {
+        EXPECT_TRUE(b.input);
+        EXPECT_EQ(b.defaultText, "");
+    }
+    EXPECT_TRUE(p.ui.scriptUsedUp());
+    EXPECT_FALSE(p.ctx.tracking.dxChosen);
+}
+
+TEST_F(DxLookupTest, NotFoundAsksAgain)
+{
+    writeSample();
+    p.ui.expectInput("ZZ");
+    p.ui.expectMessageBox();
+    p.ui.expectInput("F ");
+    p.ui.expectMessageBox();
+    p.ui.expectInput("f");
+    clickDxcc();
+    const std::vector<ui::ShownBox>& boxes = p.ui.boxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    for (int i : {1, 3})
+    {
+        EXPECT_FALSE(boxes[static_cast<std::size_t>(i)].input);
+        EXPECT_EQ(boxes[static_cast<std::size_t>(i)].text, "DXCC prefix not found !!!");
+        EXPECT_EQ(boxes[static_cast<std::size_t>(i)].type, ui::box::exclamation);
+        EXPECT_EQ(boxes[static_cast<std::size_t>(i)].title, lookupTitle);
+    }
+    EXPECT_TRUE(boxes[4].input);
+    EXPECT_EQ(boxes[4].defaultText, "");
+    EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "F");
+    EXPECT_EQ(windowCaption(), "DX: France");
+    EXPECT_FLOAT_EQ(p.ctx.tracking.dxLongitude, 2.0f);
+}
+
+TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        bool present;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no database file", false, ""},
+        {"a line without TAB before the match", true,
+         "F\tFrance\t46\t0\tN\t2\t0\tE\r\nJunk\r\n"
+         "K\tUnited States\t40\t0\tN\t75\t0\tW\r\n"},
+        {"the matching record has too few TABs", true, "K\tUnited States\t40\t0\tN\t75\t0W\r\n"},
+    };
+    writeSample();
+    p.ui.expectInput("F");
+    clickDxcc();
+    ASSERT_EQ(windowCaption(), "DX: France");
+    const std::string distance = p.caption("FenetreCommune", "AffDistance");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dx::databaseFileName);
+        if (c.present)
+            writeDatabase(c.text);
+        p.ui.takeBoxes();
+        p.ui.expectInput("K");
+        p.ui.expectMessageBox();
+        clickDxcc();
+        const std::vector<ui::ShownBox>& boxes = p.ui.boxes();
+        ASSERT_EQ(boxes.size(), 2u) << "the lookup ends after the error";
+        EXPECT_EQ(boxes[1].text, "DXCC DataBase was not read !");
+        EXPECT_EQ(boxes[1].type, ui::box::critical);
+        EXPECT_EQ(boxes[1].title, "Velorin : Read Error");
+        EXPECT_FLOAT_EQ(p.ctx.tracking.dxLatitude, 46.0f);
+        EXPECT_FLOAT_EQ(p.ctx.tracking.dxLongitude, 2.0f);
+        EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "F");
+        EXPECT_EQ(windowCaption(), "DX: France");
+        EXPECT_EQ(p.caption("FenetreCommune", "AffDistance"), distance);
+    }
+
+    // The file put in place: the next click works.
+    writeSample();
+    p.ui.expectInput("K");
+    clickDxcc();
+    EXPECT_EQ(windowCaption(), "DX: United States");
+    EXPECT_EQ(p.caption("FenetreCommune", "AffDistance"), "5961");
+}
+
+} // namespace
+} // namespace app
