@@ -1,10 +1,51 @@
-// The start-up banner.
+// The start-up banner: shown for two seconds, then it hands over to the setup chooser.
 #include "app/steps.h"
+#include "ui/number_format.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace app
 {
 
-void showBanner(Context&) {}
-void closeBanner(Context&) {}
+namespace
+{
+
+// How long the banner stands, seconds.
+constexpr double bannerSeconds = 2.0;
+// Longest single sleep of the wait, milliseconds.
+constexpr int bannerSleepStepMs = 20;
+
+} // namespace
+
+void showBanner(Context& ctx)
+{
+    ui::Forms& forms = ctx.forms;
+    ui::Form& banner = forms.form("Logo");
+    banner.setLoaded(true);
+    banner.setLeft((forms.screenWidth - banner.width()) / 2);
+    banner.setTop((forms.screenHeight - banner.height()) / 3);
+    banner.setVisible(true);
+    // The first idle step, once the banner is on screen, runs closeBanner.
+    ctx.bannerPending = true;
+}
+
+void closeBanner(Context& ctx)
+{
+    ctx.loop.refresh();
+    // Measured on the monotonic clock, so that midnight does not stretch or cut the wait. No
+    // event is handled meanwhile: keys typed now wait for the chooser.
+    const double start = ctx.clock.monotonicSeconds();
+    for (double elapsed = 0.0; elapsed < bannerSeconds;
+         elapsed = ctx.clock.monotonicSeconds() - start)
+    {
+        const double remainingMs = std::ceil((bannerSeconds - elapsed) * 1000.0);
+        ctx.clock.sleepMs(std::min(bannerSleepStepMs, static_cast<int>(ui::toInt32(remainingMs))));
+    }
+    ui::Form& banner = ctx.forms.form("Logo");
+    banner.setVisible(false);
+    banner.setLoaded(false);
+    openSetupChooser(ctx);
+}
 
 } // namespace app

@@ -1,0 +1,76 @@
+#include "app/test_program.h"
+#include "app/testdata/scratch_directory.h"
+
+#include <gtest/gtest.h>
+
+namespace app
+{
+namespace
+{
+
+struct BannerTest : ::testing::Test
+{
+    test::ScratchDirectory dir;
+    TestProgram p;
+
+    const ui::Form& banner() { return p.forms.form("Logo"); }
+};
+
+TEST_F(BannerTest, CentredOnTheScreen)
+{
+    struct Case
+    {
+        int width, height, left, top;
+    };
+    const Case cases[] = {{80, 25, 19, 4}, {132, 43, 45, 10}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        TestProgram q;
+        q.forms.screenWidth = c.width;
+        q.forms.screenHeight = c.height;
+        showBanner(q.ctx);
+        const ui::Form& logo = q.forms.form("Logo");
+        EXPECT_TRUE(logo.visible());
+        EXPECT_EQ(logo.left(), c.left);
+        EXPECT_EQ(logo.top(), c.top);
+        EXPECT_TRUE(q.ctx.bannerPending);
+    }
+}
+
+TEST_F(BannerTest, HandsOverToTheChooserAfterTwoSecondsWithoutHandlingEvents)
+{
+    showBanner(p.ctx);
+    EXPECT_FALSE(p.shown("FeuilleChoixFichier"));
+    const double start = p.clock.monotonic;
+    ASSERT_EQ(p.ui.runPasses(1), 1);
+
+    const double waited = p.clock.monotonic - start;
+    EXPECT_GE(waited, 2.0);
+    EXPECT_LT(waited, 2.05);
+    EXPECT_EQ(p.ui.pumpTurns(), 0);
+    EXPECT_FALSE(banner().visible());
+    EXPECT_FALSE(banner().loaded());
+    EXPECT_FALSE(p.ctx.bannerPending);
+    EXPECT_TRUE(p.shown("FeuilleChoixFichier"));
+    EXPECT_FALSE(p.forms.title("MenuFichierP").enabled());
+
+    // The banner is gone for good: later passes do not bring it back.
+    p.ui.runPasses(2);
+    EXPECT_FALSE(banner().visible());
+}
+
+TEST_F(BannerTest, WaitAcrossMidnightStillEndsAfterTwoSeconds)
+{
+    p.clock.set(1994, 1, 1, 23, 59, 59);
+    const double start = p.clock.monotonic;
+    showBanner(p.ctx);
+    p.ui.runPasses(1);
+    EXPECT_GE(p.clock.monotonic - start, 2.0);
+    EXPECT_LT(p.clock.monotonic - start, 2.05);
+    EXPECT_EQ(p.clock.date.day, 2);
+    EXPECT_TRUE(p.shown("FeuilleChoixFichier"));
+}
+
+} // namespace
+} // namespace app
