@@ -430,6 +430,7 @@ struct TerminalBackend::Impl
     bool menuActive() const;
     void fixStaleSelection();
     void repairFocus();
+    static void activate(FDialog* dlg);
     void sync();
     void syncMenus();
     void syncForm(FormView& fv);
@@ -747,7 +748,7 @@ void TerminalBackend::Impl::applyForm(FormView& fv, bool first)
         {
             dlg->show();
             dlg->raiseWindow();
-            dlg->activateDialog();
+            activate(dlg);
         }
         else if (!f.visible() && dlg->isShown())
         {
@@ -957,9 +958,27 @@ void TerminalBackend::Impl::repairFocus()
                     top = fv.dialog;
     }
     if (top)
-        top->activateDialog();
+        activate(top);
     else
         main->setFocus();
+}
+
+// Makes a shown window the active one with the keyboard focus inside it. The toolkit's
+// activateDialog does nothing for a window that is already the active one, which leaves the
+// focus wherever it was, e.g. in a window just hidden.
+void TerminalBackend::Impl::activate(FDialog* dlg)
+{
+    dlg->activateDialog();
+    const FWidget* focus = FWidget::getFocusWidget();
+    const FWidget* w = focus;
+    while (w && w != dlg)
+        w = w->getParentWidget();
+    if (w == dlg && focus != dlg)
+        return; // a control of the window has the focus
+
+    if (!dlg->focusFirstChild())
+        dlg->setFocus();
+    dlg->redraw();
 }
 
 void TerminalBackend::Impl::turn()
