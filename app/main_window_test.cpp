@@ -1,4 +1,5 @@
 #include "app/test_program.h"
+#include "app/testdata/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,11 @@ TEST_F(MainWindowTest, SwitchMenuTitlesTogglesAllSeven)
 
 TEST_F(MainWindowTest, FormTwoLoadSetsTheScreenColours)
 {
+    test::ScratchDirectory dir; // no layout file there: its read error shows first
     TestProgram q;
+    q.ui.expectMessageBox();
     loadMainWindow(q.ctx);
+    EXPECT_EQ(q.ui.boxes().at(0).text, "Read Error : Track.ini was not read !");
     EXPECT_EQ(q.forms.screenColours().at(16), 5);
     EXPECT_EQ(q.forms.screenColours().at(9), 15);
     EXPECT_EQ(q.forms.screenColours().at(1), 7);
