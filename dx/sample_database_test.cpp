@@ -1,0 +1,135 @@
+// The sample database shipped with the example station: every line must read and cut as the
+// program reads it, and every prefix must find its own line.
+#include "dx/prefix_database.h"
+#include "setup/item_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dx
+{
+namespace
+{
+
+struct SampleDatabaseTest : ::testing::Test
+{
+    std::string text;
+    std::vector<std::string> lines; // without their CR LF
+
+    void SetUp() override
+    {
+        std::ifstream in(DX_SAMPLE_DATABASE, std::ios::binary);
+        ASSERT_TRUE(in.is_open()) << DX_SAMPLE_DATABASE;
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+        for (std::size_t at = 0; at < text.size();)
+        {
+            const std::size_t end = text.find("\r\n", at);
+            ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+            lines.push_back(text.substr(at, end - at));
+            at = end + 2;
+        }
+    }
+};
+
+TEST_F(SampleDatabaseTest, EveryLineIsARecordTheReaderCuts)
+{
+    EXPECT_GE(lines.size(), 500u);
+    std::istringstream in(text);
+    setup::ItemReader reader(in);
+    for (const std::string& line : lines)
+    {
+        SCOPED_TRACE(line);
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.find(','), std::string::npos);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_EQ(line.find('\r'), std::string::npos);
+        EXPECT_NE(line.front(), '"');
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7);
+        EXPECT_TRUE(line.back() == 'E' || line.back() == 'W');
+
+        const std::optional<std::string> item = reader.readText();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(*item, line) << "one line, one item";
+        const std::optional<DxccRecord> r = cutRecord(*item);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->prefix.empty());
+        EXPECT_LE(r->prefix.size(), 5u) << "longer entries are refused";
+        EXPECT_FALSE(r->entityName.empty());
+        EXPECT_LE(std::abs(r->dxLatitude), 90.0f);
+        EXPECT_LE(std::abs(r->dxLongitude), 180.0f);
+
+        // The fields as written: whole degrees, minutes 0 ... 59, the hemisphere letters.
+        std::vector<std::string> fields;
+        std::istringstream cut(line);
+        for (std::string f; std::getline(cut, f, '\t');)
+            fields.push_back(f);
+        ASSERT_EQ(fields.size(), 8u);
+        EXPECT_TRUE(fields[4] == "N" || fields[4] == "S");
+        for (int k : {2, 3, 5, 6})
+        {
+            const std::string& f = fields[static_cast<std::size_t>(k)];
+            EXPECT_FALSE(f.empty());
+            EXPECT_EQ(f.find_first_not_of("0123456789"), std::string::npos) << f;
+        }
+        EXPECT_LT(std::stoi(fields[3]), 60);
+        EXPECT_LT(std::stoi(fields[6]), 60);
+        const float latitude = static_cast<float>(std::stoi(fields[2])) +
+                               static_cast<float>(std::stoi(fields[3])) / 60.0f;
+        EXPECT_EQ(r->dxLatitude, fields[4] == "N" ? latitude : -latitude);
+    }
+    EXPECT_FALSE(reader.readText()) << "nothing after the last line";
+}
+
+TEST_F(SampleDatabaseTest, EveryPrefixFindsItsOwnLine)
+{
+    for (const std::string& line : lines)
+    {
+        const std::string prefix = line.substr(0, line.find('\t'));
+        SCOPED_TRACE(prefix);
+        const LookupResult r = lookUpPrefixInFile(DX_SAMPLE_DATABASE, prefix);
+        ASSERT_EQ(r.status, LookupStatus::found);
+        EXPECT_EQ(r.record.prefix, prefix) << "prefixes are unique";
+    }
+}
+
+TEST_F(SampleDatabaseTest, AlternativePrefixesOfBigEntities)
+{
+    struct Case
+    {
+        const char* prefix;
+        const char* entity;
+        float latitude, longitude;
+    };
+    const Case cases[] = {
+        {"k", "United States", 39.0f, -97.0f},
+        {"AK", "United States", 39.0f, -97.0f},
+        {"VY", "Canada", 54.0f, -100.0f},
+        {"JS", "Japan", 36.0f, 138.0f},
+        {"F", "France", 46.0f, 2.0f},
+        {"g", "England", 52.5f, -1.5f},
+        {"VK", "Australia", -25.0f, 134.0f},
+        {"ZL7", "Chatham Islands", -(43.0f + 54.0f / 60.0f), -(176.0f + 30.0f / 60.0f)},
+        {"3D2/R", "Rotuma Island", -12.5f, 177.0f + 4.0f / 60.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.prefix);
+        const LookupResult r = lookUpPrefixInFile(DX_SAMPLE_DATABASE, c.prefix);
+        ASSERT_EQ(r.status, LookupStatus::found);
+        EXPECT_EQ(r.record.entityName, c.entity);
+        EXPECT_FLOAT_EQ(r.record.dxLatitude, c.latitude);
+        EXPECT_FLOAT_EQ(r.record.dxLongitude, c.longitude);
+    }
+    EXPECT_EQ(lookUpPrefixInFile(DX_SAMPLE_DATABASE, "QQ").status, LookupStatus::notFound);
+}
+
+} // namespace
+} // namespace dx
