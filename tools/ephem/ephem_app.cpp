@@ -1,5 +1,6 @@
 #include "tools/ephem/ephem_app.h"
 
+#include "dx/prefix_database.h"
 #include "setup/setup_file.h"
 #include "tools/ephem/ephemeris.h"
 #include "tools/ephem/options.h"
@@ -88,6 +89,22 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (o.dxLatitude)
     {
         dx = DxStation{static_cast<float>(*o.dxLatitude), static_cast<float>(*o.dxLongitude)};
+    }
+    if (!o.dxPrefix.empty())
+    {
+        const std::string file = o.dxccFile.empty() ? dx::databaseFileName : o.dxccFile;
+        const dx::LookupResult found = dx::lookUpPrefixInFile(file, o.dxPrefix);
+        if (found.status == dx::LookupStatus::notFound)
+        {
+            err << "velorin-ephem: DXCC prefix not found in " << file << ": " << o.dxPrefix << "\n";
+            return exitBadInput;
+        }
+        if (found.status == dx::LookupStatus::databaseError)
+        {
+            err << "velorin-ephem: DXCC database was not read: " << file << "\n";
+            return exitBadInput;
+        }
+        dx = DxStation{found.record.dxLatitude, found.record.dxLongitude};
     }
 
     std::vector<UtcTime> instants;

@@ -75,6 +75,34 @@ TEST(EphemApp, DefaultInstantIsNowAndOneJsonLinePerRow)
     EXPECT_EQ(count, 5);
 }
 
+TEST(EphemApp, DxStationFromAPrefix)
+{
+    const std::vector<std::string> home = {
+        "--lat", "48",     "--lon", "2",     "--height",
+        "100",   "--freq", "1296",  "--utc", "1994-01-02T05:00:00",
+        "--json"};
+    auto with = [&home](std::vector<std::string> dx)
+    {
+        dx.insert(dx.begin(), home.begin(), home.end());
+        return run(dx);
+    };
+    const Outcome byPrefix = with({"--dx-prefix", "k", "--dxcc", "testdata/dxccpref.dbr"});
+    const Outcome byPosition = with({"--dx-lat", "40", "--dx-lon", "-75"});
+    EXPECT_EQ(byPrefix.status, 0) << byPrefix.err;
+    EXPECT_EQ(byPrefix.out, byPosition.out);
+
+    const Outcome unknown = with({"--dx-prefix", "ZZ", "--dxcc", "testdata/dxccpref.dbr"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "velorin-ephem: DXCC prefix not found in testdata/dxccpref.dbr: ZZ\n");
+    EXPECT_EQ(unknown.out, "");
+
+    // No database in the current directory.
+    const Outcome missing = with({"--dx-prefix", "K"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "velorin-ephem: DXCC database was not read: dxccpref.dbr\n");
+    EXPECT_EQ(missing.out, "");
+}
+
 TEST(EphemApp, HelpGoesToStandardOutput)
 {
     const Outcome help = run({"--help"});

@@ -184,6 +184,21 @@ const OptionRow optionTable[] = {
          return "";
      },
      "DX station at the centre of a Maidenhead square"},
+    {"--dx-prefix", "PFX",
+     [](Options& o, const std::string& v) -> std::string
+     {
+         o.dxPrefix = v;
+         return "";
+     },
+     "DX station at the position of a DXCC prefix in the prefix database"},
+    {"--dxcc", "FILE",
+     [](Options& o, const std::string& v) -> std::string
+     {
+         o.dxccFile = v;
+         return "";
+     },
+     "prefix database for --dx-prefix (default dxccpref.dbr in the current\n"
+     "directory)"},
     {"--from", "TIME",
      [](Options& o, const std::string& v) { return setTime(o.from, "--from", v); },
      "first instant of a planning table (with --to)"},
@@ -240,9 +255,15 @@ std::string checkCombinations(Options& o)
     }
 
     const bool dxCoordinates = o.dxLatitude || o.dxLongitude;
-    if (dxCoordinates && !o.dxLocator.empty())
+    const int dxSources =
+        (dxCoordinates ? 1 : 0) + (o.dxLocator.empty() ? 0 : 1) + (o.dxPrefix.empty() ? 0 : 1);
+    if (dxSources > 1)
     {
-        return "give the DX station once: --dx-lat/--dx-lon or --dx-locator";
+        return "give the DX station once: --dx-lat/--dx-lon, --dx-locator or --dx-prefix";
+    }
+    if (!o.dxccFile.empty() && o.dxPrefix.empty())
+    {
+        return "--dxcc needs --dx-prefix";
     }
     if (dxCoordinates && !(o.dxLatitude && o.dxLongitude))
     {
@@ -350,7 +371,8 @@ std::string helpText()
         "the path to a DX station.\n\n"
         "STATION is --setup FILE, or --lat DEG --lon DEG [--height M] [--freq MHZ], or\n"
         "--locator LOC [--height M] [--freq MHZ]. The DX station is --dx-lat DEG --dx-lon DEG\n"
-        "or --dx-locator LOC. Without --from/--to one instant is shown (--utc, default now).\n"
+        "or --dx-locator LOC or --dx-prefix PFX. Without --from/--to one instant is shown\n"
+        "(--utc, default now).\n"
         "With a DX station the planning table marks the rows where the Moon is up at both\n"
         "stations and lists each mutual window.\n\nOptions:\n";
     for (const OptionRow& row : optionTable)

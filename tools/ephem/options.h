@@ -26,10 +26,13 @@ struct Options
     std::optional<UtcTime> utc; // default: now
     astro::SourceKind source = astro::SourceKind::Moon;
 
-    // DX station: coordinates or a locator.
+    // DX station: coordinates, a locator or a DXCC prefix (looked up in dxccFile, empty: the
+    // program's database in the current directory).
     std::optional<double> dxLatitude;
     std::optional<double> dxLongitude;
     std::string dxLocator;
+    std::string dxPrefix;
+    std::string dxccFile;
 
     // Planning table.
     std::optional<UtcTime> from;

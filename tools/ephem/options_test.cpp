@@ -68,6 +68,9 @@ TEST(Options, BadInput)
          "--dx-locator: malformed locator: ZZ99"},
         {{"--lat", "48"}, "--lat needs --lon"},
         {{"--lat", "48", "--lon", "2", "--dx-lon", "2"}, "--dx-lon needs --dx-lat"},
+        {{"--lat", "48", "--lon", "2", "--dx-locator", "FN20", "--dx-prefix", "K"},
+         "give the DX station once: --dx-lat/--dx-lon, --dx-locator or --dx-prefix"},
+        {{"--lat", "48", "--lon", "2", "--dxcc", "x.dbr"}, "--dxcc needs --dx-prefix"},
         {{"--lat", "48", "--lon"}, "--lon needs a value (DEG)"},
         {{}, "no home station: give --setup FILE, --lat DEG --lon DEG or --locator LOC"},
         {{"--lat", "48", "--lon", "2", "--locator", "JN18"},
@@ -103,7 +106,8 @@ TEST(Options, HelpNamesEveryOption)
     const std::string help = helpText();
     for (const char* name :
          {"--help", "--setup", "--lat", "--lon", "--height", "--freq", "--locator", "--utc",
-          "--source", "--dx-lat", "--dx-lon", "--dx-locator", "--from", "--to", "--step", "--json"})
+          "--source", "--dx-lat", "--dx-lon", "--dx-locator", "--dx-prefix", "--dxcc", "--from",
+          "--to", "--step", "--json"})
     {
         EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
     }
