@@ -1,6 +1,8 @@
 """Drives velorin-track (and the box simulator) in tmux at 80 x 25 and reads the screen."""
 import os
+import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -14,11 +16,45 @@ FAKETIME_LIB = next((p for p in (
     "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
     "/usr/lib/faketime/libfaketime.so.1") if os.path.exists(p)), None)
 
+# Terminal modes that the program turns off while it runs and must give back.
+TTY_FLAGS = ("icanon", "echo", "isig", "ixon")
+
+# The design places of the six windows as the default layout writes them (top, left).
+DEFAULT_PLACES = {1: (1, 0), 2: (1, 20), 3: (8, 0), 4: (8, 30), 5: (15, 0), 6: (15, 30)}
+
+# Layout file blocks in file order: window number and label.
+LAYOUT_ORDER = [(1, "UTC"), (2, "Source"), (5, "CommonWindow"), (3, "Antenna"), (6, "Signal"),
+                (4, "Traffic")]
+
+
+SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+def layout_bytes(shown, places=None):
+    """The exact bytes of a layout file with these windows shown at these places."""
+    places = places or DEFAULT_PLACES
+    lines = []
+    for number, label in LAYOUT_ORDER:
+        top, left = places.get(number, DEFAULT_PLACES[number])
+        lines += [label + ":Active-Top-Left", "-1 " if number in shown else " 0 ",
+                  free_int(top), free_int(left)]
+    return ("\r\n".join(lines) + "\r\n").encode()
+
+
+def free_int(n):
+    return ("-%d " % -n) if n < 0 else (" %d " % n)
+
+
+def sgr_mouse(x, y, press):
+    """SGR 1006 bytes of a left-button press or release at 1-based column x, row y."""
+    return "\x1b[<0;%d;%d%s" % (x, y, "M" if press else "m")
+
 
 class Station:
     """A scratch station directory with the program running in a tmux session."""
 
-    def __init__(self, files=None, with_examples=True, track_ini=True):
+    def __init__(self, files=None, with_examples=True, track_ini=True, shown=(1, 2, 3, 4, 5, 6),
+                 places=None):
         self.dir = tempfile.mkdtemp(prefix="velorin-e2e-")
         if with_examples:
             for name in os.listdir(EXAMPLES):
@@ -30,40 +66,80 @@ class Station:
             with open(os.path.join(self.dir, name), mode) as f:
                 f.write(text)
         if track_ini and not os.path.exists(self.path("track.ini")):
-            self.write_layout(shown={1, 2, 3, 4, 5, 6})
+            self.write_layout(shown=set(shown), places=places)
         self.session = "velorin-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000000)
         self.sim = None
+        self.started = False
 
     def path(self, name):
         return os.path.join(self.dir, name)
 
+    def read(self, name, mode="rb"):
+        with open(self.path(name), mode) as f:
+            return f.read()
+
     def write_layout(self, shown, places=None):
-        # Blocks: UTC, Source, CommonWindow, Antenna, Signal, Traffic (window numbers 1 2 5 3 6 4).
-        order = [(1, "UTC"), (2, "Source"), (5, "CommonWindow"), (3, "Antenna"), (6, "Signal"),
-                 (4, "Traffic")]
-        default = {1: (1, 0), 2: (1, 20), 3: (8, 0), 4: (8, 30), 5: (15, 0), 6: (15, 30)}
-        places = places or default
-        lines = []
-        for number, label in order:
-            top, left = places.get(number, default[number])
-            lines += [label + ":Active-Top-Left", "-1 " if number in shown else " 0 ",
-                      " %d " % top, " %d " % left]
         with open(self.path("track.ini"), "wb") as f:
-            f.write(("\r\n".join(lines) + "\r\n").encode())
+            f.write(layout_bytes(shown, places))
+
+    def set_setup_item(self, file_name, label, value):
+        """Rewrites one label/value pair of a setup file."""
+        text = self.read(file_name, "r")
+        pattern = re.compile(r'^("%s",)(.*)$' % re.escape(label), re.M)
+        if not pattern.search(text):
+            raise KeyError(label)
+        text = pattern.sub(lambda m: m.group(1) + str(value), text)
+        with open(self.path(file_name), "w", newline="") as f:
+            f.write(text)
+
+    # --- box simulator ---
 
     def start_boxsim(self, *args):
         self.sim = subprocess.Popen(
             [BOXSIM, "--link", "COM1", "--log", "boxsim.log", "--state", "boxsim.state"] +
-            list(args), cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            [str(a) for a in args], cwd=self.dir, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
         for _ in range(100):
             if os.path.exists(self.path("COM1")):
                 return
             time.sleep(0.05)
         raise RuntimeError("the box simulator did not link COM1")
 
+    def log(self):
+        """The simulator's log as (ms, command, answer) with answer None when none was sent."""
+        try:
+            text = self.read("boxsim.log", "r")
+        except FileNotFoundError:
+            return []
+        rows = []
+        for line in text.splitlines():
+            parts = line.split()
+            if len(parts) == 3:
+                rows.append((int(parts[0]), int(parts[1]),
+                             None if parts[2] == "-" else int(parts[2])))
+        return rows
+
+    def commands(self):
+        return [c for _, c, _ in self.log()]
+
+    def state(self):
+        """The simulator's state file as a dict of texts (values as written)."""
+        try:
+            text = self.read("boxsim.state", "r")
+        except FileNotFoundError:
+            return {}
+        return dict(line.split(None, 1) for line in text.splitlines() if " " in line)
+
+    def antenna(self):
+        st = self.state()
+        return float(st["azimuth"]), float(st["elevation"])
+
+    # --- the program ---
+
     def start(self, faketime=None, env=None):
         """Starts a shell in tmux and runs the program from it, so that what the terminal looks
-        like after the program ends can be read back."""
+        like after the program ends can be read back: a line "EXIT=<code>" then a line "TTY:"
+        with the four terminal flags as stty prints them ("icanon" on, "-icanon" off)."""
         environment = {"TERM": "tmux-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         environment.update(env or {})
         if faketime:
@@ -72,12 +148,40 @@ class Station:
             environment["LD_PRELOAD"] = FAKETIME_LIB
             environment["FAKETIME"] = faketime
             environment["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+            environment["FAKETIME_NO_CACHE"] = "1"
         exports = " ".join("%s=%s" % (k, shquote(v)) for k, v in environment.items())
+        flags = "|".join(TTY_FLAGS)
+        # The subshell writes its pid and then becomes the program, so track.pid names it.
+        script = ("#!/bin/bash\n"
+                  "( echo $BASHPID > track.pid; exec env %s %s )\n"
+                  "echo EXIT=$?\n"
+                  "echo TTY: $(stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(%s)$' | tr '\\n' ' ')\n"
+                  % (exports, shquote(TRACK), flags))
+        with open(self.path("run.sh"), "w") as f:
+            f.write(script)
+        os.chmod(self.path("run.sh"), 0o755)
         subprocess.run(["tmux", "new-session", "-d", "-x", "80", "-y", "25", "-s", self.session,
                         "-c", self.dir, "bash --norc --noprofile"], check=True)
         subprocess.run(["tmux", "set-option", "-t", self.session, "status", "off"], check=True)
-        self.keys("cd %s && env %s %s; echo EXIT=$?; stty -a | head -4" %
-                  (shquote(self.dir), exports, shquote(TRACK)), "Enter")
+        self.started = True
+        self.keys("clear; ./run.sh", "Enter")
+        self.wait_until(lambda: os.path.exists(self.path("track.pid")), 10, "program started")
+        self.pid = int(self.read("track.pid", "r").strip() or 0)
+
+    def alive(self):
+        try:
+            os.kill(self.pid, 0)
+        except (ProcessLookupError, AttributeError):
+            return False
+        # A zombie is not running any more.
+        try:
+            with open("/proc/%d/stat" % self.pid) as f:
+                return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+        except FileNotFoundError:
+            return False
+
+    def signal(self, sig=signal.SIGTERM):
+        os.kill(self.pid, sig)
 
     def keys(self, *keys):
         subprocess.run(["tmux", "send-keys", "-t", self.session] + list(keys), check=True)
@@ -85,10 +189,92 @@ class Station:
     def literal(self, text):
         subprocess.run(["tmux", "send-keys", "-t", self.session, "-l", text], check=True)
 
-    def screen(self):
-        out = subprocess.run(["tmux", "capture-pane", "-p", "-t", self.session],
+    def escape(self):
+        """Escape alone: the toolkit takes a byte that follows it quickly as Meta+key."""
+        time.sleep(0.3)
+        self.keys("Escape")
+        time.sleep(0.6)
+
+    def raw(self, data):
+        subprocess.run(["tmux", "send-keys", "-t", self.session, "-H"] +
+                       ["%02x" % b for b in data.encode()], check=True)
+
+    def click(self, x, y, double=False):
+        """A left click (or two, quickly) at 1-based column x and row y."""
+        for _ in range(2 if double else 1):
+            self.raw(sgr_mouse(x, y, True) + sgr_mouse(x, y, False))
+
+    def click_text(self, text, offset=0, double=False):
+        """Clicks the first cell of `text` (plus offset columns) where it is on the screen."""
+        x, y = self.find(text)
+        self.click(x + offset, y, double)
+
+    def find(self, text):
+        """1-based column and row of the first place of text on the screen."""
+        for row, line in enumerate(self.screen().splitlines(), 1):
+            col = line.find(text)
+            if col >= 0:
+                return col + 1, row
+        raise AssertionError("%r not on the screen:\n%s" % (text, self.screen()))
+
+    def screen(self, escapes=False):
+        out = subprocess.run(["tmux", "capture-pane", "-p"] + (["-e"] if escapes else []) +
+                             ["-t", self.session],
                              capture_output=True, text=True)
         return out.stdout
+
+    def cells(self):
+        """The screen as rows of (character, foreground, background) with the SGR colour
+        numbers tmux reports (30..37/90..97, 40..47/100..107; None for the default)."""
+        rows = []
+        for line in self.screen(escapes=True).split("\n"):
+            row, fg, bg, i = [], None, None, 0
+            while i < len(line):
+                m = SGR.match(line, i)
+                if m:
+                    codes = [int(c) if c else 0 for c in m.group(1).split(";")]
+                    j = 0
+                    while j < len(codes):
+                        c = codes[j]
+                        if c == 0:
+                            fg = bg = None
+                        elif c in (38, 48) and j + 2 < len(codes) and codes[j + 1] == 5:
+                            if c == 38:
+                                fg = 1000 + codes[j + 2]
+                            else:
+                                bg = 1000 + codes[j + 2]
+                            j += 2
+                        elif 30 <= c <= 37 or 90 <= c <= 97:
+                            fg = c
+                        elif c == 39:
+                            fg = None
+                        elif 40 <= c <= 47 or 100 <= c <= 107:
+                            bg = c
+                        elif c == 49:
+                            bg = None
+                        j += 1
+                    i = m.end()
+                    continue
+                row.append((line[i], fg, bg))
+                i += 1
+            rows.append(row)
+        return rows
+
+    def colours_of(self, text):
+        """Foreground and background of the first character of text's first place."""
+        for row in self.cells():
+            line = "".join(c for c, _, _ in row)
+            col = line.find(text)
+            if col >= 0:
+                return row[col][1], row[col][2]
+        raise AssertionError("%r not on the screen:\n%s" % (text, self.screen()))
+
+    def greyed(self, text):
+        """A disabled menu title or item: light grey on light grey."""
+        return self.colours_of(text) == (37, 47)
+
+    def rows(self):
+        return (self.screen().splitlines() + [""] * 25)[:25]
 
     def wait_for(self, text, timeout=10.0, absent=False):
         deadline = time.time() + timeout
@@ -101,20 +287,94 @@ class Station:
         raise AssertionError("%r %s on the screen within %.0f s:\n%s" %
                              (text, "still" if absent else "not", timeout, screen))
 
+    def wait_regex(self, pattern, timeout=10.0):
+        deadline = time.time() + timeout
+        screen = ""
+        while time.time() < deadline:
+            screen = self.screen()
+            m = re.search(pattern, screen)
+            if m:
+                return m
+            time.sleep(0.1)
+        raise AssertionError("/%s/ not on the screen within %.0f s:\n%s" %
+                             (pattern, timeout, screen))
+
+    def wait_until(self, predicate, timeout=10.0, what="condition"):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            value = predicate()
+            if value:
+                return value
+            time.sleep(0.1)
+        raise AssertionError("%s not met within %.0f s:\n%s" % (what, timeout,
+                                                                self.screen() if self.started
+                                                                else ""))
+
+    def wait_exit(self, timeout=15.0):
+        """Waits for the program to end; returns its exit code and the TTY flags."""
+        m = self.wait_regex(r"EXIT=(\d+)\s*\n\s*TTY: ([^\n]*)", timeout)
+        return int(m.group(1)), m.group(2).split()
+
     def line_of(self, text):
         for line in self.screen().splitlines():
             if text in line:
                 return line
         return None
 
+    # --- common paths through the program ---
+
+    def start_home(self, **kwargs):
+        """Starts the program and chooses Home.dat with the Home button."""
+        self.start(**kwargs)
+        self.choose_home()
+
+    def wait_chooser(self):
+        self.wait_for("Setup Filename", 15)
+        # The list is filled once the chooser is drawn.
+        self.wait_regex(r"│ Home\.dat +│")
+
+    def choose_home(self):
+        self.wait_chooser()
+        self.click_text("Home.dat  ", 1)
+        self.wait_for("Setup Filename", absent=True)
+
+    def choose(self, name):
+        """Clicks a file in the chooser's list, then O.K."""
+        self.wait_chooser()
+        x, y = self.find("│ " + name[:12])
+        self.click(x + 2, y)
+        time.sleep(0.3)
+        self.click_text("O.K", 1)
+        self.wait_for("Setup Filename", absent=True)
+
+    def quit(self, via_menu=False):
+        """Ctrl+Q (or File > Quit with the mouse) and Yes; returns the exit code and the TTY
+        flags."""
+        if via_menu:
+            self.click_text("File", 1)
+            self.wait_for("Ctrl+Q")
+            self.click_text("Quit ", 1)
+        else:
+            self.keys("C-q")
+        self.wait_for("Are you sure you wish to quit ?")
+        self.click_text("Yes", 1)
+        return self.wait_exit()
+
     def close(self):
+        if self.started and self.alive():
+            try:
+                self.signal(signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         subprocess.run(["tmux", "kill-session", "-t", self.session], capture_output=True)
         if self.sim:
-            self.sim.terminate()
+            if self.sim.poll() is None:
+                self.sim.terminate()
             try:
                 self.sim.wait(5)
             except subprocess.TimeoutExpired:
                 self.sim.kill()
+                self.sim.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
@@ -129,3 +389,6 @@ class StationTest(unittest.TestCase):
         s = Station(**kwargs)
         self.addCleanup(s.close)
         return s
+
+    def assertTerminalRestored(self, flags):
+        self.assertEqual(sorted(flags), sorted(TTY_FLAGS), "terminal flags after exit")

@@ -1,0 +1,144 @@
+"""Start-up: banner, chooser, the first setup, the layout file read error, Cancel, Quit and the
+computer date check."""
+import re
+import time
+import unittest
+
+from harness import StationTest
+
+
+class StartUp(StationTest):
+
+    def test_banner_then_chooser_about_two_seconds_later(self):
+        s = self.station()
+        s.start()
+        screen = s.wait_for("Velorin V 4.2 Eng for DOS")
+        shown = time.monotonic()
+        self.assertIn("Velorin - Tracking", screen)
+        self.assertNotIn("Setup Filename", screen)
+        screen = s.wait_for(" Setup Filename ")
+        self.assertLess(time.monotonic() - shown, 10)
+        s.wait_chooser()
+        screen = s.screen()
+        for text in ("Home.dat", "Interface.DA", "O.K", "Cancel", "Plug on the interface now !"):
+            self.assertIn(text, screen)
+        self.assertNotIn("Velorin V 4.2 Eng for DOS", screen)
+        self.assertNotIn("Velorin - Tracking", screen)
+
+    def test_home_shows_stored_windows_with_live_values(self):
+        s = self.station(shown=(1, 2, 4), places={1: (3, 0), 2: (3, 20), 4: (10, 30)})
+        s.start_home()
+        s.wait_for("Frequency MHz")
+        first = s.wait_regex(r"\d\d:\d\d:\d\d").group(0)
+        s.wait_until(lambda: first not in s.screen(), 5, "the UTC time moving on")
+        screen = s.screen()
+        rows = s.rows()
+        self.assertIn("Velorin - Tracking  << >>  F6XYZ / Paris JN18", rows[1])
+        self.assertRegex(screen, r"(Mon|Tue|Wed|Thu|Fri|Sat|Sun) \d\d\.\d\d\.20\d\d")
+        self.assertRegex(screen, r"Frequency MHz +144")
+        # The windows stand where the layout file put them: title bar on row Top + 1.
+        self.assertTrue(rows[3].startswith(" -     UTC"), rows[3])
+        self.assertRegex(rows[3][20:], r"^ - +Moon +▼")
+        self.assertIn("Calibration", rows[10][30:])
+        # The Moon's azimuth and elevation, "##0.00", inside the two frames.
+        self.assertRegex(rows[6], r"│ +-?\d{1,3}\.\d\d +│ │ +-?\d{1,3}\.\d\d +│")
+        # Windows stored as hidden stay hidden.
+        self.assertNotIn("Station <=> DX", screen)
+        self.assertNotIn("Antenna", screen)
+
+    def test_list_click_then_ok_loads_that_setup(self):
+        s = self.station(shown=(1, 4))
+        s.start()
+        s.choose("Home.dat")
+        screen = s.wait_for("Frequency MHz")
+        self.assertRegex(screen, r"Frequency MHz +144")
+        exit_code, flags = s.quit()
+        self.assertEqual(exit_code, 0)
+        self.assertTerminalRestored(flags)
+
+    def test_missing_layout_file_is_reported_before_the_banner(self):
+        s = self.station(track_ini=False)
+        s.start()
+        screen = s.wait_for("Read Error : Track.ini was not read !")
+        self.assertNotIn("Velorin V 4.2 Eng for DOS", screen)
+        s.click_text("OK", 1)
+        s.wait_for("Velorin V 4.2 Eng for DOS")
+        s.choose_home()
+        # No window was stored as shown, so none appears; the program runs on.
+        time.sleep(1)
+        self.assertNotIn("UTC", s.screen())
+        s.keys("M-w")
+        screen = s.wait_for("Save (Track.ini)")
+        self.assertNotIn("√", screen)
+        s.escape()
+        exit_code, flags = s.quit(via_menu=True)
+        self.assertEqual(exit_code, 0)
+
+    def test_cancel_at_start_leaves_only_the_file_menu(self):
+        s = self.station()
+        s.start()
+        s.wait_chooser()
+        s.click_text("Cancel", 1)
+        s.wait_for("Setup Filename", absent=True)
+        # Every title but File is greyed, and Sources does not open by key or by mouse.
+        for title in ("Sources", "Traffic", "Control", "Windows", "Parameters", "About"):
+            self.assertTrue(s.greyed(title), title)
+        self.assertFalse(s.greyed("File"))
+        s.keys("M-s")
+        time.sleep(0.5)
+        s.click_text("Sources", 1)
+        time.sleep(0.5)
+        self.assertNotIn("Cassiopeia-A", s.screen())
+        # In the File menu New and Quit are usable, Parking is greyed; its key does nothing.
+        s.keys("M-f")
+        s.wait_for("Quit")
+        self.assertTrue(s.greyed("Parking"))
+        self.assertFalse(s.greyed("Quit"))
+        s.escape()
+        s.keys("C-p")
+        time.sleep(0.5)
+        self.assertNotIn("Parking", s.screen())
+        self.assertTrue(s.alive())
+        exit_code, flags = s.quit(via_menu=True)
+        self.assertEqual(exit_code, 0)
+        self.assertTerminalRestored(flags)
+
+
+class Quitting(StationTest):
+
+    def test_quit_yes_ends_with_code_0_and_terminal_restored(self):
+        s = self.station(shown=(1,))
+        s.start_home()
+        s.wait_for("UTC")
+        exit_code, flags = s.quit()
+        self.assertEqual(exit_code, 0)
+        self.assertTerminalRestored(flags)
+
+    def test_quit_no_keeps_running(self):
+        s = self.station(shown=(1,))
+        s.start_home()
+        s.wait_for("UTC")
+        s.keys("C-q")
+        s.wait_for("Are you sure you wish to quit ?")
+        s.click_text("No ", 1)
+        s.wait_for("Are you sure you wish to quit ?", absent=True)
+        first = s.wait_regex(r"\d\d:\d\d:\d\d").group(0)
+        s.wait_until(lambda: first not in s.screen(), 5, "the clock going on")
+        self.assertTrue(s.alive())
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_computer_date_before_1993_ends_the_program(self):
+        s = self.station()
+        s.start(faketime="@1992-06-01 12:00:00")
+        s.choose_home()
+        s.wait_for("Quit the Tracking program now !!!")
+        s.click_text("OK", 1)
+        exit_code, flags = s.wait_exit()
+        self.assertTerminalRestored(flags)
+        self.assertNotIn("Frequency MHz", s.screen())
+        self.assertEqual(exit_code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
