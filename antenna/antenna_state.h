@@ -1,14 +1,25 @@
 #pragma once
 // AntennaControlState: where the antenna points, the targets of a move and which drive runs,
 // in which direction and why. Angles in degrees.
+//
+// Invariants: a direction is +1 or -1 exactly while its drive is on, 0 otherwise; a positioning
+// or tracking flag implies its drive is on, except between a pause for a menu and the next
+// cycle, when the motors stand while the flags describe the motion to resume. A drive started
+// by an arrow key sets neither flag of its axis.
+#include <cstdint>
+
 namespace antenna
 {
 
 struct AntennaControlState
 {
     // Readings
-    float azimuth = 0;   // as read and corrected, normally 0 ... 360
+    float azimuth = 0;   // as read and corrected, folded into 0 ... 360 for display
     float elevation = 0; // as read and corrected
+    // The azimuth as decoded and corrected, before the fold into 0 ... 360. On a travel that
+    // does not cross north but passes 360 (CW end stop above 360) the fold would put 360 ... 450
+    // onto 0 ... 90, so supervision, targets and end stops work from this value there.
+    float azimuthDecoded = 0;
     // Continuous travel scale: 360 added on a travel across north below unwrapThreshold
     float azimuthUnwrapped = 0;
     float sourceAzimuthUnwrapped = 0;
@@ -34,6 +45,14 @@ struct AntennaControlState
     // Travel
     bool azimuthTravelContinuous = false; // the travel does not cross north
     float unwrapThreshold = 0;            // = azimuthOffset of the setup
+    // A continuous travel whose CW end stop lies beyond 360: the decoded azimuth is the
+    // travel scale (see azimuthDecoded).
+    bool azimuthTravelBeyondNorth = false;
+    // The CW end stop a tracking start raised by 360 (a travel across north), kept across
+    // starts: a later start with the same setup loaded must not take the raised value for a
+    // continuous travel.
+    bool azimuthEndStopCwRaised = false;
+    std::int16_t raisedAzimuthEndStopCw = 0;
 };
 
 } // namespace antenna

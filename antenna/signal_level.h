@@ -2,6 +2,7 @@
 // SignalLevelMeter: a sliding mean of the last twenty level samples and the peak of the current
 // block of twenty. Level unit: the answer byte / 5 (0.0 ... 51.0).
 #include <array>
+#include <cstdint>
 
 namespace antenna
 {
@@ -14,5 +15,13 @@ struct SignalLevelMeter
     float levelPeak = 0;
     float levelOffset = 0; // reference subtracted for display
 };
+
+// Samples per block, and slots of the mean.
+constexpr int levelBlockLength = 20;
+
+// One sample from the answer byte of the level read: stored in the next slot of the block; the
+// mean taken over all twenty slots (always divided by 20, so a fresh start climbs from the old
+// or empty slots); the peak restarted by the first sample of each block.
+void addLevelSample(SignalLevelMeter& m, std::uint8_t answer);
 
 } // namespace antenna

@@ -1,57 +1,319 @@
 // Interface link, position readout, controller, positioning and signal level, as the cycle and
 // the menus call them. Without an interface every exchange answers 0 and touches nothing.
+//
+// A serial failure throws antenna::SerialError; the handler guard and the idle step turn it
+// into reportSerialError. shutdown never throws: it also runs from the terminal's signal hook,
+// at any moment (drives running, port closed, no interface, after a failure).
+#include "antenna/interface_link.h"
+#include "antenna/manual_positioning.h"
+#include "antenna/position_readout.h"
+#include "antenna/signal_level.h"
+#include "antenna/tracking_controller.h"
 #include "app/steps.h"
+#include "ui/number_format.h"
+
+#include <optional>
 
 namespace app
 {
 
-void openLink(Context&) {}
-
-std::uint8_t exchange(Context&, std::uint8_t)
+namespace
 {
-    return 0;
+
+// How long the "Parking" label stays up, seconds of the monotonic clock (not the time of day,
+// which may pass midnight meanwhile).
+constexpr double parkingSignalSeconds = 2.0;
+
+const char* const azimuthPrompt = "Enter The new azimuth position\r\r (Return, if no change) ";
+const char* const elevationPrompt = "Enter The new elevation position\r\r (Return, if no change) ";
+
+antenna::Send sender(Context& ctx)
+{
+    return [&ctx](antenna::InterfaceCommand c) { exchange(ctx, static_cast<std::uint8_t>(c)); };
 }
 
-void discardInput(Context&) {}
+ui::Form& antennaWindow(Context& ctx)
+{
+    return ctx.forms.form("FenetreAntenne");
+}
+
+// The direction glyphs of the running drives.
+void showDirections(Context& ctx)
+{
+    ui::Form& w = antennaWindow(ctx);
+    w.control("DirAzim").setCaption(antenna::azimuthDirectionGlyph(ctx.antenna.azimuthDirection));
+    w.control("DirElev").setCaption(
+        antenna::elevationDirectionGlyph(ctx.antenna.elevationDirection));
+}
+
+// Automatic tracking off, on the screen: the source may change again; the "Below horizon"
+// label comes back with the next pass if the source is still low.
+void showAutoTrackOff(Context& ctx)
+{
+    ctx.forms.title("MenuSourceP").setEnabled(true);
+    ctx.forms.item("MenuControl", 2).setChecked(false);
+    antennaWindow(ctx).control("AntenEtiq", 0).setVisible(false);
+    ctx.forms.form("FenetreSource").control("SourcEtiq").setVisible(false);
+}
+
+// One sensor read: high byte, then low byte. Nothing is exchanged for an unknown format.
+std::optional<float> readSensor(Context& ctx, const std::string& format, std::uint8_t highCommand,
+                                std::uint8_t lowCommand, float range, float offset)
+{
+    if (format != "BIN" && format != "BCD")
+        return std::nullopt;
+    const std::uint8_t high = exchange(ctx, highCommand);
+    const std::uint8_t low = exchange(ctx, lowCommand);
+    return antenna::decodeSensor(format, high, low, range, offset);
+}
+
+// Beep, then "Parking" for two seconds while the event pump keeps running; no exchange.
+void signalParking(Context& ctx)
+{
+    ctx.clock.beep();
+    ui::Control& label = antennaWindow(ctx).control("AntenEtiq", 2);
+    label.setVisible(true);
+    ctx.loop.refresh();
+    const double start = ctx.clock.monotonicSeconds();
+    ctx.loop.pumpUntil(
+        [&ctx, start] {
+            return ctx.endRequested || ctx.clock.monotonicSeconds() - start >= parkingSignalSeconds;
+        });
+    label.setVisible(false);
+}
+
+// Runs one step of the shutdown; false when it failed.
+template <typename Step> bool attempt(Step step) noexcept
+{
+    try
+    {
+        step();
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
+// ---- Interface link ----
+
+void openLink(Context& ctx)
+{
+    ctx.link.port = ctx.station.comPort;
+    // A program built without a serial device (a test of the start alone) opens nothing; its
+    // first exchange fails and takes the serial error path.
+    if (!ctx.link.device)
+        return;
+    antenna::openLink(ctx.link, ctx.station.comPort);
+}
+
+std::uint8_t exchange(Context& ctx, std::uint8_t command)
+{
+    // Once the program is ending nothing more goes out: a handler still running after a
+    // shutdown (a box answered after a termination signal) must not start a drive.
+    if (ctx.station.comPort == 0 || ctx.endRequested)
+        return 0;
+    return antenna::exchange(ctx.link, command);
+}
+
+void discardInput(Context& ctx)
+{
+    if (ctx.station.comPort == 0)
+        return;
+    antenna::discardInput(ctx.link);
+}
+
 void closeLink(Context& ctx)
 {
-    ctx.link.portOpen = false;
+    antenna::closeLink(ctx.link);
 }
 
 void shutdown(Context& ctx)
 {
-    if (ctx.link.portOpen)
-        closeLink(ctx);
+    antenna::AntennaControlState& a = ctx.antenna;
+    // Stops and close as far as the port still works; a failure here is not reported again
+    // (the program is ending, and a box could not be answered after a hang-up).
+    bool ok = true;
+    if (ctx.link.portOpen && ctx.link.device)
+    {
+        if (a.elevationDriveOn)
+            ok = attempt(
+                     [&ctx]
+                     { antenna::exchange(ctx.link, antenna::InterfaceCommand::StopElevation); }) &&
+                 ok;
+        if (a.azimuthDriveOn)
+            ok =
+                attempt([&ctx]
+                        { antenna::exchange(ctx.link, antenna::InterfaceCommand::StopAzimuth); }) &&
+                ok;
+        ok = attempt([&ctx] { antenna::closeLink(ctx.link); }) && ok;
+    }
+    ctx.link.portOpen = false;
+    if (!ok)
+        ctx.link.failed = true;
+    // The drives are stopped, or out of reach: a second shutdown sends nothing.
+    a.azimuthDriveOn = false;
+    a.elevationDriveOn = false;
+    a.azimuthDirection = 0;
+    a.elevationDirection = 0;
+    a.resumeDrives = false;
     endProgram(ctx);
 }
 
 void reportSerialError(Context& ctx)
 {
-    if (ctx.link.failed)
+    // One report only: a failure while the first one shuts down just ends the program.
+    if (!ctx.link.failed)
     {
-        endProgram(ctx);
-        return;
+        ctx.link.failed = true;
+        attempt(
+            [&ctx]
+            {
+                ctx.forms.messageBox(antenna::serialErrorText(ctx.link.port), ui::box::exclamation,
+                                     "Communication Port Error");
+            });
     }
-    ctx.link.failed = true;
-    ctx.forms.messageBox("Error on the serial port " + std::string(ctx.link.port >= 0 ? " " : "") +
-                             std::to_string(ctx.link.port) + "\rVerify the data and hardware !" +
-                             "\r\rQuit the Tracking of Velorin !",
-                         ui::box::exclamation, "Communication Port Error");
     shutdown(ctx);
 }
 
-void readAntennaPosition(Context&) {}
+// ---- Position readout and signal level ----
+
+void readAntennaPosition(Context& ctx)
+{
+    const setup::StationSetup& st = ctx.station;
+    const std::optional<float> azimuth =
+        readSensor(ctx, st.azimuthFormat, 128, 160, st.azimuthRange, st.azimuthOffset);
+    measureSignalLevel(ctx);
+    const std::optional<float> elevation =
+        readSensor(ctx, st.elevationFormat, 192, 224, st.elevationRange, st.elevationOffset);
+    antenna::storeReadout(ctx.antenna, azimuth, elevation, ctx.corrections);
+}
+
+void measureSignalLevel(Context& ctx)
+{
+    if (!ctx.forms.item("MenuFenetre", 6).checked())
+        return;
+    antenna::addLevelSample(ctx.level, exchange(ctx, 149));
+}
+
+void normalLevel(Context& ctx)
+{
+    ctx.forms.item("MenuControl", 4).setChecked(false);
+    ctx.forms.item("MenuControl", 3).setChecked(true);
+    ctx.level.levelOffset = 0.0f;
+    ctx.forms.form("FenetreSignal")
+        .control("AffOffset")
+        .setCaption(ui::formatPattern(ctx.level.levelOffset, "#0.0"));
+}
+
+void resetLevel(Context& ctx)
+{
+    ctx.forms.item("MenuControl", 4).setChecked(true);
+    ctx.forms.item("MenuControl", 3).setChecked(false);
+    ctx.level.levelOffset = ctx.level.levelAverage;
+    ctx.forms.form("FenetreSignal")
+        .control("AffOffset")
+        .setCaption(ui::formatPattern(ctx.level.levelOffset, "#0.0"));
+}
+
+// ---- Controller ----
+
 void prepareTracking(Context& ctx)
 {
-    ctx.antenna = antenna::AntennaControlState{};
+    antenna::prepareTracking(ctx.antenna, ctx.station);
+    ctx.forms.item("MenuControl", 2).setChecked(false);
+    antennaWindow(ctx).control("AntenEtiq", 0).setVisible(false);
+    showDirections(ctx);
 }
-void controlStep(Context&) {}
-void pauseDrives(Context&) {}
-void setAutoTrack(Context&) {}
-void positionAntenna(Context&) {}
-void jogAntenna(Context&, std::int32_t) {}
-void parkAntenna(Context&) {}
-void normalLevel(Context&) {}
-void resetLevel(Context&) {}
+
+void controlStep(Context& ctx)
+{
+    const antenna::ControlResult r =
+        antenna::controlStep(ctx.antenna, ctx.station, ctx.tracking.sourceAzimuth,
+                             ctx.tracking.sourceElevation, sender(ctx));
+    ui::Forms& forms = ctx.forms;
+    forms.item("MenuControl", 1).setEnabled(r.menus.positioning);
+    forms.item("MenuFichier", 1).setEnabled(r.menus.positioning);
+    forms.item("MenuFichier", 2).setEnabled(r.menus.positioning);
+    forms.item("MenuControl", 2).setEnabled(r.menus.autoTrack);
+    if (r.trackingSwitchedOff)
+        showAutoTrackOff(ctx);
+    showDirections(ctx);
+    antennaWindow(ctx).control("AntenEtiq", 1).setVisible(r.endStop);
+    if (r.parkingArrived)
+        signalParking(ctx);
+}
+
+void pauseDrives(Context& ctx)
+{
+    antenna::pauseDrives(ctx.antenna, sender(ctx));
+}
+
+void setAutoTrack(Context& ctx)
+{
+    ui::MenuItem& item = ctx.forms.item("MenuControl", 2);
+    if (!item.checked())
+    {
+        antennaWindow(ctx).control("AntenEtiq", 0).setVisible(true);
+        ctx.forms.title("MenuSourceP").setEnabled(false);
+        item.setChecked(true);
+        antenna::switchAutoTrack(ctx.antenna, true);
+    }
+    else
+    {
+        showAutoTrackOff(ctx);
+        antenna::switchAutoTrack(ctx.antenna, false);
+    }
+}
+
+// ---- Manual positioning ----
+
+void positionAntenna(Context& ctx)
+{
+    antenna::AntennaControlState& s = ctx.antenna;
+    // Each box is asked again until its entry is accepted; an empty answer (Cancel) ends it all.
+    for (;;)
+    {
+        const std::string answer =
+            ctx.forms.inputBox(azimuthPrompt, "AZIMUTH", ui::formatPattern(s.azimuth, "##0.00"));
+        if (answer.empty())
+        {
+            ctx.forms.item("MenuControl", 1).setEnabled(true);
+            return;
+        }
+        if (antenna::acceptAzimuthEntry(s, ctx.station, answer))
+            break;
+    }
+    s.azimuthUnwrapped = antenna::travelAzimuth(s);
+    for (;;)
+    {
+        const std::string answer = ctx.forms.inputBox(elevationPrompt, "ELEVATION",
+                                                      ui::formatPattern(s.elevation, "##0.00"));
+        if (answer.empty())
+        {
+            ctx.forms.item("MenuControl", 1).setEnabled(true);
+            return;
+        }
+        if (antenna::acceptElevationEntry(s, ctx.station, answer))
+            break;
+    }
+    antenna::startPositioning(s, ctx.station, sender(ctx));
+    showDirections(ctx);
+}
+
+void jogAntenna(Context& ctx, std::int32_t keyCode)
+{
+    antenna::jogAntenna(ctx.antenna, keyCode, sender(ctx));
+    showDirections(ctx);
+}
+
+void parkAntenna(Context& ctx)
+{
+    antenna::parkAntenna(ctx.antenna, ctx.station, sender(ctx));
+    showDirections(ctx);
+}
 
 } // namespace app

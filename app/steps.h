@@ -52,6 +52,9 @@ void jogAntenna(Context& ctx, std::int32_t keyCode);
 void parkAntenna(Context& ctx);
 void normalLevel(Context& ctx);
 void resetLevel(Context& ctx);
+// One level sample (exchange 149) while the Signal window is selected; called by the readout
+// between its azimuth and elevation reads.
+void measureSignalLevel(Context& ctx);
 
 // ---- traffic_glue.cpp ----
 void trafficStep(Context& ctx);

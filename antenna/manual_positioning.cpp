@@ -1,0 +1,86 @@
+#include "antenna/manual_positioning.h"
+
+#include "setup/item_reader.h"
+#include "ui/forms.h"
+
+namespace antenna
+{
+
+bool acceptAzimuthEntry(AntennaControlState& s, const setup::StationSetup& station,
+                        const std::string& entry)
+{
+    const auto target = static_cast<float>(setup::leadingNumber(entry));
+    s.targetAzimuth = target;
+    s.targetAzimuthUnwrapped = unwrapAzimuth(s, target);
+    return entry.size() <= longestPositionEntry &&
+           s.targetAzimuthUnwrapped >= station.azimuthEndStopCcw &&
+           s.targetAzimuthUnwrapped <= station.azimuthEndStopCw;
+}
+
+bool acceptElevationEntry(AntennaControlState& s, const setup::StationSetup& station,
+                          const std::string& entry)
+{
+    const auto target = static_cast<float>(setup::leadingNumber(entry));
+    s.targetElevation = target;
+    return entry.size() <= longestPositionEntry && target >= station.elevationEndStopLow &&
+           target <= station.elevationEndStopHigh;
+}
+
+void startPositioning(AntennaControlState& s, const setup::StationSetup& station, const Send& send)
+{
+    s.azimuthUnwrapped = travelAzimuth(s);
+    s.azimuthPositioning = true;
+    const float da = s.targetAzimuthUnwrapped - s.azimuthUnwrapped;
+    if (da >= station.azimuthHysteresisStart)
+        toggleAzimuthClockwise(s, send);
+    else if (da <= -station.azimuthHysteresisStart)
+        toggleAzimuthCounterClockwise(s, send);
+    else
+        s.azimuthPositioning = false; // too near to move
+
+    s.elevationPositioning = true;
+    const float de = s.targetElevation - s.elevation;
+    if (de >= station.elevationHysteresisStart)
+        toggleElevationUp(s, send);
+    else if (de <= -station.elevationHysteresisStart)
+        toggleElevationDown(s, send);
+    else
+        s.elevationPositioning = false;
+}
+
+void jogAntenna(AntennaControlState& s, int keyCode, const Send& send)
+{
+    if (s.autoTrack)
+        return;
+    switch (keyCode)
+    {
+    case ui::key::left:
+        toggleAzimuthCounterClockwise(s, send);
+        break;
+    case ui::key::up:
+        toggleElevationUp(s, send);
+        break;
+    case ui::key::right:
+        toggleAzimuthClockwise(s, send);
+        break;
+    case ui::key::down:
+        toggleElevationDown(s, send);
+        break;
+    default:
+        break;
+    }
+}
+
+bool parkAntenna(AntennaControlState& s, const setup::StationSetup& station, const Send& send)
+{
+    if (s.azimuthDriveOn || s.elevationDriveOn || s.autoTrack)
+        return false;
+    s.parkingPending = true;
+    s.targetAzimuth = station.parkingAzimuth;
+    s.targetAzimuthUnwrapped = unwrapAzimuth(s, s.targetAzimuth);
+    s.targetElevation = station.parkingElevation;
+    startPositioning(s, station, send);
+    return true;
+}
+
+} // namespace antenna

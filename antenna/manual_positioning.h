@@ -1,0 +1,41 @@
+#pragma once
+// Moving the antenna by hand: a typed position, the arrow keys, the parking position. Moves are
+// only started here; the controller's supervision stops each axis once it has passed its
+// target.
+#include "antenna/antenna_state.h"
+#include "antenna/tracking_controller.h"
+#include "setup/station_setup.h"
+
+#include <optional>
+#include <string>
+
+namespace antenna
+{
+
+// Longest entry of a position box, characters.
+constexpr std::size_t longestPositionEntry = 6;
+
+// An azimuth entry: its leading number, accepted when the entry has at most
+// longestPositionEntry characters and the number lies within the travel (end stops included)
+// on the travel scale. Sets `targetAzimuth` and `targetAzimuthUnwrapped` when accepted.
+bool acceptAzimuthEntry(AntennaControlState& s, const setup::StationSetup& station,
+                        const std::string& entry);
+// An elevation entry: the same within the low and high end stops; sets `targetElevation`.
+bool acceptElevationEntry(AntennaControlState& s, const setup::StationSetup& station,
+                          const std::string& entry);
+
+// Starts the moves to the targets: an axis whose target lies at least its start hysteresis
+// away starts towards it with its positioning flag set; one nearer does not move.
+void startPositioning(AntennaControlState& s, const setup::StationSetup& station, const Send& send);
+
+// Arrow keys (key codes 37 left, 38 up, 39 right, 40 down): the drive toggles, left
+// counter-clockwise, right clockwise. Ignored while automatic tracking is on, as is any other
+// key.
+void jogAntenna(AntennaControlState& s, int keyCode, const Send& send);
+
+// Sends the antenna to the parking position of the setup; nothing while a drive runs or
+// automatic tracking is on. Returns whether a parking move was started (its arrival is then
+// pending, also when neither axis needed to move).
+bool parkAntenna(AntennaControlState& s, const setup::StationSetup& station, const Send& send);
+
+} // namespace antenna
