@@ -1,5 +1,7 @@
+#include "antenna/fake_serial_device.h"
 #include "app/test_program.h"
 #include "dx/prefix_database.h"
+#include "tools/boxsim/box_model.h"
 
 #include <filesystem>
 #include <fstream>
@@ -208,6 +210,34 @@ TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
     clickDxcc();
     EXPECT_EQ(windowCaption(), "DX: United States");
     EXPECT_EQ(p.caption("FenetreCommune", "AffDistance"), "5961");
+}
+
+TEST_F(DxLookupTest, RunningDrivesArePausedBeforeTheBox)
+{
+    writeSample();
+    boxsim::BoxModel box{boxsim::BoxConfig{}};
+    antenna::FakeSerialDevice device(box);
+    TestProgram q(&device);
+    q.item("MenuFenetre", 5).setChecked(true);
+    q.clock.set(1994, 1, 2, 5, 0, 0);
+    setup::StationSetup station = TestProgram::homeStation();
+    station.comPort = 1;
+    station.azimuthFormat = "BIN";
+    station.elevationFormat = "BIN";
+    q.start(station);
+    q.ui.runPasses(1);
+    q.ctx.antenna.azimuthDriveOn = true;
+    q.ctx.antenna.elevationDriveOn = true;
+    device.clearWritten();
+
+    std::vector<std::uint8_t> sentBeforeTheBox;
+    q.ui.onBox = [&](const ui::ShownBox&) { sentBeforeTheBox = device.written(); };
+    q.ui.expectInput("F");
+    ASSERT_TRUE(q.ui.click("FenetreCommune", "BoutonFenetreCommune"));
+    EXPECT_EQ(sentBeforeTheBox, (std::vector<std::uint8_t>{16, 0}));
+    EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{16, 0})) << "nothing after the box";
+    EXPECT_TRUE(q.ctx.antenna.resumeDrives);
+    EXPECT_EQ(q.forms.form("FenetreCommune").caption(), "DX: France");
 }
 
 } // namespace

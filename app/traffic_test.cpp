@@ -1,8 +1,11 @@
+#include "antenna/fake_serial_device.h"
 #include "app/test_program.h"
+#include "tools/boxsim/box_model.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace app
 {
@@ -192,6 +195,45 @@ TEST_F(TrafficTest, DxValuesRenewedTwentySecondsBeforeThePeriodEnd)
     azimuth.setCaption("");
     runSeconds(p, 30);
     EXPECT_EQ(azimuth.caption(), "") << "once per period";
+}
+
+TEST(TrafficInterfaceTest, OneCommandPerPeriodStart)
+{
+    boxsim::BoxModel box{boxsim::BoxConfig{}};
+    antenna::FakeSerialDevice device(box);
+    TestProgram p(&device);
+    setup::StationSetup station = TestProgram::homeStation();
+    station.comPort = 1;
+    station.azimuthFormat = "BIN";
+    station.elevationFormat = "BIN";
+    station.azimuthRange = 360.0f;
+    station.elevationRange = 360.0f;
+    station.azimuthEndStopCcw = 0;
+    station.azimuthEndStopCw = 360;
+    station.elevationEndStopHigh = 90;
+    p.clock.set(1994, 1, 1, 3, 59, 58);
+    p.start(station);
+    ASSERT_TRUE(device.isOpen());
+
+    // The period commands of each second, three passes in each, 03:59:58 ... 04:02:01.
+    std::vector<std::pair<std::string, std::uint8_t>> sent;
+    for (int i = 0; i < 124; ++i)
+    {
+        device.clearWritten();
+        p.ui.runPasses(3);
+        const std::vector<std::uint8_t>& w = device.written();
+        for (std::size_t k = 0; k < w.size(); ++k)
+        {
+            if (w[k] != 3 && w[k] != 4)
+                continue;
+            sent.emplace_back(p.caption("FenetreUTC", "AffUTCTime"), w[k]);
+            ASSERT_LT(k + 1, w.size());
+            EXPECT_EQ(w[k + 1], 150) << "the cycle start follows the period command";
+        }
+        p.clock.advance(1);
+    }
+    EXPECT_EQ(sent, (std::vector<std::pair<std::string, std::uint8_t>>{{"04:00:00", 4},
+                                                                       {"04:02:00", 3}}));
 }
 
 } // namespace
