@@ -8,8 +8,8 @@ namespace app
 namespace
 {
 
-// The five labels that follow the Moon at each period start: the path values with their
-// captions, and the period indicator.
+// The path values and their captions: at each period start they are shown with the indicator
+// for the Moon above the horizon, and hidden with it otherwise.
 constexpr const char* pathLabels[] = {"AffFreqDoppler", "AffExtraLoss", "EtiqDoppler", "EtiqLoss"};
 
 // After a change of the period settings: no indicator, and "Calibration" until the last ten
