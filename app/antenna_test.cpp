@@ -1,0 +1,465 @@
+// The antenna operations wired into the program: the pass with an interface, the menus, the
+// keys, the boxes and the serial error path, against the scripted or the simulated device.
+#include "antenna/fake_serial_device.h"
+#include "app/test_program.h"
+#include "tools/boxsim/box_model.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace app
+{
+namespace
+{
+
+using Bytes = std::vector<std::uint8_t>;
+using boxsim::Axis;
+
+// Commands of every pass before the drive commands, level window closed.
+const Bytes passReads = {150, 128, 160, 192, 224};
+
+// The home station with an interface on COM1: binary sensors of 360 degrees, a travel
+// 0 ... 360 and 0 ... 90, start 2 and stop 0.5 on both axes, parking at 180 / 10.
+setup::StationSetup interfaceStation()
+{
+    setup::StationSetup s = TestProgram::homeStation();
+    s.comPort = 1;
+    s.azimuthFormat = "BIN";
+    s.elevationFormat = "BIN";
+    s.azimuthRange = 360;
+    s.elevationRange = 360;
+    s.azimuthEndStopCcw = 0;
+    s.azimuthEndStopCw = 360;
+    s.elevationEndStopLow = 0;
+    s.elevationEndStopHigh = 90;
+    s.azimuthHysteresisStart = 2;
+    s.azimuthHysteresisStop = 0.5f;
+    s.elevationHysteresisStart = 2;
+    s.elevationHysteresisStop = 0.5f;
+    s.parkingAzimuth = 180;
+    s.parkingElevation = 10;
+    return s;
+}
+
+// A box whose antenna stands at `az` / `el`, moving 20 and 10 degrees per second.
+boxsim::BoxConfig boxAt(double az, double el, double azimuthRange = 360, double azimuthMax = 360)
+{
+    boxsim::BoxConfig c;
+    c.azimuth = {20.0, 0.0, azimuthMax, az, {boxsim::SensorFormat::Bin, azimuthRange, 0.0}};
+    c.elevation = {10.0, 0.0, 90.0, el, {boxsim::SensorFormat::Bin, 360.0, 0.0}};
+    c.levelBase = 100;
+    return c;
+}
+
+// The program on the simulated box, at 04:00:30 UTC on 1994 January 1: the Moon then stands
+// at azimuth 212.3, elevation 47.1 for the home station (the clock is not moved on).
+struct Rig
+{
+    boxsim::BoxModel model;
+    antenna::FakeSerialDevice device{model};
+    TestProgram p{&device};
+
+    explicit Rig(const boxsim::BoxConfig& c = boxAt(180, 10)) : model(c)
+    {
+        p.clock.set(1994, 1, 1, 4, 0, 30);
+        p.item("MenuFenetre", 3).setChecked(true); // the antenna window takes the arrow keys
+    }
+    void start(const setup::StationSetup& s = interfaceStation()) { p.start(s); }
+
+    // One pass, 50 ms of box time after the last; returns the commands it sent.
+    Bytes pass()
+    {
+        device.advanceTime(std::chrono::milliseconds(50));
+        const std::size_t mark = device.written().size();
+        p.ui.runPasses(1);
+        return Bytes(device.written().begin() + static_cast<std::ptrdiff_t>(mark),
+                     device.written().end());
+    }
+    // The drive commands of one pass (level window closed).
+    Bytes drivesOfPass()
+    {
+        Bytes b = pass();
+        EXPECT_TRUE(b.size() >= passReads.size() && Bytes(b.begin(), b.begin() + 5) == passReads);
+        return b.size() >= 5 ? Bytes(b.begin() + 5, b.end()) : Bytes{};
+    }
+    // The commands sent by a user action.
+    template <typename Action> Bytes sentBy(Action action)
+    {
+        const std::size_t mark = device.written().size();
+        action();
+        return Bytes(device.written().begin() + static_cast<std::ptrdiff_t>(mark),
+                     device.written().end());
+    }
+    void key(int code) { p.ui.pressKey("FenetreAntenne", code); }
+    bool enabled(const char* array, int i) { return p.item(array, i).enabled(); }
+    bool labelShown(int i) { return p.control("FenetreAntenne", "AntenEtiq", i).visible(); }
+};
+
+TEST(AntennaPass, ExchangeOrderWithAnInterface)
+{
+    antenna::FakeSerialDevice device;
+    TestProgram p(&device);
+    p.clock.set(1994, 1, 1, 4, 0, 30);
+    p.item("MenuFenetre", 6).setChecked(true); // level window selected
+    p.start(interfaceStation());
+    EXPECT_EQ(device.openCount(), 1);
+    EXPECT_EQ(device.lastOpenedPort(), 1);
+    p.ui.pressShortcut(ui::Shortcut::fn(3)); // AutoTrack on
+
+    // Stray bytes before the pass are dropped, never taken for the answers.
+    device.injectInput({0x55, 0x66});
+    device.expect(150, 0x77)
+        .expect(128, 0x40)
+        .expect(160, 0)
+        .expect(149, 100)
+        .expect(192, 0x10)
+        .expect(224, 0)
+        .expect(1)   // source at 212 leads the antenna at 90: clockwise
+        .expect(18); // source at 47 above the antenna at 22.5: up
+    p.ui.runPasses(1);
+    EXPECT_TRUE(device.checkAllUsed());
+    EXPECT_FLOAT_EQ(p.ctx.antenna.azimuth, 90.0f);
+    EXPECT_FLOAT_EQ(p.ctx.antenna.elevation, 22.5f);
+    EXPECT_EQ(p.caption("FenetreAntenne", "AffAntenneAzimut"), "90.00");
+    EXPECT_EQ(p.caption("FenetreSignal", "AffLevelAverage"), "1.0");
+    EXPECT_EQ(p.caption("FenetreAntenne", "DirAzim"), "\x10");
+    EXPECT_EQ(p.caption("FenetreAntenne", "DirElev"), "\x18");
+}
+
+TEST(AntennaPass, MenuAvailabilityWithAnInterface)
+{
+    Rig r;
+    r.start();
+    const auto items = [&r]
+    {
+        return std::vector<bool>{r.enabled("MenuControl", 1), r.enabled("MenuFichier", 1),
+                                 r.enabled("MenuFichier", 2), r.enabled("MenuControl", 2)};
+    };
+    r.pass();
+    EXPECT_EQ(items(), (std::vector<bool>{true, true, true, true})) << "nothing moves";
+    EXPECT_TRUE(r.p.forms.title("MenuControlP").enabled());
+    EXPECT_TRUE(r.enabled("MenuFenetre", 3));
+    EXPECT_TRUE(r.enabled("MenuFenetre", 6));
+
+    r.key(ui::key::right);
+    r.pass();
+    EXPECT_EQ(items(), (std::vector<bool>{false, false, false, false})) << "a drive runs";
+    EXPECT_FALSE(r.p.ui.pressShortcut(ui::Shortcut::fn(3))) << "AutoTrack cannot be switched on";
+
+    r.key(ui::key::right);
+    r.pass();
+    EXPECT_EQ(items(), (std::vector<bool>{true, true, true, true}));
+
+    r.p.ui.pressShortcut(ui::Shortcut::fn(3));
+    r.pass(); // tracking starts both drives
+    EXPECT_EQ(items(), (std::vector<bool>{false, false, false, true})) << "tracking can be left";
+}
+
+TEST(AntennaPass, JogWithTheArrowKeys)
+{
+    Rig r;
+    r.start();
+    r.pass();
+    EXPECT_EQ(r.sentBy([&r] { r.key(ui::key::right); }), (Bytes{1}));
+    EXPECT_EQ(r.p.caption("FenetreAntenne", "DirAzim"), "\x10");
+    EXPECT_EQ(r.sentBy([&r] { r.key(ui::key::right); }), (Bytes{0}));
+    EXPECT_EQ(r.p.caption("FenetreAntenne", "DirAzim"), "");
+    EXPECT_EQ(r.sentBy([&r] { r.key(ui::key::down); }), (Bytes{17}));
+    EXPECT_EQ(r.p.caption("FenetreAntenne", "DirElev"), "\x19");
+    r.key(ui::key::down);
+
+    r.p.ui.pressShortcut(ui::Shortcut::fn(3));
+    EXPECT_EQ(r.sentBy(
+                  [&r]
+                  {
+                      for (int k : {ui::key::left, ui::key::up, ui::key::right, ui::key::down})
+                          r.key(k);
+                  }),
+              Bytes{})
+        << "arrows do nothing while AutoTrack is checked";
+}
+
+TEST(AntennaPass, TitleClickPausesAndTheNextPassResumes)
+{
+    Rig r;
+    r.start();
+    r.pass();
+    r.key(ui::key::right);
+    r.key(ui::key::up);
+    EXPECT_EQ(r.sentBy([&r] { r.p.ui.openTitle("MenuFenetreP"); }), (Bytes{16, 0}));
+    EXPECT_EQ(r.model.direction(Axis::Azimuth), 0);
+    EXPECT_EQ(r.model.direction(Axis::Elevation), 0);
+    EXPECT_EQ(r.drivesOfPass(), (Bytes{18, 1})) << "elevation first";
+    EXPECT_EQ(r.model.direction(Axis::Azimuth), 1);
+    EXPECT_EQ(r.drivesOfPass(), Bytes{}) << "resumed once";
+}
+
+TEST(AntennaPass, AutoTrackOnAndOff)
+{
+    Rig r;
+    r.start();
+    r.pass();
+    r.p.ui.pressShortcut(ui::Shortcut::fn(3));
+    EXPECT_TRUE(r.p.item("MenuControl", 2).checked());
+    EXPECT_TRUE(r.labelShown(0));
+    EXPECT_FALSE(r.p.forms.title("MenuSourceP").enabled());
+    EXPECT_EQ(r.drivesOfPass(), (Bytes{1, 18}));
+    EXPECT_TRUE(r.p.ctx.antenna.azimuthTracking);
+
+    // Off while both drives run for tracking: the next pass stops them.
+    r.p.ui.pressShortcut(ui::Shortcut::fn(3));
+    EXPECT_FALSE(r.p.item("MenuControl", 2).checked());
+    EXPECT_FALSE(r.labelShown(0));
+    EXPECT_TRUE(r.p.forms.title("MenuSourceP").enabled());
+    EXPECT_EQ(r.drivesOfPass(), (Bytes{0, 16}));
+    EXPECT_EQ(r.p.caption("FenetreAntenne", "DirAzim"), "");
+}
+
+TEST(AntennaPass, EndStopSwitchesTrackingOff)
+{
+    Rig r(boxAt(190, 47));
+    setup::StationSetup s = interfaceStation();
+    s.azimuthEndStopCw = 200; // the Moon at 212 lies beyond it
+    r.start(s);
+    r.pass();
+    r.p.ui.pressShortcut(ui::Shortcut::fn(3));
+    EXPECT_EQ(r.drivesOfPass(), (Bytes{1}));
+    Bytes last;
+    for (int i = 0; i < 100 && r.p.ctx.antenna.azimuthDriveOn; ++i)
+        last = r.drivesOfPass();
+    EXPECT_EQ(last, (Bytes{0})) << "stopped in the pass that saw the stop";
+    EXPECT_GE(r.p.ctx.antenna.azimuth, 200.0f);
+    EXPECT_FALSE(r.p.ctx.antenna.autoTrack);
+    EXPECT_FALSE(r.p.item("MenuControl", 2).checked());
+    EXPECT_TRUE(r.p.forms.title("MenuSourceP").enabled());
+    EXPECT_FALSE(r.labelShown(0));
+    EXPECT_TRUE(r.labelShown(1)) << "\" End Stop\"";
+    EXPECT_EQ(r.p.caption("FenetreAntenne", "AntenEtiq", 1), " End Stop");
+    EXPECT_TRUE(r.enabled("MenuControl", 2)) << "AutoTrack can be switched on again";
+}
+
+TEST(AntennaPass, PositionPastNorthOnATravelBeyond360)
+{
+    // CCW 0, CW 450 on a 500-degree sensor: the window folds 400 to 40, the travel does not.
+    Rig r(boxAt(40, 10, 500, 460));
+    setup::StationSetup s = interfaceStation();
+    s.azimuthEndStopCw = 450;
+    s.azimuthRange = 500;
+    r.start(s);
+    r.pass();
+    r.p.ui.expectInput("-5");    // below the CCW stop: asked again
+    r.p.ui.expectInput("400");   // accepted
+    r.p.ui.expectInput("10.00"); // the default: no elevation move
+    EXPECT_EQ(r.sentBy([&r] { r.p.ui.pressShortcut(ui::Shortcut::fn(1)); }), (Bytes{1}));
+    const std::vector<ui::ShownBox> boxes = r.p.ui.takeBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "Enter The new azimuth position\r\r (Return, if no change) ");
+    EXPECT_EQ(boxes[0].title, "AZIMUTH");
+    EXPECT_EQ(boxes[0].defaultText, "40.00");
+    EXPECT_EQ(boxes[1].title, "AZIMUTH");
+    EXPECT_EQ(boxes[2].text, "Enter The new elevation position\r\r (Return, if no change) ");
+    EXPECT_EQ(boxes[2].title, "ELEVATION");
+    EXPECT_EQ(boxes[2].defaultText, "10.00");
+
+    Bytes last;
+    for (int i = 0; i < 1000 && r.p.ctx.antenna.azimuthDriveOn; ++i)
+        last = r.drivesOfPass();
+    EXPECT_EQ(last, (Bytes{0}));
+    const double reached = r.model.positionDeg(Axis::Azimuth);
+    EXPECT_GT(reached, 400.0);
+    EXPECT_LT(reached, 402.0);
+    EXPECT_NEAR(std::stod(r.p.caption("FenetreAntenne", "AffAntenneAzimut")), reached - 360, 0.5)
+        << "the window shows the folded azimuth";
+    EXPECT_FALSE(r.labelShown(1));
+
+    // On to the CW stop by hand: it is seen at 450.
+    r.key(ui::key::right);
+    for (int i = 0; i < 1000 && r.p.ctx.antenna.azimuthDriveOn; ++i)
+        last = r.drivesOfPass();
+    EXPECT_EQ(last, (Bytes{0}));
+    EXPECT_GE(r.model.positionDeg(Axis::Azimuth), 450.0);
+    EXPECT_LT(r.model.positionDeg(Axis::Azimuth), 452.0);
+    EXPECT_TRUE(r.labelShown(1));
+}
+
+TEST(AntennaPass, CancelInTheElevationBoxMovesNothing)
+{
+    Rig r;
+    r.start();
+    r.pass();
+    r.p.ui.expectInput("100");
+    r.p.ui.expectInput("");
+    EXPECT_EQ(r.sentBy([&r] { r.p.ui.choose("MenuControl", 1); }), Bytes{});
+    EXPECT_TRUE(r.enabled("MenuControl", 1));
+    EXPECT_FALSE(r.p.ctx.antenna.azimuthDriveOn || r.p.ctx.antenna.azimuthPositioning);
+    EXPECT_EQ(r.drivesOfPass(), Bytes{});
+}
+
+TEST(AntennaPass, ParkingSignalLastsTwoSecondsAcrossMidnight)
+{
+    Rig r; // the antenna stands at the parking position already
+    r.p.clock.set(1994, 1, 1, 23, 59, 59);
+    r.start();
+    r.pass();
+    EXPECT_EQ(r.sentBy([&r] { r.p.ui.pressShortcut(ui::Shortcut::ctrl('P')); }), Bytes{});
+
+    const double before = r.p.clock.monotonic;
+    std::size_t writtenAtWait = 0;
+    bool shownThroughout = true;
+    bool exchangedMeanwhile = false;
+    r.p.ui.onPump = [&]
+    {
+        if (writtenAtWait == 0)
+            writtenAtWait = r.device.written().size();
+        shownThroughout = shownThroughout && r.labelShown(2);
+        exchangedMeanwhile = exchangedMeanwhile || r.device.written().size() != writtenAtWait;
+        r.p.clock.advance(0.5);
+    };
+    r.pass();
+    EXPECT_EQ(r.p.clock.beeps, 1);
+    EXPECT_EQ(r.p.ui.pumpTurns(), 4) << "two seconds of the monotonic clock";
+    EXPECT_TRUE(shownThroughout);
+    EXPECT_FALSE(exchangedMeanwhile);
+    EXPECT_FALSE(r.labelShown(2)) << "hidden afterwards";
+    EXPECT_DOUBLE_EQ(r.p.clock.monotonic - before, 2.0);
+    EXPECT_EQ(r.p.clock.localTime(), "00:00:01") << "the wall clock passed midnight meanwhile";
+
+    r.pass();
+    EXPECT_EQ(r.p.clock.beeps, 1) << "signalled once";
+}
+
+TEST(AntennaPass, SignalLevel)
+{
+    boxsim::BoxConfig c = boxAt(180, 10);
+    c.levelBase = 62; // level 12.4
+    Rig r(c);
+    r.p.item("MenuFenetre", 6).setChecked(true);
+    r.start();
+    EXPECT_EQ(r.pass(), (Bytes{150, 128, 160, 149, 192, 224}));
+    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelPeak"), "12.4");
+    for (int i = 2; i <= 20; ++i)
+        r.pass();
+    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelAverage"), "12.4");
+
+    r.p.ui.pressShortcut(ui::Shortcut::fn(8)); // Reset Level
+    EXPECT_EQ(r.p.caption("FenetreSignal", "AffOffset"), "12.4");
+    EXPECT_TRUE(r.p.item("MenuControl", 4).checked());
+    EXPECT_FALSE(r.p.item("MenuControl", 3).checked());
+    r.pass();
+    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelAverage"), "0.0");
+    r.p.ctx.level.samples.fill(10.0f); // a lower level before
+    r.pass();
+    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelAverage"), "-2.3") << "(19 x 10 + 12.4) / 20";
+
+    r.p.ui.pressShortcut(ui::Shortcut::fn(5)); // Normal Level
+    EXPECT_EQ(r.p.caption("FenetreSignal", "AffOffset"), "0.0");
+    EXPECT_TRUE(r.p.item("MenuControl", 3).checked());
+    EXPECT_FALSE(r.p.item("MenuControl", 4).checked());
+    r.pass();
+    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelAverage"), "10.2")
+        << "(18 x 10 + 2 x 12.4) / 20";
+
+    // Closing the window stops the level reads; the samples stay.
+    EXPECT_FALSE(r.p.ui.closeWindow("FenetreSignal"));
+    const int count = r.p.ctx.level.sampleCount;
+    EXPECT_EQ(r.pass(), (Bytes{150, 128, 160, 192, 224}));
+    EXPECT_EQ(r.p.ctx.level.sampleCount, count);
+    r.p.ui.choose("MenuFenetre", 6);
+    EXPECT_EQ(r.pass(), (Bytes{150, 128, 160, 149, 192, 224}));
+    EXPECT_EQ(r.p.ctx.level.sampleCount, count + 1);
+}
+
+TEST(AntennaEnd, QuitStopsTheDrivesBeforeTheBoxAndBeforeClosing)
+{
+    Rig r;
+    r.start();
+    r.pass();
+    r.key(ui::key::right);
+    r.key(ui::key::up);
+    Bytes atBox;
+    r.p.ui.onBox = [&r, &atBox](const ui::ShownBox&) { atBox = r.device.written(); };
+    r.p.ui.expectMessageBox(ui::box::answerYes);
+    const Bytes sent = r.sentBy([&r] { r.p.ui.pressShortcut(ui::Shortcut::ctrl('Q')); });
+    ASSERT_GE(atBox.size(), 2u);
+    EXPECT_EQ(Bytes(atBox.end() - 2, atBox.end()), (Bytes{16, 0})) << "paused before the box";
+    EXPECT_EQ(sent, (Bytes{16, 0, 16, 0})) << "the pause, then the stops of the shutdown";
+    EXPECT_EQ(r.device.closeCount(), 1);
+    EXPECT_FALSE(r.p.ctx.link.portOpen);
+    EXPECT_TRUE(r.p.ctx.endRequested);
+    EXPECT_EQ(r.p.ui.runPasses(1), 1);
+    EXPECT_TRUE(r.p.ui.stopped());
+    EXPECT_EQ(r.model.direction(Axis::Azimuth), 0);
+}
+
+TEST(AntennaEnd, ADeviceThatStopsAnsweringEndsTheProgram)
+{
+    antenna::FakeSerialDevice device;
+    TestProgram p(&device);
+    p.clock.set(1994, 1, 1, 4, 0, 30);
+    p.item("MenuFenetre", 3).setChecked(true);
+    p.start(interfaceStation());
+    device.expect(1).expect(18);
+    p.ui.pressKey("FenetreAntenne", ui::key::right);
+    p.ui.pressKey("FenetreAntenne", ui::key::up);
+    device.failFrom(3, antenna::FakeSerialDevice::Fault::NoAnswer);
+
+    p.ui.expectMessageBox();
+    p.ui.runPasses(1);
+    ASSERT_EQ(p.ui.boxes().size(), 1u);
+    const ui::ShownBox& box = p.ui.boxes()[0];
+    EXPECT_EQ(box.text, "Error on the serial port  1\rVerify the data and hardware !\r\r"
+                        "Quit the Tracking of Velorin !");
+    EXPECT_EQ(box.title, "Communication Port Error");
+    EXPECT_EQ(box.type, ui::box::exclamation);
+    EXPECT_EQ(device.written(), (Bytes{1, 18, 150, 16, 0})) << "the stops are attempted";
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_TRUE(p.ctx.endRequested);
+    EXPECT_TRUE(p.ctx.link.failed);
+
+    // A second failure, or the signal hook's shutdown, neither loops nor reports again.
+    reportSerialError(p.ctx);
+    shutdown(p.ctx);
+    EXPECT_EQ(p.ui.boxes().size(), 1u);
+    EXPECT_EQ(device.written().size(), 5u);
+    EXPECT_TRUE(p.ui.stopped());
+    EXPECT_EQ(p.ui.runPasses(3), 0);
+}
+
+TEST(AntennaEnd, ShutdownIsSafeAtAnyTime)
+{
+    {
+        TestProgram p; // no interface
+        p.start(TestProgram::homeStation());
+        shutdown(p.ctx);
+        shutdown(p.ctx);
+        EXPECT_TRUE(p.ctx.endRequested);
+        EXPECT_TRUE(p.ui.boxes().empty());
+    }
+    {
+        antenna::FakeSerialDevice device;
+        TestProgram p(&device);
+        p.start(interfaceStation());
+        closeLink(p.ctx); // as File, New leaves it
+        shutdown(p.ctx);
+        EXPECT_TRUE(device.written().empty());
+        EXPECT_TRUE(p.ctx.endRequested);
+        EXPECT_TRUE(p.ui.boxes().empty());
+    }
+    {
+        // The port refuses to open: the start reports it and ends.
+        antenna::FakeSerialDevice device;
+        device.failOpen();
+        TestProgram p(&device);
+        p.ui.expectMessageBox();
+        p.forms.handlerGuard([&p] { p.start(interfaceStation()); });
+        ASSERT_EQ(p.ui.boxes().size(), 1u);
+        EXPECT_EQ(p.ui.boxes()[0].title, "Communication Port Error");
+        EXPECT_TRUE(p.ctx.endRequested);
+        EXPECT_TRUE(device.written().empty());
+    }
+}
+
+} // namespace
+} // namespace app
