@@ -160,9 +160,13 @@ class Station:
         with open(self.path("run.sh"), "w") as f:
             f.write(script)
         os.chmod(self.path("run.sh"), 0o755)
-        subprocess.run(["tmux", "new-session", "-d", "-x", "80", "-y", "25", "-s", self.session,
-                        "-c", self.dir, "bash --norc --noprofile"], check=True)
-        subprocess.run(["tmux", "set-option", "-t", self.session, "status", "off"], check=True)
+        if os.path.exists(self.path("track.pid")):
+            os.remove(self.path("track.pid"))
+        if not self.started:
+            subprocess.run(["tmux", "new-session", "-d", "-x", "80", "-y", "25", "-s",
+                            self.session, "-c", self.dir, "bash --norc --noprofile"], check=True)
+            subprocess.run(["tmux", "set-option", "-t", self.session, "status", "off"],
+                           check=True)
         self.started = True
         self.keys("clear; ./run.sh", "Enter")
         self.wait_until(lambda: os.path.exists(self.path("track.pid")), 10, "program started")
@@ -203,6 +207,14 @@ class Station:
         """A left click (or two, quickly) at 1-based column x and row y."""
         for _ in range(2 if double else 1):
             self.raw(sgr_mouse(x, y, True) + sgr_mouse(x, y, False))
+
+    def drag(self, x, y, x2, y2):
+        """Presses the left button at (x, y), moves to (x2, y2) and releases it there."""
+        self.raw(sgr_mouse(x, y, True))
+        steps = max(abs(x2 - x), abs(y2 - y), 1)
+        for i in range(1, steps + 1):
+            self.raw("\x1b[<32;%d;%dM" % (x + (x2 - x) * i // steps, y + (y2 - y) * i // steps))
+        self.raw(sgr_mouse(x2, y2, False))
 
     def click_text(self, text, offset=0, double=False):
         """Clicks the first cell of `text` (plus offset columns) where it is on the screen."""
