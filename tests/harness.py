@@ -115,7 +115,7 @@ class Station:
         for line in text.splitlines():
             parts = line.split()
             if len(parts) == 3:
-                rows.append((int(parts[0]), int(parts[1]),
+                rows.append((float(parts[0]), int(parts[1]),
                              None if parts[2] == "-" else int(parts[2])))
         return rows
 
