@@ -1,0 +1,54 @@
+"""Transmit/receive periods: the command to the box once at each period start, and the
+indicator of the traffic window."""
+import time
+import unittest
+
+from harness import StationTest
+
+# A few seconds before a full UTC minute, leaving time for the chooser and the menu.
+BEFORE_MINUTE = "@2027-01-15 15:59:38"
+PLACES = {1: (1, 0), 2: (1, 20), 3: (8, 0), 4: (8, 50)}
+
+
+class Periods(StationTest):
+
+    def test_one_minute_periods_send_tx_then_rx_once_each(self):
+        s = self.station(shown=(1, 2, 3, 4), places=PLACES)
+        s.start_boxsim("--az", 145, "--el", 49)
+        s.start(faketime=BEFORE_MINUTE)
+        s.choose("Interface.DAT")
+        s.wait_for(" -   Calibration   ▼")
+        s.keys("M-t")
+        s.wait_for("2,5 mn")
+        s.click_text("1 mn", 1)
+        s.wait_for("2,5 mn", absent=True)
+        self.assertRegex(s.rows()[4], r"15:59:[45]\d")
+        self.assertNotIn(4, s.commands())
+        self.assertNotIn(3, s.commands())
+        # 16:00:00: period 960 since midnight, even: transmit in the first period.
+        s.wait_for(" -     Traffic     ▼", 30)
+        s.wait_for("Tx", 30)
+        self.assertEqual(s.colours_of("Tx"), (97, 101))
+        screen = s.screen()
+        self.assertIn("Ex Loss  dB", screen)
+        self.assertIn("Doppler Hz", screen)
+        s.wait_until(lambda: 4 in s.commands(), 5, "transmit command")
+        # 16:01:00: receive.
+        s.wait_for("Rx", 70)
+        s.wait_until(lambda: 3 in s.commands(), 5, "receive command")
+        time.sleep(1.5)
+        commands = s.commands()
+        self.assertEqual(commands.count(4), 1)
+        self.assertEqual(commands.count(3), 1)
+        self.assertLess(commands.index(4), commands.index(3))
+        # Each goes out at the start of a pass, before its 150.
+        for c in (4, 3):
+            i = commands.index(c)
+            self.assertEqual(commands[i - 1:i + 2], [224, c, 150])
+        self.assertEqual(s.state().get("mode"), "rx")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
