@@ -933,21 +933,27 @@ void TerminalBackend::Impl::fixStaleSelection()
 // main window.
 void TerminalBackend::Impl::repairFocus()
 {
-    FWidget* focus = FWidget::getFocusWidget();
-    if (focus)
+    // The focus is kept while it lies in a shown window or on the main window, every widget on
+    // the way up shown. A drop-down closed with Escape may leave it on the menu bar, a menu or
+    // one of its items, which take every key: no accelerator would get through any more.
+    bool keep = false;
+    for (const FWidget* w = FWidget::getFocusWidget(); w; w = w->getParentWidget())
     {
-        const FWidget* w = focus;
-        while (w && w != main)
+        bool menuWidget = w == bar;
+        for (const auto& tv : titles)
+            menuWidget = menuWidget || w == tv.menu;
+        if (menuWidget || !w->isShown())
         {
-            if (w->isDialogWidget())
-                break;
-            w = w->getParentWidget();
+            keep = false;
+            break;
         }
-        if (w && w != main && w->isShown())
-            return; // inside a shown window
-        if (w == main && focus->isShown())
-            return;
+        if (w == main || w->isDialogWidget())
+            keep = true;
+        if (w == main)
+            break;
     }
+    if (keep)
+        return;
     FDialog* top = nullptr;
     if (auto* list = finalcut::FVTerm::getWindowList())
     {
