@@ -141,6 +141,11 @@ class Station:
         like after the program ends can be read back: a line "EXIT=<code>" then a line "TTY:"
         with the four terminal flags as stty prints them ("icanon" on, "-icanon" off)."""
         environment = {"TERM": "tmux-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+        # The tmux server does not hand the test's own environment on: pass the sanitizer
+        # settings of a sanitizer build through.
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if os.environ.get(name):
+                environment[name] = os.environ[name]
         environment.update(env or {})
         if faketime:
             if not FAKETIME_LIB:
@@ -149,6 +154,9 @@ class Station:
             environment["FAKETIME"] = faketime
             environment["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
             environment["FAKETIME_NO_CACHE"] = "1"
+            # A sanitizer runtime wants to come first; the preloaded clock library is harmless.
+            asan = environment.get("ASAN_OPTIONS", "")
+            environment["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
         exports = " ".join("%s=%s" % (k, shquote(v)) for k, v in environment.items())
         flags = "|".join(TTY_FLAGS)
         # The subshell writes its pid and then becomes the program, so track.pid names it.
