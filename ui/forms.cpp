@@ -16,74 +16,42 @@ Control::Control(Form& form, ControlKind kind, std::string name, int index, Cont
 
 void Control::setCaption(const std::string& text)
 {
-    if (caption_ != text)
-    {
-        caption_ = text;
-        touch();
-    }
+    assign(caption_, text);
 }
 
 void Control::setVisible(bool v)
 {
-    if (visible_ != v)
-    {
-        visible_ = v;
-        touch();
-    }
+    assign(visible_, v);
 }
 
 void Control::setEnabled(bool e)
 {
-    if (enabled_ != e)
-    {
-        enabled_ = e;
-        touch();
-    }
+    assign(enabled_, e);
 }
 
 void Control::setBackColour(int c)
 {
-    if (backColour_ != c)
-    {
-        backColour_ = c;
-        touch();
-    }
+    assign(backColour_, c);
 }
 
 void Control::setTextColour(int c)
 {
-    if (textColour_ != c)
-    {
-        textColour_ = c;
-        touch();
-    }
+    assign(textColour_, c);
 }
 
 void Control::setAlign(Align a)
 {
-    if (align_ != a)
-    {
-        align_ = a;
-        touch();
-    }
+    assign(align_, a);
 }
 
 void Control::setBoxed(bool b)
 {
-    if (boxed_ != b)
-    {
-        boxed_ = b;
-        touch();
-    }
+    assign(boxed_, b);
 }
 
 void Control::setPattern(const std::string& p)
 {
-    if (pattern_ != p)
-    {
-        pattern_ = p;
-        touch();
-    }
+    assign(pattern_, p);
 }
 
 void Control::setItems(std::vector<std::string> items)
@@ -114,47 +82,27 @@ Form::Form(Forms& forms, std::string name, Geometry geometry)
 
 void Form::setCaption(const std::string& text)
 {
-    if (caption_ != text)
-    {
-        caption_ = text;
-        touch();
-    }
+    assign(caption_, text);
 }
 
 void Form::setVisible(bool v)
 {
-    if (visible_ != v)
-    {
-        visible_ = v;
-        touch();
-    }
+    assign(visible_, v);
 }
 
 void Form::setLoaded(bool l)
 {
-    if (loaded_ != l)
-    {
-        loaded_ = l;
-        touch();
-    }
+    assign(loaded_, l);
 }
 
 void Form::setTop(int t)
 {
-    if (geometry_.top != t)
-    {
-        geometry_.top = t;
-        touch();
-    }
+    assign(geometry_.top, t);
 }
 
 void Form::setLeft(int l)
 {
-    if (geometry_.left != l)
-    {
-        geometry_.left = l;
-        touch();
-    }
+    assign(geometry_.left, l);
 }
 
 void Form::movedTo(int top, int left)
@@ -166,29 +114,17 @@ void Form::movedTo(int top, int left)
 
 void Form::setWindowState(WindowState s)
 {
-    if (state_ != s)
-    {
-        state_ = s;
-        touch();
-    }
+    assign(state_, s);
 }
 
 void Form::setBackColour(int c)
 {
-    if (backColour_ != c)
-    {
-        backColour_ = c;
-        touch();
-    }
+    assign(backColour_, c);
 }
 
 void Form::setTextColour(int c)
 {
-    if (textColour_ != c)
-    {
-        textColour_ = c;
-        touch();
-    }
+    assign(textColour_, c);
 }
 
 Control& Form::add(ControlKind kind, const std::string& name, int index, Geometry g,
@@ -232,20 +168,12 @@ std::string MenuItem::caption() const
 
 void MenuItem::setChecked(bool c)
 {
-    if (checked_ != c)
-    {
-        checked_ = c;
-        touch();
-    }
+    assign(checked_, c);
 }
 
 void MenuItem::setEnabled(bool e)
 {
-    if (enabled_ != e)
-    {
-        enabled_ = e;
-        touch();
-    }
+    assign(enabled_, e);
 }
 
 MenuTitle::MenuTitle(Forms& forms, std::string object, std::string caption)
@@ -255,11 +183,7 @@ MenuTitle::MenuTitle(Forms& forms, std::string object, std::string caption)
 
 void MenuTitle::setEnabled(bool e)
 {
-    if (enabled_ != e)
-    {
-        enabled_ = e;
-        touch();
-    }
+    assign(enabled_, e);
 }
 
 MenuItem& MenuTitle::addItem(const std::string& arrayName, int index, const std::string& text,

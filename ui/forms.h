@@ -100,6 +100,15 @@ class Element
 
   protected:
     void touch() { changed_ = true; }
+    // Sets a property; a real change marks the element changed.
+    template <typename T, typename V> void assign(T& field, const V& value)
+    {
+        if (!(field == value))
+        {
+            field = value;
+            touch();
+        }
+    }
 
   private:
     bool changed_ = true;
