@@ -59,7 +59,8 @@ class Station:
         if with_examples:
             for name in os.listdir(EXAMPLES):
                 src = os.path.join(EXAMPLES, name)
-                if os.path.isfile(src):
+                # Each test writes the layout it needs; the example's own is left behind.
+                if os.path.isfile(src) and name != "track.ini":
                     shutil.copy(src, self.dir)
         for name, text in (files or {}).items():
             mode = "wb" if isinstance(text, bytes) else "w"
