@@ -10,7 +10,7 @@ scripts/install-deps.sh
 mkdir -p out
 cmake -S . -B out/release -G Ninja -DCMAKE_BUILD_TYPE=Release >out/release.configure.log 2>&1 ||
     { cat out/release.configure.log; exit 1; }
-cmake --build out/release -j "$(nproc)" --target velorin-track velorin-boxsim
+cmake --build out/release -j "$(nproc)" --target velorin-track velorin-boxsim velorin-ephem
 
 station="$(mktemp -d "${TMPDIR:-/tmp}/velorin-demo.XXXXXX")"
 cp -r examples/station/. "$station/"
