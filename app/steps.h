@@ -12,8 +12,9 @@ namespace app
 void startTracking(Context& ctx);
 // One turn of the event loop's idle step: the banner hand-over or one pass of the cycle.
 ui::IdleResult idleStep(Context& ctx);
-// One pass of the cycle (the event pump has run before it).
-void runPass(Context& ctx);
+// One pass of the tracking cycle: the event loop calls it as its idle step while
+// cycleRunning holds, after the pump has handled the pending events.
+void runCycle(Context& ctx);
 void clockStep(Context& ctx);
 void stepDate(Context& ctx);
 void showDate(Context& ctx);

@@ -303,7 +303,7 @@ void showReadings(Context& ctx)
     signal.control("AffLevelPeak").setCaption(ui::formatPattern(peak, "#0.0"));
 }
 
-void runPass(Context& ctx)
+void runCycle(Context& ctx)
 {
     const bool withInterface = ctx.station.comPort > 0;
     if (withInterface)
@@ -371,7 +371,7 @@ ui::IdleResult idleStep(Context& ctx)
         PassGuard guard(ctx.inPass);
         try
         {
-            runPass(ctx);
+            runCycle(ctx);
         }
         catch (const std::exception&)
         {
