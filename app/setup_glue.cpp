@@ -229,9 +229,10 @@ void chooserHome(Context& ctx)
 void chooserCancel(Context& ctx)
 {
     chooser(ctx).setVisible(false);
-    if (!ctx.tracking.setupFileName.empty())
+    // Opened by File, New: go on with the setup in memory, when it passed its checks. After a
+    // "Data Error" the record holds the refused values, and tracking must not run on them.
+    if (!ctx.tracking.setupFileName.empty() && ctx.setupValid)
     {
-        // Opened by File, New: go on with the setup in memory.
         switchMenuTitles(ctx);
         startTracking(ctx);
         return;

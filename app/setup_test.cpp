@@ -375,6 +375,30 @@ TEST_F(SetupTest, CancelAtStartLeavesOnlyFileNewAndQuit)
         EXPECT_FALSE(p().forms.title(t).enabled()) << t;
 }
 
+TEST_F(SetupTest, CancelAfterADataErrorDoesNotTrackOnTheRefusedValues)
+{
+    dir.copyFixture("Home.dat");
+    std::string refused = dir.read("Home.dat");
+    const std::string frequency = "\"Frequency (MHz)\",144";
+    refused.replace(refused.find(frequency), frequency.size(), "\"Frequency (MHz)\",0");
+    dir.write("Zero.DAT", refused);
+    openChooser();
+    ASSERT_TRUE(p().ui.click(chooserName, "BoutonHome"));
+    ASSERT_TRUE(p().ui.choose("MenuFichier", 1));
+    ASSERT_TRUE(clickListed("Zero.DAT"));
+    p().ui.expectMessageBox();
+    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0].substr(0, 15), "Verify Data !!!");
+
+    ASSERT_TRUE(p().ui.choose("MenuFichier", 1));
+    ASSERT_TRUE(p().ui.click(chooserName, "BoutonAnnuler"));
+    EXPECT_FALSE(p().ctx.tracking.cycleRunning);
+    for (const char* t : titleObjects)
+        EXPECT_EQ(p().forms.title(t).enabled(), std::string(t) == "MenuFichierP") << t;
+    EXPECT_FALSE(p().item("MenuFichier", 2).enabled());
+}
+
 TEST_F(SetupTest, CancelAfterFileNewGoesOnWithTheSetupInMemory)
 {
     dir.copyFixture("Home.dat");
