@@ -20,29 +20,6 @@ using boxsim::Axis;
 // Commands of every pass before the drive commands, level window closed.
 const Bytes passReads = {150, 128, 160, 192, 224};
 
-// The home station with an interface on COM1: binary sensors of 360 degrees, a travel
-// 0 ... 360 and 0 ... 90, start 2 and stop 0.5 on both axes, parking at 180 / 10.
-setup::StationSetup interfaceStation()
-{
-    setup::StationSetup s = TestProgram::homeStation();
-    s.comPort = 1;
-    s.azimuthFormat = "BIN";
-    s.elevationFormat = "BIN";
-    s.azimuthRange = 360;
-    s.elevationRange = 360;
-    s.azimuthEndStopCcw = 0;
-    s.azimuthEndStopCw = 360;
-    s.elevationEndStopLow = 0;
-    s.elevationEndStopHigh = 90;
-    s.azimuthHysteresisStart = 2;
-    s.azimuthHysteresisStop = 0.5f;
-    s.elevationHysteresisStart = 2;
-    s.elevationHysteresisStop = 0.5f;
-    s.parkingAzimuth = 180;
-    s.parkingElevation = 10;
-    return s;
-}
-
 // A box whose antenna stands at `az` / `el`, moving 20 and 10 degrees per second.
 boxsim::BoxConfig boxAt(double az, double el, double azimuthRange = 360, double azimuthMax = 360)
 {
@@ -66,7 +43,7 @@ struct Rig
         p.clock.set(1994, 1, 1, 4, 0, 30);
         p.item("MenuFenetre", 3).setChecked(true); // the antenna window takes the arrow keys
     }
-    void start(const setup::StationSetup& s = interfaceStation()) { p.start(s); }
+    void start(const setup::StationSetup& s = TestProgram::interfaceStation()) { p.start(s); }
 
     // One pass, 50 ms of box time after the last; returns the commands it sent.
     Bytes pass()
@@ -103,7 +80,7 @@ TEST(AntennaPass, ExchangeOrderWithAnInterface)
     TestProgram p(&device);
     p.clock.set(1994, 1, 1, 4, 0, 30);
     p.item("MenuFenetre", 6).setChecked(true); // level window selected
-    p.start(interfaceStation());
+    p.start(TestProgram::interfaceStation());
     EXPECT_EQ(device.openCount(), 1);
     EXPECT_EQ(device.lastOpenedPort(), 1);
     p.ui.pressShortcut(ui::Shortcut::fn(3)); // AutoTrack on
@@ -220,7 +197,7 @@ TEST(AntennaPass, AutoTrackOnAndOff)
 TEST(AntennaPass, EndStopSwitchesTrackingOff)
 {
     Rig r(boxAt(190, 47));
-    setup::StationSetup s = interfaceStation();
+    setup::StationSetup s = TestProgram::interfaceStation();
     s.azimuthEndStopCw = 200; // the Moon at 212 lies beyond it
     r.start(s);
     r.pass();
@@ -244,7 +221,7 @@ TEST(AntennaPass, PositionPastNorthOnATravelBeyond360)
 {
     // CCW 0, CW 450 on a 500-degree sensor: the window folds 400 to 40, the travel does not.
     Rig r(boxAt(40, 10, 500, 460));
-    setup::StationSetup s = interfaceStation();
+    setup::StationSetup s = TestProgram::interfaceStation();
     s.azimuthEndStopCw = 450;
     s.azimuthRange = 500;
     r.start(s);
@@ -399,7 +376,7 @@ TEST(AntennaEnd, ADeviceThatStopsAnsweringEndsTheProgram)
     TestProgram p(&device);
     p.clock.set(1994, 1, 1, 4, 0, 30);
     p.item("MenuFenetre", 3).setChecked(true);
-    p.start(interfaceStation());
+    p.start(TestProgram::interfaceStation());
     device.expect(1).expect(18);
     p.ui.pressKey("FenetreAntenne", ui::key::right);
     p.ui.pressKey("FenetreAntenne", ui::key::up);
@@ -440,7 +417,7 @@ TEST(AntennaEnd, ShutdownIsSafeAtAnyTime)
     {
         antenna::FakeSerialDevice device;
         TestProgram p(&device);
-        p.start(interfaceStation());
+        p.start(TestProgram::interfaceStation());
         closeLink(p.ctx); // as File, New leaves it
         shutdown(p.ctx);
         EXPECT_TRUE(device.written().empty());
@@ -453,7 +430,7 @@ TEST(AntennaEnd, ShutdownIsSafeAtAnyTime)
         device.failOpen();
         TestProgram p(&device);
         p.ui.expectMessageBox();
-        p.forms.handlerGuard([&p] { p.start(interfaceStation()); });
+        p.forms.handlerGuard([&p] { p.start(TestProgram::interfaceStation()); });
         ASSERT_EQ(p.ui.boxes().size(), 1u);
         EXPECT_EQ(p.ui.boxes()[0].title, "Communication Port Error");
         EXPECT_TRUE(p.ctx.endRequested);

@@ -220,11 +220,7 @@ TEST_F(DxLookupTest, RunningDrivesArePausedBeforeTheBox)
     TestProgram q(&device);
     q.item("MenuFenetre", 5).setChecked(true);
     q.clock.set(1994, 1, 2, 5, 0, 0);
-    setup::StationSetup station = TestProgram::homeStation();
-    station.comPort = 1;
-    station.azimuthFormat = "BIN";
-    station.elevationFormat = "BIN";
-    q.start(station);
+    q.start(TestProgram::interfaceStation());
     q.ui.runPasses(1);
     q.ctx.antenna.azimuthDriveOn = true;
     q.ctx.antenna.elevationDriveOn = true;

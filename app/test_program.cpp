@@ -26,6 +26,27 @@ setup::StationSetup TestProgram::homeStation()
     return s;
 }
 
+setup::StationSetup TestProgram::interfaceStation()
+{
+    setup::StationSetup s = homeStation();
+    s.comPort = 1;
+    s.azimuthFormat = "BIN";
+    s.elevationFormat = "BIN";
+    s.azimuthRange = 360;
+    s.elevationRange = 360;
+    s.azimuthEndStopCcw = 0;
+    s.azimuthEndStopCw = 360;
+    s.elevationEndStopLow = 0;
+    s.elevationEndStopHigh = 90;
+    s.azimuthHysteresisStart = 2;
+    s.azimuthHysteresisStop = 0.5f;
+    s.elevationHysteresisStart = 2;
+    s.elevationHysteresisStop = 0.5f;
+    s.parkingAzimuth = 180;
+    s.parkingElevation = 10;
+    return s;
+}
+
 void TestProgram::start(const setup::StationSetup& station)
 {
     ctx.station = station;

@@ -20,6 +20,9 @@ struct TestProgram
 
     // A valid station without interface: 48 N 2 E, 100 m, 144 MHz, clock on UTC.
     static setup::StationSetup homeStation();
+    // The same station with an interface on COM1: binary sensors of 360 degrees, a travel
+    // 0 ... 360 and 0 ... 90, start 2 and stop 0.5 on both axes, parking at 180 / 10.
+    static setup::StationSetup interfaceStation();
 
     // Loads `station` as if the chooser had validated it, and starts tracking.
     void start(const setup::StationSetup& station);

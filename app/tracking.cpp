@@ -356,8 +356,7 @@ ui::IdleResult idleStep(Context& ctx)
     {
         PassGuard guard(ctx.inPass);
         ctx.bannerPending = false;
-        ctx.forms.handlerGuard ? ctx.forms.handlerGuard([&ctx] { closeBanner(ctx); })
-                               : closeBanner(ctx);
+        ctx.forms.handlerGuard([&ctx] { closeBanner(ctx); });
         return {ctx.endRequested, 0};
     }
     if (!ctx.tracking.cycleRunning)

@@ -202,17 +202,8 @@ TEST(TrafficInterfaceTest, OneCommandPerPeriodStart)
     boxsim::BoxModel box{boxsim::BoxConfig{}};
     antenna::FakeSerialDevice device(box);
     TestProgram p(&device);
-    setup::StationSetup station = TestProgram::homeStation();
-    station.comPort = 1;
-    station.azimuthFormat = "BIN";
-    station.elevationFormat = "BIN";
-    station.azimuthRange = 360.0f;
-    station.elevationRange = 360.0f;
-    station.azimuthEndStopCcw = 0;
-    station.azimuthEndStopCw = 360;
-    station.elevationEndStopHigh = 90;
     p.clock.set(1994, 1, 1, 3, 59, 58);
-    p.start(station);
+    p.start(TestProgram::interfaceStation());
     ASSERT_TRUE(device.isOpen());
 
     // The period commands of each second, three passes in each, 03:59:58 ... 04:02:01.

@@ -222,7 +222,6 @@ class Form : public Element
     bool closeBox = true;
     bool minimiseButton = true;
     bool maximiseButton = false;
-    bool modal = false;
 
     Control& add(ControlKind kind, const std::string& name, int index, Geometry g,
                  Control* container = nullptr);
