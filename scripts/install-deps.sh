@@ -7,6 +7,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libfinal-dev libgpm-dev
     tmux faketime libfaketime python3 clang-format
+    libhamlib-utils liberfa-dev hamradio-files
+    clang libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

@@ -69,6 +69,8 @@ class Station:
         if track_ini and not os.path.exists(self.path("track.ini")):
             self.write_layout(shown=set(shown), places=places)
         self.session = "velorin-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000000)
+        # Each station has its own tmux server, so a test never touches the user's sessions.
+        self.tmux = ["tmux", "-L", self.session]
         self.sim = None
         self.started = False
 
@@ -172,9 +174,9 @@ class Station:
         if os.path.exists(self.path("track.pid")):
             os.remove(self.path("track.pid"))
         if not self.started:
-            subprocess.run(["tmux", "new-session", "-d", "-x", "80", "-y", "25", "-s",
+            subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s",
                             self.session, "-c", self.dir, "bash --norc --noprofile"], check=True)
-            subprocess.run(["tmux", "set-option", "-t", self.session, "status", "off"],
+            subprocess.run(self.tmux + ["set-option", "-t", self.session, "status", "off"],
                            check=True)
         self.started = True
         self.keys("clear; ./run.sh", "Enter")
@@ -197,10 +199,10 @@ class Station:
         os.kill(self.pid, sig)
 
     def keys(self, *keys):
-        subprocess.run(["tmux", "send-keys", "-t", self.session] + list(keys), check=True)
+        subprocess.run(self.tmux + ["send-keys", "-t", self.session] + list(keys), check=True)
 
     def literal(self, text):
-        subprocess.run(["tmux", "send-keys", "-t", self.session, "-l", text], check=True)
+        subprocess.run(self.tmux + ["send-keys", "-t", self.session, "-l", text], check=True)
 
     def escape(self):
         """Escape alone: the toolkit takes a byte that follows it quickly as Meta+key."""
@@ -209,7 +211,7 @@ class Station:
         time.sleep(0.6)
 
     def raw(self, data):
-        subprocess.run(["tmux", "send-keys", "-t", self.session, "-H"] +
+        subprocess.run(self.tmux + ["send-keys", "-t", self.session, "-H"] +
                        ["%02x" % b for b in data.encode()], check=True)
 
     def click(self, x, y, double=False):
@@ -239,7 +241,7 @@ class Station:
         raise AssertionError("%r not on the screen:\n%s" % (text, self.screen()))
 
     def screen(self, escapes=False):
-        out = subprocess.run(["tmux", "capture-pane", "-p"] + (["-e"] if escapes else []) +
+        out = subprocess.run(self.tmux + ["capture-pane", "-p"] + (["-e"] if escapes else []) +
                              ["-t", self.session],
                              capture_output=True, text=True)
         return out.stdout
@@ -387,7 +389,7 @@ class Station:
                 self.signal(signal.SIGKILL)
             except ProcessLookupError:
                 pass
-        subprocess.run(["tmux", "kill-session", "-t", self.session], capture_output=True)
+        subprocess.run(self.tmux + ["kill-server"], capture_output=True)
         if self.sim:
             if self.sim.poll() is None:
                 self.sim.terminate()

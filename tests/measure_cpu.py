@@ -29,7 +29,7 @@ def main():
         s.wait_for("Frequency MHz")
         time.sleep(3)
         out = s.path("terminal.out")
-        subprocess.run(["tmux", "pipe-pane", "-o", "-t", s.session, "cat >> " +
+        subprocess.run(s.tmux + ["pipe-pane", "-o", "-t", s.session, "cat >> " +
                         harness.shquote(out)], check=True)
         time.sleep(0.5)
         size0 = os.path.getsize(out) if os.path.exists(out) else 0
@@ -42,7 +42,7 @@ def main():
               (cpu1 - cpu0, elapsed, 100 * (cpu1 - cpu0) / elapsed))
         print("terminal output: %d bytes in %.1f s = %.0f bytes/s" %
               (size1 - size0, elapsed, (size1 - size0) / elapsed))
-        subprocess.run(["tmux", "pipe-pane", "-t", s.session], check=True)
+        subprocess.run(s.tmux + ["pipe-pane", "-t", s.session], check=True)
         s.quit()
     finally:
         s.close()
