@@ -1,6 +1,6 @@
 #include "tools/ephem/options.h"
 
-#include "tools/ephem/locator.h"
+#include "astro/locator.h"
 
 #include <cerrno>
 #include <cmath>
@@ -245,7 +245,7 @@ std::string checkCombinations(Options& o)
     }
     if (!o.locator.empty())
     {
-        const auto centre = locatorCentre(o.locator);
+        const auto centre = astro::locatorCentre(o.locator);
         if (!centre)
         {
             return "--locator: malformed locator: " + o.locator;
@@ -271,7 +271,7 @@ std::string checkCombinations(Options& o)
     }
     if (!o.dxLocator.empty())
     {
-        const auto centre = locatorCentre(o.dxLocator);
+        const auto centre = astro::locatorCentre(o.dxLocator);
         if (!centre)
         {
             return "--dx-locator: malformed locator: " + o.dxLocator;

@@ -1,8 +1,10 @@
-#include "tools/ephem/locator.h"
+#include "astro/locator.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
-namespace ephem
+namespace astro
 {
 
 namespace
@@ -55,4 +57,43 @@ std::optional<GeoPosition> locatorCentre(const std::string& locator)
     return GeoPosition{latitude + latWidth / 2.0, longitude + lonWidth / 2.0};
 }
 
-} // namespace ephem
+std::optional<std::string> locatorOf(double latitude, double longitude, int characters)
+{
+    if (characters != 4 && characters != 6 && characters != 8)
+    {
+        return std::nullopt;
+    }
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || latitude < -90.0 ||
+        latitude > 90.0 || longitude < -180.0 || longitude > 180.0)
+    {
+        return std::nullopt;
+    }
+    // Cells per level along longitude and latitude, and the first character of each level.
+    struct Level
+    {
+        int cells;
+        char first;
+    };
+    static constexpr Level levels[] = {{18, 'A'}, {10, '0'}, {24, 'a'}, {10, '0'}};
+    // Fractions of the whole range, 0 <= x < 1; the north pole and +180 stay in the last cell.
+    double x = (longitude + 180.0) / 360.0;
+    double y = (latitude + 90.0) / 180.0;
+    if (x >= 1.0)
+    {
+        x = 0.0;
+    }
+    std::string text;
+    for (int level = 0; level < characters / 2; ++level)
+    {
+        const Level& l = levels[level];
+        const int column = std::min(static_cast<int>(std::floor(x * l.cells)), l.cells - 1);
+        const int row = std::min(static_cast<int>(std::floor(y * l.cells)), l.cells - 1);
+        text += static_cast<char>(l.first + column);
+        text += static_cast<char>(l.first + row);
+        x = x * l.cells - column;
+        y = y * l.cells - row;
+    }
+    return text;
+}
+
+} // namespace astro
