@@ -1,0 +1,141 @@
+#include "ui/finalcut_parts.h"
+#include "ui/finalcut_text.h"
+
+#include <algorithm>
+
+namespace ui
+{
+
+namespace
+{
+
+// The input box: prompt, one line of text, OK and Cancel.
+class InputDialog : public FDialog
+{
+  public:
+    InputDialog(FWidget* parent, const FString& title, const std::wstring& prompt,
+                const FString& initial, int promptRows, int width)
+        : FDialog(parent)
+    {
+        setText(title);
+        setModal();
+        unsetShadow();
+        setResizeable(false);
+        setMinimizable(false);
+        const int height = promptRows + 8; // title, frame, prompt, blank, edit, blank, buttons
+        const int screenW = static_cast<int>(getDesktopWidth());
+        const int screenH = static_cast<int>(getDesktopHeight());
+        setGeometry(
+            FPoint{std::max(1, (screenW - width) / 2 + 1), std::max(1, (screenH - height) / 3 + 1)},
+            FSize{cells(width), cells(height)});
+        label_.setText(FString{prompt});
+        label_.setGeometry(FPoint{2, 1}, FSize{cells(width - 4), cells(promptRows)});
+        edit_.setText(initial);
+        edit_.setGeometry(FPoint{2, promptRows + 2}, FSize{cells(width - 4), 1});
+        edit_.addCallback("activate", [this] { done(ResultCode::Accept); });
+        ok_.setGeometry(FPoint{width / 2 - 12, promptRows + 4}, FSize{10, 1});
+        ok_.addCallback("clicked", [this] { done(ResultCode::Accept); });
+        cancel_.setGeometry(FPoint{width / 2 + 1, promptRows + 4}, FSize{10, 1});
+        cancel_.addCallback("clicked", [this] { done(ResultCode::Reject); });
+        edit_.setFocus();
+    }
+    FString text() const { return edit_.getText(); }
+
+  private:
+    void onClose(finalcut::FCloseEvent* ev) override
+    {
+        ev->ignore();
+        done(ResultCode::Reject);
+    }
+
+    FLabel label_{this};
+    finalcut::FLineEdit edit_{this};
+    FButton ok_{"&OK", this};
+    FButton cancel_{"&Cancel", this};
+};
+
+} // namespace
+
+int TerminalBackend::messageBox(const std::string& text, int type, const std::string& title)
+{
+    Impl& m = *impl_;
+    const bool yesNo = type == box::criticalYesNo;
+    if (!m.app || m.closing)
+        return yesNo ? box::answerNo : box::answerOk;
+    using Button = finalcut::FMessageBox::ButtonType;
+    std::string lines = text;
+    std::replace(lines.begin(), lines.end(), '\r', '\n');
+    m.sync();
+    finalcut::FMessageBox mb{display(title),
+                             display(lines),
+                             yesNo ? Button::Yes : Button::Ok,
+                             yesNo ? Button::No : Button::Reject,
+                             Button::Reject,
+                             m.main};
+    // No icons on a terminal: the type is shown as a headline.
+    const auto& theme = FWidget::getColorTheme();
+    switch (type)
+    {
+    case box::critical:
+    case box::criticalYesNo:
+        mb.setHeadline("(X) Critical");
+        mb.setForegroundColor(theme->error_box_fg);
+        mb.setBackgroundColor(theme->error_box_bg);
+        break;
+    case box::exclamation:
+        mb.setHeadline("/!\\ Warning");
+        break;
+    case box::information:
+        mb.setHeadline("(i) Information");
+        break;
+    default:
+        break;
+    }
+    Button answer = Button::Reject;
+    answer = mb.exec();
+    switch (answer)
+    {
+    case Button::Yes:
+        return box::answerYes;
+    case Button::No:
+        return box::answerNo;
+    case Button::Ok:
+        return box::answerOk;
+    default:
+        return yesNo ? box::answerNo : box::answerOk; // Escape
+    }
+}
+
+std::string TerminalBackend::inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText)
+{
+    Impl& m = *impl_;
+    if (!m.app || m.closing)
+        return {};
+    m.sync();
+    std::wstring shown;
+    int rows = 0;
+    std::size_t widest = 20;
+    for (const auto& line : splitLines(prompt))
+    {
+        if (rows++ > 0)
+            shown += L'\n';
+        const std::wstring w = toDisplayText(line);
+        widest = std::max(widest, w.size());
+        shown += w.empty() ? L" " : w;
+    }
+    const int width = static_cast<int>(std::min<std::size_t>(widest + 6, 76));
+    InputDialog dlg{m.main, display(title), shown, display(defaultText), rows, width};
+    const auto result = dlg.exec();
+    std::wstring text;
+    if (result == FDialog::ResultCode::Accept)
+        text = dlg.text().toWString();
+    // No hide() here: hiding a modal dialog once more would end the loop around this call.
+    // The model holds Latin-1 bytes: characters outside it become '?'.
+    std::string bytes;
+    for (const wchar_t c : text)
+        bytes += c >= 0 && c < 0x100 ? static_cast<char>(c) : '?';
+    return bytes;
+}
+
+} // namespace ui

@@ -1,0 +1,131 @@
+#include "ui/finalcut_parts.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+
+namespace ui
+{
+
+namespace
+{
+
+void onTerminationSignal(int)
+{
+    terminal::terminationSignalled.store(true);
+}
+
+} // namespace
+
+namespace terminal
+{
+
+std::atomic<bool> terminationSignalled{false};
+std::atomic<bool> signalHandlersWanted{false};
+
+void setTerminationHandlers()
+{
+    struct sigaction sa
+    {
+    };
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(sig, &sa, nullptr);
+}
+
+} // namespace terminal
+
+void TerminalBackend::Impl::turn()
+{
+    if (terminationSignalled.load() && !terminated)
+    {
+        terminated = true;
+        closing = true;
+        if (owner.onTerminate)
+            guarded(owner.onTerminate);
+        quit();
+        return;
+    }
+    if (closing)
+    {
+        app->quit();
+        return;
+    }
+    if (!pumps.empty())
+    {
+        bool done = true;
+        guarded([&] { done = pumps.back()(); });
+        sync();
+        if (done)
+            app->exitLoop();
+        return;
+    }
+    const bool menu = menuActive();
+    const bool modal = App::modalBoxes() > 0;
+    if (!menu && !modal && !FWidget::getOpenMenu())
+    {
+        fixStaleSelection();
+        repairFocus();
+    }
+    sync();
+    if (inIdle || modal || menu || !idle)
+    {
+        finalcut::FKeyboard::setReadBlockingTime(100000); // nothing to do: wait for input
+        return;
+    }
+    IdleResult r;
+    inIdle = true;
+    guarded([&] { r = idle(); });
+    inIdle = false;
+    sync();
+    if (r.stop)
+    {
+        quit();
+        return;
+    }
+    // Below 5 ms the toolkit's loop spins: a wait is at least that; 0 polls.
+    const int waitMs = r.waitMs <= 0 ? 0 : std::max(r.waitMs, 5);
+    finalcut::FKeyboard::setReadBlockingTime(static_cast<std::uint64_t>(waitMs) * 1000U);
+}
+
+void TerminalBackend::run(const std::function<IdleResult()>& idle)
+{
+    Impl& m = *impl_;
+    if (!m.app)
+        return;
+    m.idle = idle;
+    if (!m.closing)
+        m.app->exec();
+    m.idle = nullptr;
+    m.teardown();
+    if (m.failure)
+        std::rethrow_exception(std::exchange(m.failure, nullptr));
+}
+
+void TerminalBackend::pumpUntil(const std::function<bool()>& done)
+{
+    Impl& m = *impl_;
+    if (!m.app || m.closing || done())
+        return;
+    m.pumps.push_back(done);
+    finalcut::FKeyboard::setReadBlockingTime(10000);
+    m.app->enterLoop();
+    m.pumps.pop_back();
+    if (m.closing)
+        m.app->quit(); // enterLoop cleared the quit request: pass it on to the outer loops
+}
+
+void TerminalBackend::installSignalHandlers()
+{
+    signalHandlersWanted.store(true);
+    setTerminationHandlers();
+}
+
+bool TerminalBackend::terminated() const
+{
+    return impl_->terminated;
+}
+
+} // namespace ui

@@ -1,0 +1,243 @@
+#pragma once
+// Inside the terminal backend: the widget classes and the backend's state, shared by its
+// parts. Each part holds one kind of widget: menus (finalcut_menus.cpp), windows
+// (finalcut_windows.cpp), labels, frames, buttons and the file list (finalcut_controls.cpp),
+// the message and input boxes (finalcut_boxes.cpp), the loop and the signals
+// (finalcut_loop.cpp); finalcut_backend.cpp starts and ends it. Included by those files only.
+#include "ui/finalcut_backend.h"
+
+#include <atomic>
+#include <exception>
+#include <final/final.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ui
+{
+
+namespace terminal
+{
+
+using finalcut::FButton;
+using finalcut::FCheckMenuItem;
+using finalcut::FColor;
+using finalcut::FDialog;
+using finalcut::FKey;
+using finalcut::FLabel;
+using finalcut::FListBox;
+using finalcut::FMenu;
+using finalcut::FMenuBar;
+using finalcut::FPoint;
+using finalcut::FRect;
+using finalcut::FSize;
+using finalcut::FString;
+using finalcut::FWidget;
+
+// ---- Texts, colours, sizes (finalcut_backend.cpp) ----
+
+FString display(const std::string& modelText);
+// Colour numbers of the model are the 16-colour text palette, which is FColor 0 ... 15.
+FColor colour(int n);
+// A size in cells, at least 1.
+std::size_t cells(int n);
+
+// ---- Signals (finalcut_loop.cpp) ----
+
+// Set by the termination signals, read at every loop turn.
+extern std::atomic<bool> terminationSignalled;
+// installSignalHandlers was called: the handlers are installed again once the toolkit has
+// put its own in place while it takes the terminal.
+extern std::atomic<bool> signalHandlersWanted;
+void setTerminationHandlers();
+
+// ---- Widgets ----
+
+// The application: one loop turn calls `onTurn`.
+class App : public finalcut::FApplication
+{
+  public:
+    App(const int& argc, char* argv[]) : FApplication(argc, argv) {}
+    std::function<void()> onTurn;
+    static unsigned modalBoxes() { return getModalDialogCounter(); }
+    void flushNow() { forceTerminalUpdate(); }
+
+  protected:
+    void processExternalUserEvent() override
+    {
+        if (onTurn)
+            onTurn();
+    }
+};
+
+// The maximised main form (finalcut_windows.cpp): a plain widget that paints its background
+// colour over the whole screen below the menu bar, with the form's caption centred on its
+// first row.
+class MainWindow : public FWidget
+{
+  public:
+    explicit MainWindow(FWidget* parent) : FWidget(parent) {}
+    FString caption;
+
+  private:
+    void draw() override;
+};
+
+// A form other than the main one (finalcut_windows.cpp). The toolkit's close (close box,
+// control menu, Escape) is always refused here and reported instead: an accepted close would
+// delete the dialog.
+class FormDialog : public FDialog
+{
+  public:
+    explicit FormDialog(FWidget* parent) : FDialog(parent) {}
+    std::function<void()> onCloseRequest;
+    std::function<void(int code, int shift)> onKey;
+
+    void onKeyDown(finalcut::FKeyEvent* ev) override;
+
+  private:
+    void onClose(finalcut::FCloseEvent* ev) override;
+};
+
+// A framed box with its caption in the top border, holding controls in its interior
+// (finalcut_controls.cpp).
+class FramedBox : public FWidget
+{
+  public:
+    explicit FramedBox(FWidget* parent) : FWidget(parent) { unsetFocusable(); }
+    FString caption;
+
+  private:
+    void draw() override;
+};
+
+// A menu item with a check column (finalcut_menus.cpp). It never toggles itself (the
+// commands read the state before they change it), and its accelerator goes to the model,
+// which knows whether the item and its title are enabled.
+class ModelMenuItem : public FCheckMenuItem
+{
+  public:
+    ModelMenuItem(FString&& caption, FWidget* parent) : FCheckMenuItem(std::move(caption), parent)
+    {
+    }
+    std::function<void()> onAccelerator;
+
+    void onAccel(finalcut::FAccelEvent* ev) override;
+
+  private:
+    void processClicked() override { emitCallback("clicked"); }
+};
+
+} // namespace terminal
+
+// ---- The backend's state ----
+
+using namespace terminal;
+
+struct TerminalBackend::Impl
+{
+    struct ControlView
+    {
+        Control* model = nullptr;
+        FWidget* outer = nullptr; // the widget shown and hidden
+        FLabel* label = nullptr;
+        FramedBox* box = nullptr; // a frame, or the box around a boxed label
+        FButton* button = nullptr;
+        FListBox* list = nullptr;
+        std::vector<std::string> listed; // list items as last applied
+    };
+    struct FormView
+    {
+        Form* model = nullptr;
+        FormDialog* dialog = nullptr; // null for the main form
+        std::vector<ControlView> controls;
+        // Last state applied to, or read from, the window.
+        int top = 0;
+        int left = 0;
+        bool minimised = false;
+    };
+    struct TitleView
+    {
+        MenuTitle* model = nullptr;
+        FMenu* menu = nullptr;
+        std::vector<std::pair<MenuItem*, ModelMenuItem*>> items;
+    };
+
+    TerminalBackend& owner;
+    Forms& forms;
+    std::unique_ptr<App> app;
+    MainWindow* main = nullptr;
+    // Every widget made here, in the order made: deleted from the last one, children before
+    // their parents, as the toolkit's own member-object order would destroy them.
+    std::vector<finalcut::FObject*> made;
+    template <typename W, typename... Args> W* make(Args&&... args)
+    {
+        W* w = new W(std::forward<Args>(args)...);
+        made.push_back(w);
+        return w;
+    }
+    FMenuBar* bar = nullptr;
+    Form* mainForm = nullptr;
+    std::vector<FormView> views;
+    std::vector<TitleView> titles;
+
+    std::function<IdleResult()> idle;
+    bool inIdle = false;
+    std::vector<std::function<bool()>> pumps; // conditions of the nested pumpUntil loops
+    bool closing = false;                     // quitting: no more boxes, no more loops
+    bool terminated = false;
+    std::exception_ptr failure;
+    bool syncing = false;              // the backend itself is changing widgets
+    std::map<int, int> appliedColours; // the screen colour panel as last applied
+
+    Impl(TerminalBackend& o, Forms& f) : owner(o), forms(f) {}
+
+    // Runs model code from a toolkit callback: no exception may cross the toolkit.
+    template <typename F> void guarded(F&& f)
+    {
+        try
+        {
+            f();
+        }
+        catch (...)
+        {
+            if (!failure)
+                failure = std::current_exception();
+            quit();
+        }
+    }
+
+    void quit()
+    {
+        closing = true;
+        if (app)
+            app->quit();
+    }
+
+    void start();
+    void applyTheme();
+    void buildMenus();
+    void buildForm(Form& f);
+    void buildControls(FormView& view, FWidget* parent);
+    void buildControl(FormView& fv, Control& c, FWidget* parent);
+    ControlView* viewOf(FormView& fv, const Control* c);
+
+    void turn();
+    bool menuActive() const;
+    void fixStaleSelection();
+    void repairFocus();
+    static void activate(FDialog* dlg);
+    void sync();
+    void syncMenus();
+    void syncForm(FormView& fv);
+    void applyForm(FormView& fv, bool first);
+    void applyControl(ControlView& cv, bool first);
+    void placeDialog(FormView& fv);
+    void readDialogPosition(const FormView& fv, int& top, int& left) const;
+    void teardown();
+};
+
+} // namespace ui

@@ -1,0 +1,292 @@
+#include "ui/finalcut_parts.h"
+
+#include <type_traits>
+
+namespace ui
+{
+
+namespace
+{
+
+// Key codes of key-down events: the arrows (also with Shift), letters and digits.
+struct KeyCode
+{
+    int code = 0;
+    int shift = 0;
+};
+
+KeyCode keyCode(FKey k)
+{
+    using Code = std::underlying_type_t<FKey>;
+    switch (k)
+    {
+    case FKey::Left:
+        return {key::left, 0};
+    case FKey::Up:
+        return {key::up, 0};
+    case FKey::Right:
+        return {key::right, 0};
+    case FKey::Down:
+        return {key::down, 0};
+    case FKey::Shift_left:
+        return {key::left, 1};
+    case FKey::Shift_up:
+        return {key::up, 1};
+    case FKey::Shift_right:
+        return {key::right, 1};
+    case FKey::Shift_down:
+        return {key::down, 1};
+    default:
+        break;
+    }
+    const auto c = static_cast<Code>(k);
+    if (c >= 'a' && c <= 'z')
+        return {static_cast<int>(c - 'a' + 'A'), 0};
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return {static_cast<int>(c), (c >= 'A' && c <= 'Z') ? 1 : 0};
+    return {};
+}
+
+bool isArrow(int code)
+{
+    return code >= key::left && code <= key::down;
+}
+
+} // namespace
+
+void MainWindow::draw()
+{
+    setColor(getForegroundColor(), getBackgroundColor());
+    const FString blank(getWidth(), L' ');
+    for (int y = 1; y <= static_cast<int>(getHeight()); ++y)
+        print() << FPoint{1, y} << blank;
+    const std::size_t len = caption.getLength();
+    if (len > 0 && len <= getWidth())
+        print() << FPoint{static_cast<int>((getWidth() - len) / 2) + 1, 1} << caption;
+}
+
+void FormDialog::onKeyDown(finalcut::FKeyEvent* ev)
+{
+    const KeyCode k = keyCode(ev->key());
+    if (k.code == 0)
+        return;
+    if (onKey)
+        onKey(k.code, k.shift);
+    // Arrows are taken here; letters and digits may still be accelerators.
+    if (isArrow(k.code))
+        ev->accept();
+}
+
+void FormDialog::onClose(finalcut::FCloseEvent* ev)
+{
+    ev->ignore();
+    if (onCloseRequest)
+        onCloseRequest();
+}
+
+void TerminalBackend::Impl::buildForm(Form& f)
+{
+    auto* dlg = make<FormDialog>(main);
+    FormView fv{&f, dlg, {}, f.top(), f.left(), false};
+    dlg->unsetShadow();
+    dlg->setResizeable(false);
+    dlg->setMinimizable(f.minimiseButton);
+    if (!f.closeBox && !f.minimiseButton)
+        dlg->setTitlebarButtonVisibility(false);
+    // The title bar takes a row of its own above the frame: one row more keeps the interior.
+    dlg->setGeometry(FPoint{f.left() + 1, f.top() + 1},
+                     FSize{cells(f.width()), cells(f.height() + 1)});
+    Form* form = &f;
+    if (f.closeBox)
+        dlg->onCloseRequest = [this, form] { guarded([&] { forms.requestClose(*form); }); };
+    dlg->onKey = [this, form](int code, int shift)
+    { guarded([&] { forms.keyDown(*form, code, shift); }); };
+    views.push_back(std::move(fv));
+    buildControls(views.back(), dlg);
+}
+
+void TerminalBackend::Impl::readDialogPosition(const FormView& fv, int& top, int& left) const
+{
+    // Screen cells, 0-based, row 0 the menu bar.
+    const FPoint p = fv.dialog->getTermPos();
+    top = p.getY() - 1;
+    left = p.getX() - 1;
+}
+
+void TerminalBackend::Impl::placeDialog(FormView& fv)
+{
+    const Form& f = *fv.model;
+    // Where the dialog stands on the screen relative to its own position.
+    const FPoint offset = fv.dialog->getTermPos() - fv.dialog->getPos();
+    fv.dialog->setPos(FPoint{f.left() + 1, f.top() + 1} - offset);
+    readDialogPosition(fv, fv.top, fv.left);
+}
+
+void TerminalBackend::Impl::applyForm(FormView& fv, bool first)
+{
+    Form& f = *fv.model;
+    if (!fv.dialog)
+    {
+        if (f.changed())
+        {
+            main->caption = display(f.caption());
+            main->setForegroundColor(colour(f.textColour()));
+            main->setBackgroundColor(colour(f.backColour()));
+            if (!first)
+                main->redraw();
+        }
+        for (auto& cv : fv.controls)
+            if (first || cv.model->changed())
+                applyControl(cv, first);
+        return;
+    }
+    FormDialog* dlg = fv.dialog;
+    bool redraw = false;
+    if (f.changed())
+    {
+        dlg->setText(display(f.caption()));
+        dlg->setForegroundColor(colour(f.textColour()));
+        dlg->setBackgroundColor(colour(f.backColour()));
+        if (first || f.top() != fv.top || f.left() != fv.left)
+            placeDialog(fv);
+        const bool minimise = f.windowState() == WindowState::Minimised;
+        if (minimise != dlg->isMinimized())
+            dlg->minimizeWindow();
+        fv.minimised = dlg->isMinimized();
+        if (first)
+        {
+            if (!f.visible())
+                dlg->hide();
+        }
+        else if (f.visible() && !dlg->isShown())
+        {
+            dlg->show();
+            dlg->raiseWindow();
+            activate(dlg);
+        }
+        else if (!f.visible() && dlg->isShown())
+        {
+            dlg->hide();
+            repairFocus();
+        }
+        redraw = true;
+    }
+    for (auto& cv : fv.controls)
+    {
+        if (first || cv.model->changed())
+        {
+            applyControl(cv, first);
+            if (first)
+                continue;
+            if (!cv.model->visible() && cv.outer->getParentWidget())
+                cv.outer->getParentWidget()->redraw(); // repaint what the control covered
+            else if (!redraw)
+                cv.outer->redraw();
+        }
+    }
+    if (redraw && !first && dlg->isShown())
+        dlg->redraw();
+}
+
+void TerminalBackend::Impl::syncForm(FormView& fv)
+{
+    // What the operator did to the window first: moved it, minimised or restored it.
+    if (fv.dialog)
+    {
+        int top = 0;
+        int left = 0;
+        readDialogPosition(fv, top, left);
+        if (top != fv.top || left != fv.left)
+        {
+            fv.top = top;
+            fv.left = left;
+            fv.model->movedTo(top, left);
+        }
+        const bool minimised = fv.dialog->isMinimized();
+        if (minimised != fv.minimised)
+        {
+            fv.minimised = minimised;
+            fv.model->setWindowState(minimised ? WindowState::Minimised : WindowState::Normal);
+        }
+    }
+    applyForm(fv, false);
+    fv.model->clearChanged();
+}
+
+void TerminalBackend::Impl::sync()
+{
+    if (!app)
+        return;
+    if (forms.screenColours() != appliedColours)
+    {
+        // The panel is usually set by the main window's load, after the menus exist.
+        applyTheme();
+        appliedColours = forms.screenColours();
+        bar->resetColors();
+        for (auto& tv : titles)
+            tv.menu->resetColors();
+        bar->redraw();
+    }
+    syncMenus();
+    for (auto& fv : views)
+        syncForm(fv);
+}
+
+// main window.
+void TerminalBackend::Impl::repairFocus()
+{
+    // The focus is kept while it lies in a shown window or on the main window, every widget on
+    // the way up shown. A drop-down closed with Escape may leave it on the menu bar, a menu or
+    // one of its items, which take every key: no accelerator would get through any more.
+    bool keep = false;
+    for (const FWidget* w = FWidget::getFocusWidget(); w; w = w->getParentWidget())
+    {
+        bool menuWidget = w == bar;
+        for (const auto& tv : titles)
+            menuWidget = menuWidget || w == tv.menu;
+        if (menuWidget || !w->isShown())
+        {
+            keep = false;
+            break;
+        }
+        if (w == main || w->isDialogWidget())
+            keep = true;
+        if (w == main)
+            break;
+    }
+    if (keep)
+        return;
+    FDialog* top = nullptr;
+    if (auto* list = finalcut::FVTerm::getWindowList())
+    {
+        for (auto it = list->rbegin(); it != list->rend() && !top; ++it)
+            for (auto& fv : views)
+                if (fv.dialog && static_cast<finalcut::FVTerm*>(fv.dialog) == *it &&
+                    fv.dialog->isShown())
+                    top = fv.dialog;
+    }
+    if (top)
+        activate(top);
+    else
+        main->setFocus();
+}
+
+// Makes a shown window the active one with the keyboard focus inside it. The toolkit's
+// activateDialog does nothing for a window that is already the active one, which leaves the
+// focus wherever it was, e.g. in a window just hidden.
+void TerminalBackend::Impl::activate(FDialog* dlg)
+{
+    dlg->activateDialog();
+    const FWidget* focus = FWidget::getFocusWidget();
+    const FWidget* w = focus;
+    while (w && w != dlg)
+        w = w->getParentWidget();
+    if (w == dlg && focus != dlg)
+        return; // a control of the window has the focus
+
+    if (!dlg->focusFirstChild())
+        dlg->setFocus();
+    dlg->redraw();
+}
+
+} // namespace ui
