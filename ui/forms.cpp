@@ -1,5 +1,6 @@
 #include "ui/forms.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace ui
@@ -136,6 +137,14 @@ Control& Form::add(ControlKind kind, const std::string& name, int index, Geometr
     return *controls_.back();
 }
 
+Control& Form::add(ControlKind kind, const ControlId& id, Geometry g, Control* container)
+{
+    if (name_ != id.form.name)
+        throw std::logic_error(std::string("control ") + id.name + " of " + id.form.name +
+                               " added to " + name_);
+    return add(kind, id.name, id.index, g, container);
+}
+
 Control* Form::findControl(const std::string& name, int index) const
 {
     for (const auto& c : controls_)
@@ -148,8 +157,17 @@ Control& Form::control(const std::string& name, int index) const
 {
     Control* c = findControl(name, index);
     if (!c)
-        throw std::out_of_range("no control " + name + " in " + name_);
+        throw UnknownName("no control " + name +
+                          (index >= 0 ? "(" + std::to_string(index) + ")" : "") + " in " + name_);
     return *c;
+}
+
+Control& Form::control(const ControlId& id) const
+{
+    if (name_ != id.form.name)
+        throw UnknownName(std::string("no control ") + id.name + " of " + id.form.name + " in " +
+                          name_);
+    return control(id.name, id.index);
 }
 
 // ---- Menus ----
@@ -189,9 +207,19 @@ void MenuTitle::setEnabled(bool e)
 MenuItem& MenuTitle::addItem(const std::string& arrayName, int index, const std::string& text,
                              const std::string& shortcutText, Shortcut shortcut)
 {
+    if (forms_.findItem(arrayName, index))
+        throw std::logic_error("menu item defined twice: " + arrayName + "(" +
+                               std::to_string(index) + ")");
     items_.push_back(
         std::make_unique<MenuItem>(*this, arrayName, index, text, shortcutText, shortcut));
+    forms_.indexItem(*items_.back());
     return *items_.back();
+}
+
+MenuItem& MenuTitle::addItem(ItemId id, const std::string& text, const std::string& shortcutText,
+                             Shortcut shortcut)
+{
+    return addItem(id.array, id.index, text, shortcutText, shortcut);
 }
 
 // ---- Forms ----
@@ -207,7 +235,7 @@ Form& Forms::form(const std::string& name) const
     for (const auto& f : forms_)
         if (f->name() == name)
             return *f;
-    throw std::out_of_range("no form " + name);
+    throw UnknownName("no form " + name);
 }
 
 MenuTitle& Forms::addTitle(const std::string& object, const std::string& caption)
@@ -221,26 +249,27 @@ MenuTitle& Forms::title(const std::string& object) const
     for (const auto& t : titles_)
         if (t->object() == object)
             return *t;
-    throw std::out_of_range("no menu title " + object);
+    throw UnknownName("no menu title " + object);
 }
 
 MenuArray& Forms::menu(const std::string& arrayName)
 {
+    // An array exists through its items: a handler for a name no item has would never run.
+    const auto first = itemIndex_.lower_bound({arrayName, std::numeric_limits<int>::min()});
+    if (first == itemIndex_.end() || first->first.first != arrayName)
+        throw UnknownName("no menu item array " + arrayName);
     MenuArray& a = arrays_[arrayName];
     a.name = arrayName;
     return a;
 }
 
+void Forms::indexItem(MenuItem& item)
+{
+    itemIndex_[{item.arrayName(), item.index()}] = &item;
+}
+
 MenuItem* Forms::findItem(const std::string& arrayName, int index) const
 {
-    if (itemIndex_.empty())
-    {
-        // Built lazily: titles and items are complete once the design is loaded.
-        auto& idx = const_cast<std::map<std::pair<std::string, int>, MenuItem*>&>(itemIndex_);
-        for (const auto& t : titles_)
-            for (const auto& i : t->items())
-                idx[{i->arrayName(), i->index()}] = i.get();
-    }
     auto it = itemIndex_.find({arrayName, index});
     return it == itemIndex_.end() ? nullptr : it->second;
 }
@@ -249,7 +278,7 @@ MenuItem& Forms::item(const std::string& arrayName, int index) const
 {
     MenuItem* i = findItem(arrayName, index);
     if (!i)
-        throw std::out_of_range("no menu item " + arrayName + "(" + std::to_string(index) + ")");
+        throw UnknownName("no menu item " + arrayName + "(" + std::to_string(index) + ")");
     return *i;
 }
 
@@ -315,11 +344,17 @@ bool Forms::chooseItem(MenuItem& item)
 {
     if (!item.title().enabled() || !item.enabled() || !item.visible())
         return false;
-    MenuArray& a = menu(item.arrayName());
-    if (a.onClick)
+    if (item.onClick)
+    {
+        auto handler = item.onClick; // the handler may replace itself
+        run(handler);
+        return true;
+    }
+    const auto a = arrays_.find(item.arrayName());
+    if (a != arrays_.end() && a->second.onClick)
     {
         const int index = item.index();
-        auto handler = a.onClick;
+        auto handler = a->second.onClick;
         run([handler, index] { handler(index); });
     }
     return true;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,44 @@ struct Shortcut
     {
         return kind == o.kind && letter == o.letter && function == o.function;
     }
+};
+
+// ---- Typed names ----
+// The program declares each of its forms, controls, menu titles and menu items once as a
+// constant of these types, carrying the design's name, and builds and addresses the model
+// through them: a misspelt constant does not compile. What cannot be checked by the compiler
+// (an index computed at run time, a constant the design never built) fails at the lookup
+// with UnknownName, which names what was asked for.
+
+struct FormId
+{
+    const char* name;
+};
+
+struct ControlId
+{
+    FormId form;
+    const char* name;
+    int index = -1; // element of an indexed group, -1 when single
+};
+
+struct TitleId
+{
+    const char* object;
+};
+
+struct ItemId
+{
+    const char* array;
+    int index;
+};
+
+// A form, control, title or item the model does not hold. A fault of the program, not of the
+// station: nothing handles it, and the program ends with its message.
+class UnknownName : public std::out_of_range
+{
+  public:
+    using std::out_of_range::out_of_range;
 };
 
 class Forms;
@@ -225,7 +264,10 @@ class Form : public Element
 
     Control& add(ControlKind kind, const std::string& name, int index, Geometry g,
                  Control* container = nullptr);
+    // Adds a control of this form; its id must name this form.
+    Control& add(ControlKind kind, const ControlId& id, Geometry g, Control* container = nullptr);
     Control& control(const std::string& name, int index = -1) const;
+    Control& control(const ControlId& id) const;
     Control* findControl(const std::string& name, int index = -1) const;
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
@@ -269,6 +311,10 @@ class MenuItem : public Element
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
     bool visible() const { return visible_; }
+    ItemId id() const { return {arrayName_.c_str(), index_}; }
+
+    // Handler of this item; an item without one runs its array's handler.
+    std::function<void()> onClick;
 
   private:
     MenuTitle& title_;
@@ -299,8 +345,11 @@ class MenuTitle : public Element
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
 
+    // Adds an item at the end. An array name and index already used is a logic_error.
     MenuItem& addItem(const std::string& arrayName, int index, const std::string& text,
                       const std::string& shortcutText = "", Shortcut shortcut = {});
+    MenuItem& addItem(ItemId id, const std::string& text, const std::string& shortcutText = "",
+                      Shortcut shortcut = {});
     // Items in display order (several arrays may share one title).
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
 
@@ -331,16 +380,29 @@ class Forms
     Forms(const Forms&) = delete;
     Forms& operator=(const Forms&) = delete;
 
+    // Lookups of a name the model does not hold throw UnknownName.
     Form& addForm(const std::string& name, Geometry g);
+    Form& addForm(FormId id, Geometry g) { return addForm(id.name, g); }
     Form& form(const std::string& name) const;
+    Form& form(FormId id) const { return form(id.name); }
+    Control& control(const ControlId& id) const { return form(id.form).control(id); }
     const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
 
     MenuTitle& addTitle(const std::string& object, const std::string& caption);
+    MenuTitle& addTitle(TitleId id, const std::string& caption)
+    {
+        return addTitle(id.object, caption);
+    }
     MenuTitle& title(const std::string& object) const;
+    MenuTitle& title(TitleId id) const { return title(id.object); }
     const std::vector<std::unique_ptr<MenuTitle>>& titles() const { return titles_; }
+    // The handler of an item array that has items; an array without any is UnknownName.
     MenuArray& menu(const std::string& arrayName);
     MenuItem& item(const std::string& arrayName, int index) const;
+    MenuItem& item(ItemId id) const { return item(id.array, id.index); }
+    // Null when there is no such item. Items added at any time are found.
     MenuItem* findItem(const std::string& arrayName, int index) const;
+    MenuItem* findItem(ItemId id) const { return findItem(id.array, id.index); }
 
     // Screen size in cells, and the toolkit's screen colour panel (entry -> colour).
     int screenWidth = 80;
@@ -380,6 +442,8 @@ class Forms
     bool requestClose(Form& f);
 
   private:
+    friend class MenuTitle;
+    void indexItem(MenuItem& item);
     void run(const std::function<void()>& handler);
 
     std::vector<std::unique_ptr<Form>> forms_;

@@ -1,7 +1,9 @@
 #include "ui/forms.h"
 #include "ui/headless.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace
 {
@@ -91,6 +93,124 @@ TEST_F(FormsTest, SettersMarkOnlyRealChanges)
     EXPECT_FALSE(f.changed());
     f.setCaption(" UTC ");
     EXPECT_TRUE(f.changed());
+}
+
+// Typed names, declared once as the program declares its own.
+constexpr ui::FormId fenetreUtc{"FenetreUTC"};
+constexpr ui::ControlId bouton{fenetreUtc, "Bouton"};
+constexpr ui::ControlId liste{fenetreUtc, "Liste"};
+constexpr ui::TitleId menuFichierP{"MenuFichierP"};
+constexpr ui::ItemId parking{"MenuFichier", 2};
+constexpr ui::ItemId quit{"MenuFichier", 3};
+
+TEST_F(FormsTest, TypedNamesReachWhatTheStringsReach)
+{
+    EXPECT_EQ(&forms.form(fenetreUtc), &forms.form("FenetreUTC"));
+    EXPECT_EQ(&forms.control(bouton), &forms.form("FenetreUTC").control("Bouton"));
+    EXPECT_EQ(&forms.title(menuFichierP), &forms.title("MenuFichierP"));
+    EXPECT_EQ(&forms.item(parking), &forms.item("MenuFichier", 2));
+    EXPECT_EQ(forms.item(parking).id().index, 2);
+    EXPECT_STREQ(forms.item(parking).id().array, "MenuFichier");
+
+    auto& other = forms.addForm(ui::FormId{"Logo"}, {0, 0, 5, 5});
+    EXPECT_THROW(other.add(ui::ControlKind::Label, liste, {0, 0, 1, 1}), std::logic_error);
+    EXPECT_THROW(other.control(bouton), ui::UnknownName); // a control of another form
+}
+
+TEST_F(FormsTest, UnknownNamesFailWithTheName)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> lookUp;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"form", [&] { forms.form(ui::FormId{"FenetreUTX"}); }, "no form FenetreUTX"},
+        {"control",
+         [&] {
+             forms.control({fenetreUtc, "Boutn"});
+         },
+         "no control Boutn in FenetreUTC"},
+        {"control index",
+         [&] {
+             forms.control({fenetreUtc, "Bouton", 2});
+         },
+         "no control Bouton(2) in FenetreUTC"},
+        {"title", [&] { forms.title(ui::TitleId{"MenuFichier"}); }, "no menu title MenuFichier"},
+        {"item", [&] { forms.item(quit); }, "no menu item MenuFichier(3)"},
+        {"array", [&] { forms.menu("MenuFichie"); }, "no menu item array MenuFichie"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        try
+        {
+            c.lookUp();
+            ADD_FAILURE() << "no failure";
+        }
+        catch (const ui::UnknownName& e)
+        {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST_F(FormsTest, ItemsAddedAfterALookupAreFound)
+{
+    EXPECT_EQ(forms.findItem(quit), nullptr); // the first lookup
+    auto& added =
+        forms.title(menuFichierP).addItem(quit, "Quit", "Ctrl+Q", ui::Shortcut::ctrl('Q'));
+    EXPECT_EQ(forms.findItem(quit), &added);
+    auto& later = forms.addTitle(ui::TitleId{"MenuAboutP"}, "&About ...");
+    auto& about = later.addItem(ui::ItemId{"MenuAbout", 1}, "Velorin");
+    EXPECT_EQ(&forms.item("MenuAbout", 1), &about);
+    // The array handler reaches the new item, and its shortcut works.
+    EXPECT_TRUE(backend.pressShortcut(ui::Shortcut::ctrl('Q')));
+    EXPECT_EQ(log, (std::vector<std::string>{"file 3"}));
+    EXPECT_THROW(forms.title(menuFichierP).addItem(quit, "Quit again"), std::logic_error);
+}
+
+TEST_F(FormsTest, AnItemHandlerComesBeforeItsArrayHandler)
+{
+    forms.item(parking).onClick = [this] { log.push_back("parking"); };
+    EXPECT_TRUE(backend.choose(parking));
+    EXPECT_TRUE(backend.choose("MenuFichier", 1));
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "parking", "pause", "file 1"}));
+}
+
+TEST_F(FormsTest, ClicksReachOnlyEnabledShownControls)
+{
+    auto& list = forms.form(fenetreUtc).add(ui::ControlKind::FileList, liste, {1, 0, 3, 10});
+    list.onClick = [this] { log.push_back("list click"); };
+    list.onDoubleClick = [this] { log.push_back("list double"); };
+    forms.form(fenetreUtc).setVisible(true);
+    struct Case
+    {
+        const char* name;
+        bool enabled, visible;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"enabled and shown", true, true, {"button", "list click", "list double"}},
+        {"disabled", false, true, {}},
+        {"hidden", true, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        for (auto* ctl : {&forms.control(bouton), &list})
+        {
+            ctl->setEnabled(c.enabled);
+            ctl->setVisible(c.visible);
+        }
+        const bool expected = !c.log.empty();
+        EXPECT_EQ(backend.click(bouton), expected);
+        EXPECT_EQ(backend.click(liste), expected);
+        EXPECT_EQ(backend.doubleClick(liste), expected);
+        EXPECT_EQ(log, c.log);
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 //   HeadlessBackend ui(forms);
 //   ui.expectMessageBox(ui::box::answerYes);       // the next message box gets Yes
 //   ui.expectInput("PA");                          // the next input box gets "PA"
-//   ui.choose("MenuFichier", 3);                   // opens File, chooses Quit
+//   ui.choose(MenuFichier::Quit);                  // opens File, chooses Quit
 //   ui.runPasses(5);
 //
 // A box the test did not script fails the test with the box's text and is answered OK / "".
@@ -48,14 +48,21 @@ class HeadlessBackend : public EventLoop, public Dialogs
     // ---- User actions ----
     // Opens the item's title (the pause hook runs) and chooses the item.
     bool choose(const std::string& arrayName, int index);
+    bool choose(ItemId id) { return choose(id.array, id.index); }
     // Opens a title and closes it again without choosing.
     void openTitle(const std::string& object);
+    void openTitle(TitleId id) { openTitle(id.object); }
     bool pressShortcut(const Shortcut& s) { return forms_.pressShortcut(s); }
     bool click(const std::string& formName, const std::string& control, int index = -1);
+    bool click(const ControlId& id) { return forms_.click(forms_.control(id)); }
     bool doubleClick(const std::string& formName, const std::string& control, int index = -1);
+    bool doubleClick(const ControlId& id) { return forms_.doubleClick(forms_.control(id)); }
     void pressKey(const std::string& formName, int keyCode, int shift = 0);
+    void pressKey(FormId id, int keyCode, int shift = 0) { pressKey(id.name, keyCode, shift); }
     bool closeWindow(const std::string& formName);
+    bool closeWindow(FormId id) { return closeWindow(id.name); }
     void moveWindow(const std::string& formName, int top, int left);
+    void moveWindow(FormId id, int top, int left) { moveWindow(id.name, top, left); }
 
     // ---- The loop ----
     // Runs the idle step n times (fewer when it asks to stop). Returns the number run.
