@@ -3,7 +3,7 @@
 #include "app/context.h"
 #include "app/form_design.h"
 #include "app/steps.h"
-#include "ui/clock.h"
+#include "clock/system_clock.h"
 #include "ui/finalcut_backend.h"
 
 #include <cstdio>
@@ -17,7 +17,7 @@ int main()
         app::defineForms(forms);
         ui::TerminalBackend::installSignalHandlers();
         ui::TerminalBackend terminal(forms);
-        ui::SystemClock clock;
+        clocks::SystemClock clock;
         clock.beeper = [&terminal] { terminal.beep(); };
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);

@@ -7,8 +7,8 @@ namespace antenna
 
 FakeSerialDevice::FakeSerialDevice() = default;
 
-FakeSerialDevice::FakeSerialDevice(boxsim::BoxModel& model)
-    : model_(&model), box_(std::make_unique<boxsim::BoxProtocol>(model, clock_))
+FakeSerialDevice::FakeSerialDevice(box::BoxModel& model)
+    : model_(&model), box_(std::make_unique<box::BoxProtocol>(model, clock_))
 {
     box_->tick();
 }

@@ -13,7 +13,7 @@
 // In both modes the test can make exchange n fail (the write, or the answer never comes), inject
 // stray input bytes, and read back every byte written.
 #include "antenna/serial_device.h"
-#include "tools/boxsim/box_protocol.h"
+#include "box/box_protocol.h"
 
 #include <chrono>
 #include <cstdint>
@@ -38,7 +38,7 @@ class FakeSerialDevice final : public SerialDevice
     // Scripted mode.
     FakeSerialDevice();
     // Simulated mode on `model`, which the test keeps and may read or change.
-    explicit FakeSerialDevice(boxsim::BoxModel& model);
+    explicit FakeSerialDevice(box::BoxModel& model);
 
     // Script: exchange n+1 expects `command` and answers `answer`. Scripted mode only.
     FakeSerialDevice& expect(std::uint8_t command, std::uint8_t answer = 0);
@@ -57,7 +57,7 @@ class FakeSerialDevice final : public SerialDevice
     void advanceTime(std::chrono::microseconds d);
     // Simulated mode: time taken by each exchange (default 2083 us: 2 bytes of 10 bits at 9600).
     void setTimePerExchange(std::chrono::microseconds d) { timePerExchange_ = d; }
-    boxsim::BoxModel* model() { return model_; }
+    box::BoxModel* model() { return model_; }
 
     // Every byte written, in order (a write that failed wrote nothing).
     const std::vector<std::uint8_t>& written() const { return written_; }
@@ -103,9 +103,9 @@ class FakeSerialDevice final : public SerialDevice
     int closeCount_ = 0;
     int lastTimeoutMs_ = 0;
 
-    boxsim::BoxModel* model_ = nullptr;
-    boxsim::ManualClock clock_;
-    std::unique_ptr<boxsim::BoxProtocol> box_;
+    box::BoxModel* model_ = nullptr;
+    box::ManualClock clock_;
+    std::unique_ptr<box::BoxProtocol> box_;
     std::chrono::microseconds timePerExchange_{2083};
 };
 

@@ -145,10 +145,10 @@ TEST(FakeSerialDevice, StrayInputWaitsAheadOfTheNextAnswer)
 
 TEST(FakeSerialDevice, SimulatedBoxMovesWhileADriveRuns)
 {
-    boxsim::BoxConfig c;
-    c.azimuth = {2.0, 0.0, 450.0, 180.0, {boxsim::SensorFormat::Bin, 360.0, 0.0}};
-    c.elevation = {1.0, 0.0, 90.0, 10.0, {boxsim::SensorFormat::Bcd, 0.0, 0.0}};
-    boxsim::BoxModel model(c);
+    box::BoxConfig c;
+    c.azimuth = {2.0, 0.0, 450.0, 180.0, {box::SensorFormat::Bin, 360.0, 0.0}};
+    c.elevation = {1.0, 0.0, 90.0, 10.0, {box::SensorFormat::Bcd, 0.0, 0.0}};
+    box::BoxModel model(c);
     FakeSerialDevice d(model);
     d.setTimePerExchange(std::chrono::microseconds(0));
     d.open(1);
@@ -165,7 +165,7 @@ TEST(FakeSerialDevice, SimulatedBoxMovesWhileADriveRuns)
     {
         exchange(d, 150);
     }
-    EXPECT_NEAR(model.positionDeg(boxsim::Axis::Azimuth), 194.0, 1e-6);
+    EXPECT_NEAR(model.positionDeg(box::Axis::Azimuth), 194.0, 1e-6);
     EXPECT_EQ(exchange(d, 0), 0);
     d.failAt(d.exchangeCount() + 1, Fault::NoAnswer);
     EXPECT_EQ(exchange(d, 149), std::nullopt);

@@ -1,7 +1,7 @@
 #include "antenna/interface_link.h"
 
 #include "antenna/serial_device.h"
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 namespace antenna
 {
@@ -93,7 +93,7 @@ void closeLink(InterfaceLink& link)
 std::string serialErrorText(int port)
 {
     // The port number in the free form: a blank before a positive number.
-    return "Error on the serial port " + ui::freeForm(static_cast<std::int32_t>(port)) +
+    return "Error on the serial port " + base::freeForm(static_cast<std::int32_t>(port)) +
            "\rVerify the data and hardware !\r\rQuit the Tracking of Velorin !";
 }
 

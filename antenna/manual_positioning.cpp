@@ -1,6 +1,6 @@
 #include "antenna/manual_positioning.h"
 
-#include "setup/item_reader.h"
+#include "base/item_reader.h"
 #include "ui/forms.h"
 
 namespace antenna
@@ -9,7 +9,7 @@ namespace antenna
 bool acceptAzimuthEntry(AntennaControlState& s, const setup::StationSetup& station,
                         const std::string& entry)
 {
-    const auto target = static_cast<float>(setup::leadingNumber(entry));
+    const auto target = static_cast<float>(base::leadingNumber(entry));
     s.targetAzimuth = target;
     s.targetAzimuthUnwrapped = unwrapAzimuth(s, target);
     return entry.size() <= longestPositionEntry &&
@@ -20,7 +20,7 @@ bool acceptAzimuthEntry(AntennaControlState& s, const setup::StationSetup& stati
 bool acceptElevationEntry(AntennaControlState& s, const setup::StationSetup& station,
                           const std::string& entry)
 {
-    const auto target = static_cast<float>(setup::leadingNumber(entry));
+    const auto target = static_cast<float>(base::leadingNumber(entry));
     s.targetElevation = target;
     return entry.size() <= longestPositionEntry && target >= station.elevationEndStopLow &&
            target <= station.elevationEndStopHigh;

@@ -10,7 +10,7 @@
 #include "antenna/signal_level.h"
 #include "antenna/tracking_controller.h"
 #include "app/steps.h"
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 #include <optional>
 
@@ -206,7 +206,7 @@ void normalLevel(Context& ctx)
     ctx.level.levelOffset = 0.0f;
     ctx.forms.form("FenetreSignal")
         .control("AffOffset")
-        .setCaption(ui::formatPattern(ctx.level.levelOffset, "#0.0"));
+        .setCaption(base::formatPattern(ctx.level.levelOffset, "#0.0"));
 }
 
 void resetLevel(Context& ctx)
@@ -216,7 +216,7 @@ void resetLevel(Context& ctx)
     ctx.level.levelOffset = ctx.level.levelAverage;
     ctx.forms.form("FenetreSignal")
         .control("AffOffset")
-        .setCaption(ui::formatPattern(ctx.level.levelOffset, "#0.0"));
+        .setCaption(base::formatPattern(ctx.level.levelOffset, "#0.0"));
 }
 
 // ---- Controller ----
@@ -278,7 +278,7 @@ void positionAntenna(Context& ctx)
     for (;;)
     {
         const std::string answer =
-            ctx.forms.inputBox(azimuthPrompt, "AZIMUTH", ui::formatPattern(s.azimuth, "##0.00"));
+            ctx.forms.inputBox(azimuthPrompt, "AZIMUTH", base::formatPattern(s.azimuth, "##0.00"));
         if (answer.empty())
         {
             ctx.forms.item("MenuControl", 1).setEnabled(true);
@@ -291,7 +291,7 @@ void positionAntenna(Context& ctx)
     for (;;)
     {
         const std::string answer = ctx.forms.inputBox(elevationPrompt, "ELEVATION",
-                                                      ui::formatPattern(s.elevation, "##0.00"));
+                                                      base::formatPattern(s.elevation, "##0.00"));
         if (answer.empty())
         {
             ctx.forms.item("MenuControl", 1).setEnabled(true);

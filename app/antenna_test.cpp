@@ -2,7 +2,7 @@
 // keys, the boxes and the serial error path, against the scripted or the simulated device.
 #include "antenna/fake_serial_device.h"
 #include "app/test_program.h"
-#include "tools/boxsim/box_model.h"
+#include "box/box_model.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -15,17 +15,17 @@ namespace
 {
 
 using Bytes = std::vector<std::uint8_t>;
-using boxsim::Axis;
+using box::Axis;
 
 // Commands of every pass before the drive commands, level window closed.
 const Bytes passReads = {150, 128, 160, 192, 224};
 
 // A box whose antenna stands at `az` / `el`, moving 20 and 10 degrees per second.
-boxsim::BoxConfig boxAt(double az, double el, double azimuthRange = 360, double azimuthMax = 360)
+box::BoxConfig boxAt(double az, double el, double azimuthRange = 360, double azimuthMax = 360)
 {
-    boxsim::BoxConfig c;
-    c.azimuth = {20.0, 0.0, azimuthMax, az, {boxsim::SensorFormat::Bin, azimuthRange, 0.0}};
-    c.elevation = {10.0, 0.0, 90.0, el, {boxsim::SensorFormat::Bin, 360.0, 0.0}};
+    box::BoxConfig c;
+    c.azimuth = {20.0, 0.0, azimuthMax, az, {box::SensorFormat::Bin, azimuthRange, 0.0}};
+    c.elevation = {10.0, 0.0, 90.0, el, {box::SensorFormat::Bin, 360.0, 0.0}};
     c.levelBase = 100;
     return c;
 }
@@ -34,11 +34,11 @@ boxsim::BoxConfig boxAt(double az, double el, double azimuthRange = 360, double 
 // at azimuth 212.3, elevation 47.1 for the home station (the clock is not moved on).
 struct Rig
 {
-    boxsim::BoxModel model;
+    box::BoxModel model;
     antenna::FakeSerialDevice device{model};
     TestProgram p{&device};
 
-    explicit Rig(const boxsim::BoxConfig& c = boxAt(180, 10)) : model(c)
+    explicit Rig(const box::BoxConfig& c = boxAt(180, 10)) : model(c)
     {
         p.clock.set(1994, 1, 1, 4, 0, 30);
         p.item("MenuFenetre", 3).setChecked(true); // the antenna window takes the arrow keys
@@ -309,7 +309,7 @@ TEST(AntennaPass, ParkingSignalLastsTwoSecondsAcrossMidnight)
 
 TEST(AntennaPass, SignalLevel)
 {
-    boxsim::BoxConfig c = boxAt(180, 10);
+    box::BoxConfig c = boxAt(180, 10);
     c.levelBase = 62; // level 12.4
     Rig r(c);
     r.p.item("MenuFenetre", 6).setChecked(true);

@@ -1,6 +1,6 @@
 // The start-up banner: shown for two seconds, then it hands over to the setup chooser.
 #include "app/steps.h"
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +40,8 @@ void closeBanner(Context& ctx)
          elapsed = ctx.clock.monotonicSeconds() - start)
     {
         const double remainingMs = std::ceil((bannerSeconds - elapsed) * 1000.0);
-        ctx.clock.sleepMs(std::min(bannerSleepStepMs, static_cast<int>(ui::toInt32(remainingMs))));
+        ctx.clock.sleepMs(
+            std::min(bannerSleepStepMs, static_cast<int>(base::toInt32(remainingMs))));
     }
     ui::Form& banner = ctx.forms.form("Logo");
     banner.setVisible(false);

@@ -5,10 +5,10 @@
 #include "antenna/signal_level.h"
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
+#include "clock/clock.h"
 #include "setup/correction_file.h"
 #include "setup/station_setup.h"
 #include "traffic/traffic_sequencer.h"
-#include "ui/clock.h"
 #include "ui/event_loop.h"
 #include "ui/forms.h"
 
@@ -17,14 +17,14 @@ namespace app
 
 struct Context
 {
-    Context(ui::Forms& f, ui::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
+    Context(ui::Forms& f, clocks::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
         : forms(f), clock(c), loop(l)
     {
         link.device = serial;
     }
 
     ui::Forms& forms;
-    ui::Clock& clock;
+    clocks::Clock& clock;
     ui::EventLoop& loop;
 
     TrackingState tracking;

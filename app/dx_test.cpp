@@ -1,7 +1,7 @@
 #include "antenna/fake_serial_device.h"
 #include "app/test_program.h"
+#include "box/box_model.h"
 #include "dx/prefix_database.h"
-#include "tools/boxsim/box_model.h"
 
 #include <filesystem>
 #include <fstream>
@@ -215,7 +215,7 @@ TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
 TEST_F(DxLookupTest, RunningDrivesArePausedBeforeTheBox)
 {
     writeSample();
-    boxsim::BoxModel box{boxsim::BoxConfig{}};
+    box::BoxModel box{box::BoxConfig{}};
     antenna::FakeSerialDevice device(box);
     TestProgram q(&device);
     q.item("MenuFenetre", 5).setChecked(true);

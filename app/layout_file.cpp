@@ -3,8 +3,8 @@
 // active flag (-1 shown, 0 hidden), Top, Left; numbers in free form with one trailing blank.
 #include "app/form_design.h"
 #include "app/steps.h"
-#include "setup/item_reader.h"
-#include "ui/number_format.h"
+#include "base/item_reader.h"
+#include "base/number_format.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +39,7 @@ const LayoutBlock layoutBlocks[] = {
 // A 16-bit integer as printed to a text file: sign position, digits, one blank.
 std::string numberLine(int value)
 {
-    return ui::freeForm(std::int32_t{ui::toInt16(static_cast<double>(value))}) + " \r\n";
+    return base::freeForm(std::int32_t{base::toInt16(static_cast<double>(value))}) + " \r\n";
 }
 
 std::string layoutText(Context& ctx)
@@ -83,7 +83,7 @@ bool replaceFile(const char* name, const char* tempName, const std::string& text
 }
 
 // Applies the blocks in file order as they are read; false at the first item missing.
-bool applyLayout(Context& ctx, setup::ItemReader& reader)
+bool applyLayout(Context& ctx, base::ItemReader& reader)
 {
     for (const LayoutBlock& block : layoutBlocks)
     {
@@ -132,7 +132,7 @@ void loadLayout(Context& ctx)
         std::ifstream file(layoutFileName, std::ios::binary);
         if (file.is_open())
         {
-            setup::ItemReader reader(file);
+            base::ItemReader reader(file);
             complete = applyLayout(ctx, reader);
         }
     }

@@ -1,7 +1,7 @@
 // The main window Form2: its load, its menu commands, and the events of the display windows.
 #include "app/form_design.h"
 #include "app/steps.h"
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 #include <exception>
 

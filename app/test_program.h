@@ -3,7 +3,7 @@
 #include "app/context.h"
 #include "app/form_design.h"
 #include "app/steps.h"
-#include "ui/clock.h"
+#include "clock/fake_clock.h"
 #include "ui/headless.h"
 
 namespace app
@@ -12,7 +12,7 @@ namespace app
 struct TestProgram
 {
     ui::Forms forms;
-    ui::FakeClock clock;
+    clocks::FakeClock clock;
     ui::HeadlessBackend ui{forms};
     Context ctx;
 

@@ -6,7 +6,8 @@
 #include "app/form_design.h"
 #include "app/steps.h"
 #include "astro/time_base.h"
-#include "ui/number_format.h"
+#include "base/calendar.h"
+#include "base/number_format.h"
 
 #include <cstdlib>
 #include <exception>
@@ -25,7 +26,7 @@ constexpr int idleWaitMs = 50;
 
 std::string twoDigits(std::int32_t v)
 {
-    return ui::formatPattern(static_cast<double>(v), "00");
+    return base::formatPattern(static_cast<double>(v), "00");
 }
 
 // Value of a two-character field of the clock text, as a leading number.
@@ -129,11 +130,11 @@ void startTracking(Context& ctx)
     form(ctx, "FenetreTrafic").setCaption("Calibration");
 
     // 10. Computer date.
-    const ui::LocalDate date = ctx.clock.localDate();
-    t.utcDay = ui::toInt16(date.day);
-    t.utcWeekday = ui::toInt16(date.weekday);
-    t.utcMonth = ui::toInt16(date.month);
-    t.utcYear = ui::toInt16(date.year);
+    const clocks::LocalDate date = ctx.clock.localDate();
+    t.utcDay = base::toInt16(date.day);
+    t.utcWeekday = base::toInt16(date.weekday);
+    t.utcMonth = base::toInt16(date.month);
+    t.utcYear = base::toInt16(date.year);
 
     // 11. A computer date before 1993 cannot be right: refuse to run.
     if (t.utcYear < 1993)
@@ -214,18 +215,13 @@ void stepDate(Context& ctx)
         t.dateStepLatch = 2;
         return;
     }
-    static const std::int16_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int m = 0; m < 12; ++m)
-        t.monthLength[static_cast<std::size_t>(m)] = lengths[m];
-    if (t.utcYear % 4 == 0)
-        t.monthLength[1] = 29;
-
     t.utcDay = static_cast<std::int16_t>(t.utcDay + t.dateStep);
     t.utcWeekday = static_cast<std::int16_t>(t.utcWeekday + t.dateStep);
+    // The stepped date takes every fourth year as a leap year, 2100 included.
     auto lengthOf = [&t](std::int16_t month)
     {
-        return month >= 1 && month <= 12 ? t.monthLength[static_cast<std::size_t>(month - 1)]
-                                         : std::int16_t{31};
+        return static_cast<std::int16_t>(
+            base::daysInMonth(t.utcYear, month, base::LeapRule::EveryFourthYear));
     };
     if (t.dateStep > 0)
     {
@@ -290,17 +286,18 @@ void showReadings(Context& ctx)
                     twoDigits(t.utcSecond));
     ui::Form& antennaWindow = form(ctx, "FenetreAntenne");
     antennaWindow.control("AffAntenneAzimut")
-        .setCaption(ui::formatPattern(ctx.antenna.azimuth, "##0.00"));
+        .setCaption(base::formatPattern(ctx.antenna.azimuth, "##0.00"));
     antennaWindow.control("AffAntenneElevation")
-        .setCaption(ui::formatPattern(ctx.antenna.elevation, "##0.00"));
+        .setCaption(base::formatPattern(ctx.antenna.elevation, "##0.00"));
     ui::Form& source = form(ctx, "FenetreSource");
-    source.control("AffSourceAzimut").setCaption(ui::formatPattern(t.sourceAzimuth, "##0.00"));
-    source.control("AffSourceElevation").setCaption(ui::formatPattern(t.sourceElevation, "##0.00"));
+    source.control("AffSourceAzimut").setCaption(base::formatPattern(t.sourceAzimuth, "##0.00"));
+    source.control("AffSourceElevation")
+        .setCaption(base::formatPattern(t.sourceElevation, "##0.00"));
     ui::Form& signal = form(ctx, "FenetreSignal");
     const float average = ctx.level.levelAverage - ctx.level.levelOffset;
     const float peak = ctx.level.levelPeak - ctx.level.levelOffset;
-    signal.control("AffLevelAverage").setCaption(ui::formatPattern(average, "#0.0"));
-    signal.control("AffLevelPeak").setCaption(ui::formatPattern(peak, "#0.0"));
+    signal.control("AffLevelAverage").setCaption(base::formatPattern(average, "#0.0"));
+    signal.control("AffLevelPeak").setCaption(base::formatPattern(peak, "#0.0"));
 }
 
 void runCycle(Context& ctx)

@@ -1,7 +1,6 @@
 #pragma once
 // TrackingState: the clock and UTC date, the selected source and where it stands, the observer
 // handed to the astronomy, the DX station, the setup file name and the cycle flag.
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -25,8 +24,7 @@ struct TrackingState
     std::int32_t previousSecondOfDay = 0;
     std::int16_t dateStep = 0;      // +1 or -1: direction of the next date step
     std::int16_t dateStepLatch = 0; // 0 free, 1 a step was taken, 2 a further one refused
-    std::array<std::int16_t, 12> monthLength{};
-    double dayNumber = 0; // days from 1900 January 0.5 UT to 0h UT of the UTC date
+    double dayNumber = 0;           // days from 1900 January 0.5 UT to 0h UT of the UTC date
     std::string weekdayName;
 
     // Source and observer

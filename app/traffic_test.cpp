@@ -1,6 +1,6 @@
 #include "antenna/fake_serial_device.h"
 #include "app/test_program.h"
-#include "tools/boxsim/box_model.h"
+#include "box/box_model.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -199,7 +199,7 @@ TEST_F(TrafficTest, DxValuesRenewedTwentySecondsBeforeThePeriodEnd)
 
 TEST(TrafficInterfaceTest, OneCommandPerPeriodStart)
 {
-    boxsim::BoxModel box{boxsim::BoxConfig{}};
+    box::BoxModel box{box::BoxConfig{}};
     antenna::FakeSerialDevice device(box);
     TestProgram p(&device);
     p.clock.set(1994, 1, 1, 3, 59, 58);

@@ -1,7 +1,7 @@
 #include "astro/path_quantities.h"
 
 #include "astro/coordinates.h"
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 #include <cmath>
 
@@ -58,14 +58,14 @@ void updatePathQuantities(AstronomyState& state, std::int32_t frequencyMHz)
 
     const double orbital = orbitalDopplerHz(state.currentDayNumber, frequencyMHz);
     state.dopplerHz =
-        ui::toInt32(orbital + state.rotationDopplerFactor * static_cast<double>(frequencyMHz));
+        base::toInt32(orbital + state.rotationDopplerFactor * static_cast<double>(frequencyMHz));
     ++state.pathQuantitiesRevision;
 }
 
 PathCaptions pathCaptions(const AstronomyState& state)
 {
-    return {ui::formatPattern(static_cast<double>(state.dopplerHz), "####0"),
-            ui::formatPattern(state.extraPathLoss, "#0.00")};
+    return {base::formatPattern(static_cast<double>(state.dopplerHz), "####0"),
+            base::formatPattern(state.extraPathLoss, "#0.00")};
 }
 
 float stationPolarisationAngle(double latitude, double azimuth, double elevation)

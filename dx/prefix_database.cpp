@@ -1,7 +1,7 @@
 #include "dx/prefix_database.h"
 
-#include "setup/item_reader.h"
-#include "ui/number_format.h"
+#include "base/item_reader.h"
+#include "base/number_format.h"
 
 #include <cstdint>
 #include <fstream>
@@ -17,7 +17,7 @@ constexpr std::string::size_type none = std::string::npos;
 // A number field: its leading decimal number, nearest whole number, halves to even.
 std::int16_t wholeNumber(const std::string& field)
 {
-    return ui::toInt16(setup::leadingNumber(field));
+    return base::toInt16(base::leadingNumber(field));
 }
 
 // Whole degrees + whole minutes / 60 (single precision), negated unless `positive`.
@@ -69,7 +69,7 @@ std::optional<DxccRecord> cutRecord(const std::string& line)
 LookupResult lookUpPrefix(std::istream& in, const std::string& prefix)
 {
     const std::string wanted = upperCase(prefix);
-    setup::ItemReader reader(in);
+    base::ItemReader reader(in);
     for (;;)
     {
         if (in.peek() == std::char_traits<char>::eof())

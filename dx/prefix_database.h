@@ -3,7 +3,7 @@
 //   prefix TAB entity TAB lat deg TAB lat min TAB N|S TAB lon deg TAB lon min TAB E|W
 // lines ended by CR LF. The file is prepared outside the program and only read.
 //
-// Each line is read as one free-form item (setup::ItemReader): leading blanks skipped, the item
+// Each line is read as one free-form item (base::ItemReader): leading blanks skipped, the item
 // ends at a comma or the line end, so records hold no commas and do not begin with a double
 // quote. The fields are cut from the item:
 //   - the prefix is the text before the first TAB;
@@ -13,7 +13,7 @@
 //     minutes end at the first TAB at or after their SECOND character: each is at least one
 //     character long, and an empty one takes the next field in with it;
 //   - the longitude hemisphere is the last character of the item.
-// The four numbers are read as decimal numbers (setup::leadingNumber: an empty or non-numeric
+// The four numbers are read as decimal numbers (base::leadingNumber: an empty or non-numeric
 // field is 0) and rounded to the nearest whole number, halves to even, into 16 bits.
 #include <istream>
 #include <optional>

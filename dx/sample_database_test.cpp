@@ -1,7 +1,7 @@
 // The sample database shipped with the example station: every line must read and cut as the
 // program reads it, and every prefix must find its own line.
+#include "base/item_reader.h"
 #include "dx/prefix_database.h"
-#include "setup/item_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ TEST_F(SampleDatabaseTest, EveryLineIsARecordTheReaderCuts)
 {
     EXPECT_GE(lines.size(), 500u);
     std::istringstream in(text);
-    setup::ItemReader reader(in);
+    base::ItemReader reader(in);
     for (const std::string& line : lines)
     {
         SCOPED_TRACE(line);

@@ -1,6 +1,6 @@
 #include "setup/correction_file.h"
 
-#include "setup/item_reader.h"
+#include "base/item_reader.h"
 #include "ui/forms.h"
 
 #include <fstream>
@@ -14,12 +14,13 @@ namespace
 // two characters or fewer leaves nothing, which reads as 0.
 double labelAzimuth(const std::string& label)
 {
-    return label.size() > 2 ? leadingNumber(std::string_view(label).substr(1, label.size() - 2))
-                            : 0.0;
+    return label.size() > 2
+               ? base::leadingNumber(std::string_view(label).substr(1, label.size() - 2))
+               : 0.0;
 }
 
 // Reads one correction into entry; false when the item is missing.
-bool readCorrection(ItemReader& reader, float& entry, const std::string& refusal,
+bool readCorrection(base::ItemReader& reader, float& entry, const std::string& refusal,
                     CorrectionLoad& load)
 {
     const std::optional<float> value = reader.readFloat();
@@ -39,7 +40,7 @@ bool readCorrection(ItemReader& reader, float& entry, const std::string& refusal
     return true;
 }
 
-bool readGroups(ItemReader& reader, CorrectionTable& table, CorrectionLoad& load)
+bool readGroups(base::ItemReader& reader, CorrectionTable& table, CorrectionLoad& load)
 {
     for (int header = 0; header < 3; ++header)
     {
@@ -80,7 +81,7 @@ CorrectionLoad readCorrectionValues(std::istream& in, CorrectionTable& table)
 {
     CorrectionLoad load;
     load.opened = true;
-    ItemReader reader(in);
+    base::ItemReader reader(in);
     load.readError = !readGroups(reader, table, load);
     table.azimuthCorrection[36] = table.azimuthCorrection[0];
     table.elevationCorrection[36] = table.elevationCorrection[0];

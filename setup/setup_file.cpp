@@ -1,6 +1,6 @@
 #include "setup/setup_file.h"
 
-#include "setup/item_reader.h"
+#include "base/item_reader.h"
 #include "ui/forms.h"
 
 #include <fstream>
@@ -11,7 +11,7 @@ namespace
 {
 
 // Reads a label and its value into field; false when either item is missing.
-bool readPair(ItemReader& reader, std::string& field)
+bool readPair(base::ItemReader& reader, std::string& field)
 {
     if (!reader.readText())
     {
@@ -26,7 +26,7 @@ bool readPair(ItemReader& reader, std::string& field)
     return true;
 }
 
-bool readPair(ItemReader& reader, std::int16_t& field)
+bool readPair(base::ItemReader& reader, std::int16_t& field)
 {
     if (!reader.readText())
     {
@@ -41,7 +41,7 @@ bool readPair(ItemReader& reader, std::int16_t& field)
     return true;
 }
 
-bool readPair(ItemReader& reader, std::int32_t& field)
+bool readPair(base::ItemReader& reader, std::int32_t& field)
 {
     if (!reader.readText())
     {
@@ -56,7 +56,7 @@ bool readPair(ItemReader& reader, std::int32_t& field)
     return true;
 }
 
-bool readPair(ItemReader& reader, float& field)
+bool readPair(base::ItemReader& reader, float& field)
 {
     if (!reader.readText())
     {
@@ -73,7 +73,7 @@ bool readPair(ItemReader& reader, float& field)
 
 // Each pair is applied as soon as it is read, so a file that ends early leaves the later
 // fields untouched.
-bool readAllPairs(ItemReader& r, StationSetup& s)
+bool readAllPairs(base::ItemReader& r, StationSetup& s)
 {
     return readPair(r, s.callsign) && readPair(r, s.location) &&
            readPair(r, s.latitudeItems.degrees) && readPair(r, s.latitudeItems.minutes) &&
@@ -121,7 +121,7 @@ bool isRangeValid(float range, const std::string& format)
 
 ReadStatus readSetupValues(std::istream& in, StationSetup& setup)
 {
-    ItemReader reader(in);
+    base::ItemReader reader(in);
     const bool complete = readAllPairs(reader, setup);
     computeCoordinates(setup);
     return complete ? ReadStatus::Ok : ReadStatus::ReadError;

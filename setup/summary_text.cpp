@@ -1,6 +1,6 @@
 #include "setup/summary_text.h"
 
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 namespace setup
 {
@@ -14,7 +14,7 @@ const char* const lastLine = "Use VelorinSetup to modify these values !";
 
 std::string generalSetupText(const StationSetup& s)
 {
-    using ui::freeForm;
+    using base::freeForm;
     std::string text;
     text += "- Callsign  : " + s.callsign + lineBreak;
     text += "- Location  : " + s.location + lineBreak;
@@ -31,7 +31,7 @@ std::string generalSetupText(const StationSetup& s)
 
 std::string trackingSetupText(const StationSetup& s)
 {
-    using ui::freeForm;
+    using base::freeForm;
     std::string text;
     text += "- Drive Hysteresis Elevation :  Start =" + freeForm(s.elevationHysteresisStart) +
             "  Stop =" + freeForm(s.elevationHysteresisStop) + lineBreak;

@@ -52,22 +52,23 @@ bool writeMaster(int fd, std::uint8_t b)
 
 } // namespace
 
-std::string stateText(const BoxModel& model, long commands)
+std::string stateText(const box::BoxModel& model, long commands)
 {
     char text[320];
     std::snprintf(text, sizeof text,
                   "azimuth %.3f\nelevation %.3f\nazimuth_motor %s\nelevation_motor %s\n"
                   "azimuth_limit %s\nelevation_limit %s\nmode %s\nlevel %d\ncommands %ld\n",
-                  model.positionDeg(Axis::Azimuth), model.positionDeg(Axis::Elevation),
-                  motorText(model.direction(Axis::Azimuth), "cw", "ccw"),
-                  motorText(model.direction(Axis::Elevation), "up", "down"),
-                  model.stoppedAtLimit(Axis::Azimuth) ? "yes" : "no",
-                  model.stoppedAtLimit(Axis::Elevation) ? "yes" : "no",
+                  model.positionDeg(box::Axis::Azimuth), model.positionDeg(box::Axis::Elevation),
+                  motorText(model.direction(box::Axis::Azimuth), "cw", "ccw"),
+                  motorText(model.direction(box::Axis::Elevation), "up", "down"),
+                  model.stoppedAtLimit(box::Axis::Azimuth) ? "yes" : "no",
+                  model.stoppedAtLimit(box::Axis::Elevation) ? "yes" : "no",
                   model.isTransmitting() ? "tx" : "rx", int{model.signalLevel()}, commands);
     return text;
 }
 
-BoxServer::BoxServer(BoxProtocol& protocol, const MonotonicClock& clock, ServerOptions options)
+BoxServer::BoxServer(box::BoxProtocol& protocol, const box::MonotonicClock& clock,
+                     ServerOptions options)
     : protocol_(protocol), clock_(clock), options_(std::move(options))
 {
 }

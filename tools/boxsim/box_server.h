@@ -2,7 +2,7 @@
 // The serial side of the simulator: reads command bytes from the pty master, answers each
 // through the protocol, and plays the fault modes. Also writes the command log and the state
 // file.
-#include "tools/boxsim/box_protocol.h"
+#include "box/box_protocol.h"
 #include "tools/boxsim/pty.h"
 
 #include <atomic>
@@ -15,7 +15,7 @@ namespace boxsim
 {
 
 // Wire time of one exchange at 9600 bit/s: two bytes of 10 bits (start, 8 data, stop).
-constexpr Nanos exchangeWireTime{2083333};
+constexpr box::Nanos exchangeWireTime{2083333};
 
 // The byte sent unasked by the stray-input fault.
 constexpr std::uint8_t strayByte = 0x55;
@@ -40,12 +40,12 @@ enum class ServerEnd
 // "key value" lines: azimuth, elevation (degrees, 3 decimals), azimuth_motor (cw, ccw, stop),
 // elevation_motor (up, down, stop), azimuth_limit and elevation_limit (yes when the motor was
 // stopped by a limit), mode (rx, tx), level, commands.
-std::string stateText(const BoxModel& model, long commands);
+std::string stateText(const box::BoxModel& model, long commands);
 
 class BoxServer
 {
   public:
-    BoxServer(BoxProtocol& protocol, const MonotonicClock& clock, ServerOptions options);
+    BoxServer(box::BoxProtocol& protocol, const box::MonotonicClock& clock, ServerOptions options);
 
     // Serves the pty until `stop` is raised (checked at least every 100 ms) or a fault ends it.
     ServerEnd run(Pty& pty, const std::atomic<bool>& stop);
@@ -60,11 +60,11 @@ class BoxServer
     void writeState();
     void log(std::uint8_t command, const std::string& answer);
 
-    BoxProtocol& protocol_;
-    const MonotonicClock& clock_;
+    box::BoxProtocol& protocol_;
+    const box::MonotonicClock& clock_;
     ServerOptions options_;
     std::atomic<long> commands_{0};
-    Nanos start_{0};
+    box::Nanos start_{0};
     std::chrono::steady_clock::time_point lastAnswer_{};
     std::ofstream log_;
     std::string lastState_;

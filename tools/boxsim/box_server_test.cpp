@@ -93,19 +93,19 @@ class BoxServerTest : public ::testing::Test
         return device.readByte(timeoutMs);
     }
 
-    static BoxConfig config()
+    static box::BoxConfig config()
     {
-        BoxConfig c;
-        c.azimuth = {2.0, 0.0, 450.0, 180.0, {SensorFormat::Bin, 360.0, 0.0}};
-        c.elevation = {1.0, 0.0, 90.0, 10.0, {SensorFormat::Bcd, 0.0, 0.0}};
+        box::BoxConfig c;
+        c.azimuth = {2.0, 0.0, 450.0, 180.0, {box::SensorFormat::Bin, 360.0, 0.0}};
+        c.elevation = {1.0, 0.0, 90.0, 10.0, {box::SensorFormat::Bcd, 0.0, 0.0}};
         return c;
     }
 
     ScratchDir dir;
     Pty pty;
-    ManualClock clock;
-    BoxModel model{config()};
-    BoxProtocol protocol{model, clock};
+    box::ManualClock clock;
+    box::BoxModel model{config()};
+    box::BoxProtocol protocol{model, clock};
     std::unique_ptr<BoxServer> server;
     std::atomic<bool> stop{false};
     ServerEnd end = ServerEnd::Failed;

@@ -1,6 +1,6 @@
 // velorin-boxsim: the antenna interface box on a pseudo-terminal, for trying the station program
 // without the hardware.
-#include "tools/boxsim/box_protocol.h"
+#include "box/box_protocol.h"
 #include "tools/boxsim/box_server.h"
 #include "tools/boxsim/options.h"
 #include "tools/boxsim/pty.h"
@@ -106,9 +106,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "velorin-boxsim: %s -> %s\n", options.linkPath.c_str(),
                  pty.slavePath().c_str());
 
-    boxsim::SteadyClock clock;
-    boxsim::BoxModel model(options.box);
-    boxsim::BoxProtocol protocol(model, clock);
+    box::SteadyClock clock;
+    box::BoxModel model(options.box);
+    box::BoxProtocol protocol(model, clock);
     boxsim::BoxServer server(protocol, clock, options.server);
     const boxsim::ServerEnd end = server.run(pty, stopRequested);
 

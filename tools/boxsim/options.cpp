@@ -35,22 +35,22 @@ bool toCount(const std::string& text, long& value)
     return errno == 0 && *end == '\0';
 }
 
-bool toFormat(const std::string& text, SensorFormat& format)
+bool toFormat(const std::string& text, box::SensorFormat& format)
 {
     if (text == "BIN")
     {
-        format = SensorFormat::Bin;
+        format = box::SensorFormat::Bin;
         return true;
     }
     if (text == "BCD")
     {
-        format = SensorFormat::Bcd;
+        format = box::SensorFormat::Bcd;
         return true;
     }
     return false;
 }
 
-std::string checkAxis(const char* name, const AxisConfig& a)
+std::string checkAxis(const char* name, const box::AxisConfig& a)
 {
     const std::string n = name;
     if (a.minDeg >= a.maxDeg)
@@ -65,7 +65,7 @@ std::string checkAxis(const char* name, const AxisConfig& a)
     {
         return n + " speed must not be negative";
     }
-    if (a.sensor.format == SensorFormat::Bin && a.sensor.rangeDeg == 0.0)
+    if (a.sensor.format == box::SensorFormat::Bin && a.sensor.rangeDeg == 0.0)
     {
         return n + " range must not be 0 with BIN";
     }
@@ -104,14 +104,14 @@ ParseResult parseOptions(const std::vector<std::string>& args)
 {
     ParseResult r;
     SimOptions& o = r.options;
-    AxisConfig& az = o.box.azimuth;
-    AxisConfig& el = o.box.elevation;
+    box::AxisConfig& az = o.box.azimuth;
+    box::AxisConfig& el = o.box.elevation;
     using Setter = std::function<bool(const std::string&)>;
     const auto real = [](double& target) -> Setter
     { return [&target](const std::string& v) { return toDouble(v, target); }; };
     const auto count = [](long& target) -> Setter
     { return [&target](const std::string& v) { return toCount(v, target); }; };
-    const auto format = [](SensorFormat& target) -> Setter
+    const auto format = [](box::SensorFormat& target) -> Setter
     { return [&target](const std::string& v) { return toFormat(v, target); }; };
     long level = o.box.levelBase;
     long swing = o.box.levelSwing;

@@ -1,6 +1,6 @@
 #pragma once
 // Command line of velorin-boxsim.
-#include "tools/boxsim/box_model.h"
+#include "box/box_model.h"
 #include "tools/boxsim/box_server.h"
 
 #include <string>
@@ -11,7 +11,7 @@ namespace boxsim
 
 struct SimOptions
 {
-    BoxConfig box;
+    box::BoxConfig box;
     ServerOptions server;
     std::string linkPath = "./COM1";
     bool help = false;

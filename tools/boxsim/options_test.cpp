@@ -15,7 +15,7 @@ TEST(BoxsimOptions, Defaults)
     EXPECT_EQ(o.linkPath, "./COM1");
     EXPECT_DOUBLE_EQ(o.box.azimuth.speedDegPerS, 2.0);
     EXPECT_DOUBLE_EQ(o.box.elevation.speedDegPerS, 1.0);
-    EXPECT_EQ(o.box.azimuth.sensor.format, SensorFormat::Bin);
+    EXPECT_EQ(o.box.azimuth.sensor.format, box::SensorFormat::Bin);
     EXPECT_DOUBLE_EQ(o.box.azimuth.sensor.rangeDeg, 360.0);
     EXPECT_TRUE(o.server.pace);
     EXPECT_EQ(o.server.stopAfter, 0);
@@ -80,10 +80,10 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
     EXPECT_DOUBLE_EQ(o.box.elevation.maxDeg, 95.0);
     EXPECT_DOUBLE_EQ(o.box.azimuth.startDeg, 200.0);
     EXPECT_DOUBLE_EQ(o.box.elevation.startDeg, 5.0);
-    EXPECT_EQ(o.box.azimuth.sensor.format, SensorFormat::Bcd);
+    EXPECT_EQ(o.box.azimuth.sensor.format, box::SensorFormat::Bcd);
     EXPECT_DOUBLE_EQ(o.box.azimuth.sensor.rangeDeg, 450.0);
     EXPECT_DOUBLE_EQ(o.box.azimuth.sensor.offsetDeg, 180.0);
-    EXPECT_EQ(o.box.elevation.sensor.format, SensorFormat::Bin);
+    EXPECT_EQ(o.box.elevation.sensor.format, box::SensorFormat::Bin);
     EXPECT_DOUBLE_EQ(o.box.elevation.sensor.rangeDeg, 180.0);
     EXPECT_DOUBLE_EQ(o.box.elevation.sensor.offsetDeg, -5.0);
     EXPECT_EQ(o.box.levelBase, 200);

@@ -1,7 +1,7 @@
 #include "tools/ephem/ephemeris.h"
 
 #include "astro/sources.h"
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 namespace ephem
 {
@@ -21,8 +21,8 @@ Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
     const astro::Observer observer{home.latitude, home.longitudeHours, home.heightM};
     result.home = astro::updateSourcePosition(result.state, source, observer, time, moonRefresh,
                                               sunRefresh, home.frequencyMHz);
-    result.sourceAzimuthCaption = ui::formatPattern(result.home.azimuth, "##0.00");
-    result.sourceElevationCaption = ui::formatPattern(result.home.elevation, "##0.00");
+    result.sourceAzimuthCaption = base::formatPattern(result.home.azimuth, "##0.00");
+    result.sourceElevationCaption = base::formatPattern(result.home.elevation, "##0.00");
     if (source == astro::SourceKind::Moon)
     {
         result.path = astro::pathCaptions(result.state);

@@ -1,6 +1,7 @@
 #include "tools/ephem/utc_time.h"
 
 #include "astro/time_base.h"
+#include "base/calendar.h"
 
 #include <cctype>
 #include <cstdio>
@@ -12,17 +13,6 @@ namespace
 {
 
 constexpr std::int64_t secondsPerDay = 86400;
-
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int year, int month)
-{
-    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : lengths[month - 1];
-}
 
 // Days from 1970 January 1 of a Gregorian date, and back (proleptic calendar).
 std::int64_t daysFromCivil(std::int64_t y, int m, int d)
@@ -98,7 +88,7 @@ std::optional<UtcTime> parseUtc(const std::string& text)
         return std::nullopt;
     }
     if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 ||
-        t.day > daysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
+        t.day > base::daysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
     {
         return std::nullopt;
     }
@@ -138,14 +128,7 @@ UtcTime fromSecondsSince1900(std::int64_t seconds)
 
 std::int16_t weekdayOf(const UtcTime& t)
 {
-    // 1900 January 1 was a Monday (2).
-    const std::int64_t days = daysFromCivil(t.year, t.month, t.day) - days1900;
-    std::int64_t index = (days + 1) % 7;
-    if (index < 0)
-    {
-        index += 7;
-    }
-    return static_cast<std::int16_t>(index + 1);
+    return static_cast<std::int16_t>(base::weekdayOf(t.year, t.month, t.day));
 }
 
 astro::TimeOfDay timeOfDay(const UtcTime& t)

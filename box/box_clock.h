@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace boxsim
+namespace box
 {
 
 using Nanos = std::chrono::nanoseconds;
@@ -38,4 +38,4 @@ class ManualClock final : public MonotonicClock
     std::atomic<std::int64_t> ticks_{0};
 };
 
-} // namespace boxsim
+} // namespace box

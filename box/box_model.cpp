@@ -1,9 +1,9 @@
-#include "tools/boxsim/box_model.h"
+#include "box/box_model.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace boxsim
+namespace box
 {
 
 BoxModel::BoxModel(const BoxConfig& config) : config_(config)
@@ -85,4 +85,4 @@ std::uint8_t BoxModel::signalLevel() const
     return static_cast<std::uint8_t>(std::clamp(std::lrint(level), 0L, 255L));
 }
 
-} // namespace boxsim
+} // namespace box

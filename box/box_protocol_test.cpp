@@ -1,10 +1,10 @@
-#include "tools/boxsim/box_protocol.h"
+#include "box/box_protocol.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-namespace boxsim
+namespace box
 {
 namespace
 {
@@ -130,4 +130,4 @@ TEST_F(BoxProtocolTest, HighByteReadLatchesThePair)
 }
 
 } // namespace
-} // namespace boxsim
+} // namespace box

@@ -5,12 +5,12 @@
 // Reads answer their value; every other command, known or not, is answered with its own byte
 // (the station program drops those answers). Reading a high byte latches that sensor, and the
 // low-byte read that follows answers from the latch, so a pair never mixes two positions.
-#include "tools/boxsim/box_model.h"
+#include "box/box_model.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace boxsim
+namespace box
 {
 
 enum class BoxCommand : std::uint8_t
@@ -56,4 +56,4 @@ class BoxProtocol
     std::optional<SensorBytes> elevationLatch_;
 };
 
-} // namespace boxsim
+} // namespace box

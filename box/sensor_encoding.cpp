@@ -1,8 +1,8 @@
-#include "tools/boxsim/sensor_encoding.h"
+#include "box/sensor_encoding.h"
 
 #include <cmath>
 
-namespace boxsim
+namespace box
 {
 namespace
 {
@@ -41,4 +41,4 @@ SensorBytes encodeSensor(double angleDeg, const SensorScale& scale)
                : encodeBcd(angleDeg, scale.offsetDeg);
 }
 
-} // namespace boxsim
+} // namespace box

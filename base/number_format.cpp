@@ -1,4 +1,4 @@
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace ui
+namespace base
 {
 namespace
 {
@@ -228,4 +228,4 @@ std::string freeForm(double value)
     return freeFormDigits(value, 16);
 }
 
-} // namespace ui
+} // namespace base

@@ -1,11 +1,11 @@
-#include "tools/boxsim/sensor_encoding.h"
+#include "box/sensor_encoding.h"
 
 #include <cctype>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
-namespace boxsim
+namespace box
 {
 namespace
 {
@@ -146,4 +146,4 @@ TEST(SensorEncoding, ScaleSelectsTheFormat)
 }
 
 } // namespace
-} // namespace boxsim
+} // namespace box

@@ -6,12 +6,12 @@
 // Each axis has an on/off motor running at a fixed speed, and mechanical limits at which the
 // motor stops. Positions are on the axis' continuous travel scale (an azimuth travel that crosses
 // north runs past 360). Time comes from the caller through advanceTo, so the model has no clock.
-#include "tools/boxsim/clock.h"
-#include "tools/boxsim/sensor_encoding.h"
+#include "box/box_clock.h"
+#include "box/sensor_encoding.h"
 
 #include <optional>
 
-namespace boxsim
+namespace box
 {
 
 enum class Axis
@@ -95,4 +95,4 @@ class BoxModel
     Nanos now_{0};
 };
 
-} // namespace boxsim
+} // namespace box

@@ -1,4 +1,4 @@
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -19,29 +19,29 @@ TEST(ToInteger, RoundsHalvesToEven)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(ui::toInt32(c.x), c.expected);
-        EXPECT_EQ(ui::toInt16(c.x), c.expected);
+        EXPECT_EQ(base::toInt32(c.x), c.expected);
+        EXPECT_EQ(base::toInt16(c.x), c.expected);
     }
 }
 
 TEST(ToInteger, SaturatesAtTheLimitsAndMapsNaNToZero)
 {
-    EXPECT_EQ(ui::toInt16(32767.4), 32767);
-    EXPECT_EQ(ui::toInt16(32767.6), 32767);
-    EXPECT_EQ(ui::toInt16(1e9), 32767);
-    EXPECT_EQ(ui::toInt16(-32768.6), -32768);
-    EXPECT_EQ(ui::toInt16(-std::numeric_limits<double>::infinity()), -32768);
-    EXPECT_EQ(ui::toInt32(3e9), 2147483647);
-    EXPECT_EQ(ui::toInt32(-3e9), -2147483647 - 1);
-    EXPECT_EQ(ui::toInt16(std::nan("")), 0);
-    EXPECT_EQ(ui::toInt32(std::nan("")), 0);
+    EXPECT_EQ(base::toInt16(32767.4), 32767);
+    EXPECT_EQ(base::toInt16(32767.6), 32767);
+    EXPECT_EQ(base::toInt16(1e9), 32767);
+    EXPECT_EQ(base::toInt16(-32768.6), -32768);
+    EXPECT_EQ(base::toInt16(-std::numeric_limits<double>::infinity()), -32768);
+    EXPECT_EQ(base::toInt32(3e9), 2147483647);
+    EXPECT_EQ(base::toInt32(-3e9), -2147483647 - 1);
+    EXPECT_EQ(base::toInt16(std::nan("")), 0);
+    EXPECT_EQ(base::toInt32(std::nan("")), 0);
 }
 
 TEST(IntFloor, IsTheGreatestIntegerNotAbove)
 {
-    EXPECT_EQ(ui::intFloor(2.7), 2.0);
-    EXPECT_EQ(ui::intFloor(-2.1), -3.0);
-    EXPECT_EQ(ui::intFloor(-3.0), -3.0);
+    EXPECT_EQ(base::intFloor(2.7), 2.0);
+    EXPECT_EQ(base::intFloor(-2.1), -3.0);
+    EXPECT_EQ(base::intFloor(-3.0), -3.0);
 }
 
 TEST(FormatPattern, DoubleValues)
@@ -86,30 +86,30 @@ TEST(FormatPattern, DoubleValues)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.pattern) + " of " + std::to_string(c.value));
-        EXPECT_EQ(ui::formatPattern(c.value, c.pattern), c.expected);
+        EXPECT_EQ(base::formatPattern(c.value, c.pattern), c.expected);
     }
 }
 
 TEST(FormatPattern, FloatValuesRoundOnSevenDigits)
 {
     // 2.675f is 2.67499995...; its 7-digit form 2.675000 rounds up.
-    EXPECT_EQ(ui::formatPattern(2.675f, "##0.00"), "2.68");
-    EXPECT_EQ(ui::formatPattern(359.995f, "##0.00"), "360.00");
+    EXPECT_EQ(base::formatPattern(2.675f, "##0.00"), "2.68");
+    EXPECT_EQ(base::formatPattern(359.995f, "##0.00"), "360.00");
     // 0.1f + 0.2f is 0.3000000119...; 7 digits give 0.3000000.
-    EXPECT_EQ(ui::formatPattern(0.1f + 0.2f, "#0.0"), "0.3");
-    EXPECT_EQ(ui::formatPattern(-0.05f, "##0.00"), "-0.05");
-    EXPECT_EQ(ui::formatPattern(123456.7f, "####0"), "123457");
+    EXPECT_EQ(base::formatPattern(0.1f + 0.2f, "#0.0"), "0.3");
+    EXPECT_EQ(base::formatPattern(-0.05f, "##0.00"), "-0.05");
+    EXPECT_EQ(base::formatPattern(123456.7f, "####0"), "123457");
 }
 
 TEST(FreeForm, Integers)
 {
-    EXPECT_EQ(ui::freeForm(std::int32_t{-5}), "-5");
-    EXPECT_EQ(ui::freeForm(std::int32_t{5}), " 5");
-    EXPECT_EQ(ui::freeForm(std::int32_t{0}), " 0");
-    EXPECT_EQ(ui::freeForm(std::int32_t{10368}), " 10368");
-    EXPECT_EQ(ui::freeForm(std::int32_t{-2147483647 - 1}), "-2147483648");
+    EXPECT_EQ(base::freeForm(std::int32_t{-5}), "-5");
+    EXPECT_EQ(base::freeForm(std::int32_t{5}), " 5");
+    EXPECT_EQ(base::freeForm(std::int32_t{0}), " 0");
+    EXPECT_EQ(base::freeForm(std::int32_t{10368}), " 10368");
+    EXPECT_EQ(base::freeForm(std::int32_t{-2147483647 - 1}), "-2147483648");
     const std::int16_t height = -32768;
-    EXPECT_EQ(ui::freeForm(height), "-32768");
+    EXPECT_EQ(base::freeForm(height), "-32768");
 }
 
 TEST(FreeForm, Floats)
@@ -142,7 +142,7 @@ TEST(FreeForm, Floats)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(ui::freeForm(c.value), c.expected);
+        EXPECT_EQ(base::freeForm(c.value), c.expected);
     }
 }
 
@@ -175,7 +175,7 @@ TEST(FreeForm, Doubles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(ui::freeForm(c.value), c.expected);
+        EXPECT_EQ(base::freeForm(c.value), c.expected);
     }
 }
 
@@ -183,8 +183,8 @@ TEST(FreeForm, FloatWidenedToDoubleShowsItsBinaryDigits)
 {
     // The overload follows the field's type: a float widened to double shows 16 digits of
     // its binary value.
-    EXPECT_EQ(ui::freeForm(static_cast<double>(0.1f)), " .1000000014901161");
-    EXPECT_EQ(ui::freeForm(0.1f), " .1");
+    EXPECT_EQ(base::freeForm(static_cast<double>(0.1f)), " .1000000014901161");
+    EXPECT_EQ(base::freeForm(0.1f), " .1");
 }
 
 } // namespace

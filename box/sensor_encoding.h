@@ -5,7 +5,7 @@
 // Encoding is the inverse: the angle in degrees becomes the two sensor bytes.
 #include <cstdint>
 
-namespace boxsim
+namespace box
 {
 
 enum class SensorFormat
@@ -37,4 +37,4 @@ SensorBytes encodeBcd(double angleDeg, double offsetDeg);
 
 SensorBytes encodeSensor(double angleDeg, const SensorScale& scale);
 
-} // namespace boxsim
+} // namespace box

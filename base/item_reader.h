@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-namespace setup
+namespace base
 {
 
 // The decimal number at the start of text: leading spaces and TABs skipped, then an optional
@@ -49,4 +49,4 @@ class ItemReader
     std::istream& in_;
 };
 
-} // namespace setup
+} // namespace base

@@ -1,6 +1,6 @@
-#include "tools/boxsim/box_protocol.h"
+#include "box/box_protocol.h"
 
-namespace boxsim
+namespace box
 {
 
 std::optional<BoxCommand> decodeCommand(std::uint8_t b)
@@ -97,4 +97,4 @@ std::uint8_t BoxProtocol::answer(std::uint8_t command)
     return command;
 }
 
-} // namespace boxsim
+} // namespace box

@@ -1,6 +1,6 @@
-#include "setup/item_reader.h"
+#include "base/item_reader.h"
 
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace setup
+namespace base
 {
 namespace
 {
@@ -186,7 +186,7 @@ std::optional<std::int16_t> ItemReader::readInt16()
     {
         return std::nullopt;
     }
-    return ui::toInt16(*value);
+    return base::toInt16(*value);
 }
 
 std::optional<std::int32_t> ItemReader::readInt32()
@@ -196,7 +196,7 @@ std::optional<std::int32_t> ItemReader::readInt32()
     {
         return std::nullopt;
     }
-    return ui::toInt32(*value);
+    return base::toInt32(*value);
 }
 
 std::optional<float> ItemReader::readFloat()
@@ -225,4 +225,4 @@ std::optional<double> ItemReader::readDouble()
     return leadingNumber(*item);
 }
 
-} // namespace setup
+} // namespace base

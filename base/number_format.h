@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ui
+namespace base
 {
 
 // INT: the greatest integer not above x.
@@ -32,4 +32,4 @@ std::string freeForm(std::int32_t value);
 std::string freeForm(float value);
 std::string freeForm(double value);
 
-} // namespace ui
+} // namespace base

@@ -1,4 +1,4 @@
-#include "setup/item_reader.h"
+#include "base/item_reader.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace
 std::vector<std::string> allItems(const std::string& text)
 {
     std::istringstream in(text);
-    setup::ItemReader reader(in);
+    base::ItemReader reader(in);
     std::vector<std::string> items;
     while (const std::optional<std::string> item = reader.readText())
     {
@@ -56,7 +56,7 @@ TEST(ItemReader, SplitsItemsAtCommasAndLineEnds)
 TEST(ItemReader, ReadingPastTheEndFailsForEveryType)
 {
     std::istringstream in("1\r\n");
-    setup::ItemReader reader(in);
+    base::ItemReader reader(in);
     EXPECT_EQ(reader.readInt16(), std::int16_t{1});
     EXPECT_FALSE(reader.readText());
     EXPECT_FALSE(reader.readInt16());
@@ -68,7 +68,7 @@ TEST(ItemReader, ReadingPastTheEndFailsForEveryType)
 TEST(ItemReader, IntegersRoundHalvesToEvenAndSaturate)
 {
     std::istringstream in("2.5,3.5,-2.5,\" 17 \",-1 ,40000,-40000,abc,,3e9,-1e10\n");
-    setup::ItemReader reader(in);
+    base::ItemReader reader(in);
     const std::int16_t expected16[] = {2, 4, -2, 17, -1, 32767, -32768, 0, 0};
     for (std::int16_t e : expected16)
     {
@@ -82,7 +82,7 @@ TEST(ItemReader, IntegersRoundHalvesToEvenAndSaturate)
 TEST(ItemReader, RealsTakeTheLeadingNumber)
 {
     std::istringstream in("48.51,0.1,9.99,1e39,abc\n");
-    setup::ItemReader reader(in);
+    base::ItemReader reader(in);
     EXPECT_EQ(reader.readDouble(), 48.51);
     EXPECT_EQ(reader.readFloat(), 0.1f);
     EXPECT_EQ(reader.readFloat(), 9.99f);
@@ -116,7 +116,7 @@ TEST(LeadingNumber, TakesSignDigitsPointAndExponent)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(setup::leadingNumber(c.text), c.value);
+        EXPECT_EQ(base::leadingNumber(c.text), c.value);
     }
 }
 

@@ -1,8 +1,8 @@
-#include "tools/boxsim/box_model.h"
+#include "box/box_model.h"
 
 #include <gtest/gtest.h>
 
-namespace boxsim
+namespace box
 {
 namespace
 {
@@ -152,4 +152,4 @@ TEST_F(BoxModelTest, SignalLevelFixedOrSwinging)
 }
 
 } // namespace
-} // namespace boxsim
+} // namespace box
