@@ -5,13 +5,18 @@
 #include "app/steps.h"
 #include "base/item_reader.h"
 #include "base/number_format.h"
+#include "base/station_file.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <string>
-#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app
 {
@@ -20,9 +25,6 @@ namespace
 {
 
 const char* const layoutFileName = "track.ini";
-// Written first and renamed over the layout file, so that a failed write never leaves a
-// truncated file in place of the previous one.
-const char* const layoutTempName = "track.ini.tmp";
 
 struct LayoutBlock
 {
@@ -56,33 +58,122 @@ std::string layoutText(Context& ctx)
     return text;
 }
 
-// Writes text to the temporary file and renames it over name; false on any failure, with the
-// temporary file removed and the earlier file left as it was.
-bool replaceFile(const char* name, const char* tempName, const std::string& text)
+// Name of the temporary file of earlier saves: removed at every save, so that nothing
+// planted under it can be written through or renamed over the layout.
+const char* const staleTempName = "track.ini.tmp";
+
+bool writeAll(int fd, const std::string& text)
 {
+    std::size_t done = 0;
+    while (done < text.size())
     {
-        std::ofstream out(tempName, std::ios::binary | std::ios::trunc);
-        if (!out.is_open())
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out)
-        {
-            std::remove(tempName);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tempName, name, ec);
-    if (ec)
-    {
-        std::remove(tempName);
-        return false;
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-// Applies the blocks in file order as they are read; false at the first item missing.
+// Writes text to fd, flushes it to the disk and closes fd; false on any failure.
+bool writeAndClose(int fd, const std::string& text)
+{
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+void syncDirectory()
+{
+    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+// A new temporary file beside the layout file, created by this call alone: O_EXCL never
+// opens an existing file and never follows a link. -1 with errno set when none can be made.
+int createTempFile(std::string& name)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
+        name = std::string(layoutFileName) + suffix;
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0)
+        {
+            ::fchmod(fd, 0644); // whatever the umask: the layout is shared by its users
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// The directory does not let a file be created, but track.ini may be writable itself: then it
+// is truncated and written in place. Only a regular file is written: a link under the name
+// is not followed, a FIFO or a device is not opened for long.
+bool writeInPlace(const char* name, const std::string& text)
+{
+    const int fd = ::open(name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0)
+    {
+        ::close(fd);
+        return false;
+    }
+    return writeAndClose(fd, text);
+}
+
+// Replaces the layout file whole: text goes to a new temporary file, flushed, then renamed
+// over name, and the directory flushed, so that an interrupted save leaves either the earlier
+// file or the new one. Where the directory is read-only, a writable regular file is written in
+// place instead. False on any failure, with the temporary file removed.
+bool replaceFile(const char* name, const std::string& text)
+{
+    ::unlink(staleTempName);
+    std::string tempName;
+    const int fd = createTempFile(tempName);
+    if (fd < 0)
+    {
+        const bool directoryRefuses = errno == EACCES || errno == EPERM || errno == EROFS;
+        return directoryRefuses && writeInPlace(name, text);
+    }
+    if (!writeAndClose(fd, text) || ::rename(tempName.c_str(), name) != 0)
+    {
+        ::unlink(tempName.c_str());
+        return false;
+    }
+    syncDirectory();
+    return true;
+}
+
+// One number of the layout: the whole item must be a finite number ("abc" or "1E999" as a Top
+// is a read error, not a 0 or a saturated value).
+std::optional<std::int16_t> readLayoutNumber(base::ItemReader& reader)
+{
+    const std::optional<std::string> item = reader.readText();
+    if (!item || !base::isNumber(*item))
+        return std::nullopt;
+    const double value = base::leadingNumber(*item);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return base::toInt16(value);
+}
+
+// Applies the blocks in file order as they are read; false at the first item missing or not
+// readable as a number.
 bool applyLayout(Context& ctx, base::ItemReader& reader)
 {
     for (const LayoutBlock& block : layoutBlocks)
@@ -93,7 +184,7 @@ bool applyLayout(Context& ctx, base::ItemReader& reader)
 
         if (!reader.readText()) // the label: not compared, the blocks count by position
             return false;
-        const std::optional<std::int16_t> active = reader.readInt16();
+        const std::optional<std::int16_t> active = readLayoutNumber(reader);
         if (!active)
             return false;
         if (*active == -1)
@@ -103,11 +194,11 @@ bool applyLayout(Context& ctx, base::ItemReader& reader)
             item.setEnabled(true);
             item.setChecked(true);
         }
-        const std::optional<std::int16_t> top = reader.readInt16();
+        const std::optional<std::int16_t> top = readLayoutNumber(reader);
         if (!top)
             return false;
         window.setTop(*top);
-        const std::optional<std::int16_t> left = reader.readInt16();
+        const std::optional<std::int16_t> left = readLayoutNumber(reader);
         if (!left)
             return false;
         window.setLeft(*left);
@@ -119,22 +210,20 @@ bool applyLayout(Context& ctx, base::ItemReader& reader)
 
 void saveLayout(Context& ctx)
 {
-    if (!replaceFile(layoutFileName, layoutTempName, layoutText(ctx)))
+    if (!replaceFile(layoutFileName, layoutText(ctx)))
         ctx.forms.messageBox("Write Error : Track.ini was not saved !", ui::box::critical,
                              "Velorin");
 }
 
 void loadLayout(Context& ctx)
 {
+    const base::FileContents contents = base::readStationFile(layoutFileName);
     bool complete = false;
+    if (contents.status == base::FileStatus::Ok)
     {
-        // Binary: line ends are the item reader's business.
-        std::ifstream file(layoutFileName, std::ios::binary);
-        if (file.is_open())
-        {
-            base::ItemReader reader(file);
-            complete = applyLayout(ctx, reader);
-        }
+        std::istringstream in(contents.bytes);
+        base::ItemReader reader(in);
+        complete = applyLayout(ctx, reader);
     }
     if (!complete)
         ctx.forms.messageBox("Read Error : Track.ini was not read !", ui::box::critical, "Velorin");

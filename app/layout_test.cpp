@@ -1,9 +1,15 @@
 #include "app/test_program.h"
 #include "app/testdata/scratch_directory.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace app
@@ -171,48 +177,221 @@ TEST_F(LayoutTest, NoFileAtStartShowsTheBoxBeforeTheBanner)
 
 TEST_F(LayoutTest, FailedSaveKeepsTheEarlierFile)
 {
+    fs::create_directory(dir.path() / "track.ini");
+    dir.write("track.ini/kept", "x");
+    p.forms.form("FenetreSource").setVisible(true);
+    p.ui.expectMessageBox();
+    ASSERT_TRUE(p.ui.choose("MenuFenetre", 7));
+    expectOneBox("Write Error : Track.ini was not saved !");
+    EXPECT_TRUE(fs::exists(dir.path() / "track.ini" / "kept"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+}
+
+// Everything in the directory but the files named, as name -> symlink target or content.
+std::vector<std::string> otherEntries(const fs::path& d, const std::vector<std::string>& known)
+{
+    std::vector<std::string> others;
+    for (const auto& e : fs::directory_iterator(d))
+        if (std::find(known.begin(), known.end(), e.path().filename()) == known.end())
+            others.push_back(e.path().filename());
+    return others;
+}
+
+TEST_F(LayoutTest, SaveNeverWritesThroughAPlantedLink)
+{
+    test::ScratchDirectory elsewhere;
+    elsewhere.write("victim", "precious");
+    const fs::path victim = elsewhere.path() / "victim";
     struct Case
     {
         const char* name;
-        void (*prepare)(const test::ScratchDirectory& dir);
-        const char* left; // content of track.ini afterwards, or null when it is a directory
+        const char* link; // the name planted as a link to the victim
     };
-    const Case cases[] = {
-        {"the disk is full",
-         [](const test::ScratchDirectory& d)
-         {
-             d.write("track.ini", savedUtcAndAntenna);
-             fs::create_symlink("/dev/full", d.path() / "track.ini.tmp");
-         },
-         savedUtcAndAntenna},
-        {"track.ini is a directory",
-         [](const test::ScratchDirectory& d)
-         {
-             fs::create_directory(d.path() / "track.ini");
-             d.write("track.ini/kept", "x");
-         },
-         nullptr},
-    };
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
+    const Case cases[] = {{"the temporary name of earlier saves", "track.ini.tmp"},
+                          {"the layout file itself", "track.ini"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         test::ScratchDirectory own;
-        c.prepare(own);
+        fs::create_symlink(victim, own.path() / c.link);
         TestProgram q;
-        q.forms.form("FenetreSource").setVisible(true);
+        saveLayout(q.ctx);
+        EXPECT_TRUE(q.ui.boxes().empty());
+        EXPECT_EQ(elsewhere.read("victim"), "precious");
+        EXPECT_FALSE(fs::is_symlink(own.path() / "track.ini"));
+        EXPECT_EQ(own.read("track.ini").substr(0, 21), "UTC:Active-Top-Left\r\n");
+        EXPECT_EQ(fs::status(own.path() / "track.ini").permissions() & fs::perms::all,
+                  fs::perms(0644));
+        EXPECT_EQ(otherEntries(own.path(), {"track.ini"}), std::vector<std::string>{})
+            << "the planted link and the temporary file are gone";
+    }
+}
+
+// Makes a directory refuse new entries while its files stay writable: by its mode for an
+// ordinary user, by the immutable attribute for root (whom the mode does not stop).
+class ReadOnlyDirectory
+{
+  public:
+    explicit ReadOnlyDirectory(const fs::path& d) : dir_(d)
+    {
+        if (::geteuid() != 0)
+        {
+            fs::permissions(d, fs::perms(0555));
+            done_ = true;
+            return;
+        }
+        fd_ = ::open(d.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0)
+        {
+            flags |= FS_IMMUTABLE_FL;
+            done_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~ReadOnlyDirectory()
+    {
+        if (fd_ >= 0)
+        {
+            int flags = 0;
+            if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0)
+            {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(fd_);
+        }
+        else if (done_)
+            fs::permissions(dir_, fs::perms(0755));
+    }
+    ReadOnlyDirectory(const ReadOnlyDirectory&) = delete;
+    ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
+    bool done() const { return done_; }
+
+  private:
+    fs::path dir_;
+    int fd_ = -1;
+    bool done_ = false;
+};
+
+TEST_F(LayoutTest, ReadOnlyDirectoryWritesARegularFileInPlace)
+{
+    dir.write("track.ini", std::string(500, 'x'));
+    window(3).setVisible(true);
+    p.ui.moveWindow("FenetreAntenne", 14, 45);
+    {
+        ReadOnlyDirectory readOnly(dir.path());
+        if (!readOnly.done())
+            GTEST_SKIP() << "this file system cannot make a directory read-only";
+        saveLayout(p.ctx);
+    }
+    EXPECT_TRUE(p.ui.boxes().empty());
+    const std::string text = dir.read("track.ini");
+    EXPECT_EQ(text.find('x'), std::string::npos) << "truncated, not written over the old text";
+    EXPECT_NE(text.find("Antenna:Active-Top-Left\r\n-1 \r\n 14 \r\n 45 \r\n"), std::string::npos);
+    loadLayout(p.ctx);
+    EXPECT_TRUE(p.ui.boxes().empty());
+}
+
+TEST_F(LayoutTest, ReadOnlyDirectoryRefusesWhatItCannotReplace)
+{
+    test::ScratchDirectory elsewhere;
+    elsewhere.write("victim", "precious");
+    struct Case
+    {
+        const char* name;
+        void (*prepare)(const test::ScratchDirectory& d, const fs::path& victim);
+    };
+    const Case cases[] = {
+        {"a linked track.ini is not written through",
+         [](const test::ScratchDirectory& d, const fs::path& victim)
+         { fs::create_symlink(victim, d.path() / "track.ini"); }},
+        {"no track.ini", [](const test::ScratchDirectory&, const fs::path&) {}},
+        {"a FIFO as track.ini", [](const test::ScratchDirectory& d, const fs::path&)
+         { ASSERT_EQ(::mkfifo((d.path() / "track.ini").c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::ScratchDirectory own;
+        c.prepare(own, elsewhere.path() / "victim");
+        TestProgram q;
         q.ui.expectMessageBox();
-        ASSERT_TRUE(q.ui.choose("MenuFenetre", 7));
+        {
+            ReadOnlyDirectory readOnly(own.path());
+            if (!readOnly.done())
+                GTEST_SKIP() << "this file system cannot make a directory read-only";
+            saveLayout(q.ctx);
+        }
         ASSERT_EQ(q.ui.boxes().size(), 1u);
         EXPECT_EQ(q.ui.boxes()[0].text, "Write Error : Track.ini was not saved !");
-        EXPECT_EQ(q.ui.boxes()[0].title, "Velorin");
-        EXPECT_EQ(q.ui.boxes()[0].type, ui::box::critical);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(own.path() / "track.ini.tmp")));
-        if (c.left)
-            EXPECT_EQ(own.read("track.ini"), c.left);
-        else
-            EXPECT_TRUE(fs::exists(own.path() / "track.ini" / "kept"));
+        EXPECT_EQ(elsewhere.read("victim"), "precious");
+    }
+}
+
+TEST_F(LayoutTest, UnreadableFileIsTheReadError)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<int> checked; // check marks set before the failing item
+    };
+    const Case cases[] = {
+        {"a Top that is no number",
+         block("UTC:Active-Top-Left", "-1", 1, 1) +
+             "Source:Active-Top-Left\r\n-1 \r\nabc\r\n 2 \r\n",
+         {1, 2}},
+        {"an active flag that is no number", "UTC:Active-Top-Left\r\nyes\r\n 1 \r\n 1 \r\n", {}},
+        {"a Left with letters after it",
+         block("UTC", "-1", 1, 1) + "S\r\n 0 \r\n 2 \r\n 2x \r\n",
+         {1}},
+        {"an empty Left", "UTC\r\n-1 \r\n 1 \r\n\r\n", {1}},
+        {"a Top beyond any number", "UTC\r\n 0 \r\n 1E999 \r\n 1 \r\n", {}},
+        {"binary bytes", std::string("\0\xff\x1b[2J\r\n\x01\x02,,\x7f", 13), {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::ScratchDirectory own;
+        own.write("track.ini", c.bytes);
+        TestProgram q;
+        q.ui.expectMessageBox();
+        loadLayout(q.ctx);
+        ASSERT_EQ(q.ui.boxes().size(), 1u);
+        EXPECT_EQ(q.ui.boxes()[0].text, "Read Error : Track.ini was not read !");
+        std::vector<int> checked;
+        for (int i = 1; i <= 6; ++i)
+            if (q.item("MenuFenetre", i).checked())
+                checked.push_back(i);
+        EXPECT_EQ(checked, c.checked);
+    }
+}
+
+TEST_F(LayoutTest, FileThatIsNoRegularFileIsTheReadErrorWithoutWaiting)
+{
+    struct Case
+    {
+        const char* name;
+        void (*prepare)(const fs::path& name);
+    };
+    const Case cases[] = {
+        {"a FIFO nobody writes to",
+         [](const fs::path& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }},
+        {"a link to an endless device",
+         [](const fs::path& name) { fs::create_symlink("/dev/zero", name); }},
+        {"a directory", [](const fs::path& name) { fs::create_directory(name); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::ScratchDirectory own;
+        c.prepare(own.path() / "track.ini");
+        TestProgram q;
+        q.ui.expectMessageBox();
+        loadLayout(q.ctx);
+        ASSERT_EQ(q.ui.boxes().size(), 1u);
+        EXPECT_EQ(q.ui.boxes()[0].text, "Read Error : Track.ini was not read !");
     }
 }
 

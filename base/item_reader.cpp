@@ -137,6 +137,43 @@ double leadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+bool isNumber(std::string_view text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t i = 0;
+    std::size_t end = text.size();
+    while (i < end && isBlank(text[i]))
+        ++i;
+    while (end > i && isBlank(text[end - 1]))
+        --end;
+    if (i < end && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < end; ++i)
+    {
+        if (isDigit(text[i]))
+            digits = true;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digits)
+        return false;
+    if (i < end && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
+    {
+        ++i;
+        if (i < end && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (i == end || !isDigit(text[i]))
+            return false;
+        while (i < end && isDigit(text[i]))
+            ++i;
+    }
+    return i == end;
+}
+
 std::optional<std::string> ItemReader::readText()
 {
     int c = in_.get();

@@ -31,6 +31,10 @@ namespace base
 // A magnitude beyond the double range gives an infinity, one below it 0.
 double leadingNumber(std::string_view text);
 
+// True when text, blanks and TABs around it aside, is one number of the form leadingNumber
+// takes and nothing else: "12", "-1", " 3.5E2 "; not "", "abc", "12abc", "-", ".".
+bool isNumber(std::string_view text);
+
 class ItemReader
 {
   public:

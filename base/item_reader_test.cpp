@@ -120,4 +120,24 @@ TEST(LeadingNumber, TakesSignDigitsPointAndExponent)
     }
 }
 
+TEST(IsNumber, WholeItemIsOneNumber)
+{
+    struct Case
+    {
+        const char* text;
+        bool number;
+    };
+    const Case cases[] = {
+        {"12", true},     {" -1 ", true},   {"\t+3.5E2\t", true}, {".5", true},   {"5.", true},
+        {"2d-3", true},   {"1E999", true},  {"", false},          {"  ", false},  {"abc", false},
+        {"12abc", false}, {"-", false},     {".", false},         {"2E", false},  {"2E+", false},
+        {"1 2", false},   {"1.2.3", false}, {"0x10", false},      {"+-1", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(base::isNumber(c.text), c.number);
+    }
+}
+
 } // namespace

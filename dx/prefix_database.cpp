@@ -2,9 +2,10 @@
 
 #include "base/item_reader.h"
 #include "base/number_format.h"
+#include "base/station_file.h"
 
 #include <cstdint>
-#include <fstream>
+#include <sstream>
 
 namespace dx
 {
@@ -92,9 +93,10 @@ LookupResult lookUpPrefix(std::istream& in, const std::string& prefix)
 
 LookupResult lookUpPrefixInFile(const std::string& path, const std::string& prefix)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    const base::FileContents contents = base::readStationFile(path);
+    if (contents.status != base::FileStatus::Ok)
         return {LookupStatus::databaseError, {}};
+    std::istringstream in(contents.bytes);
     return lookUpPrefix(in, prefix);
 }
 

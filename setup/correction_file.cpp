@@ -1,9 +1,10 @@
 #include "setup/correction_file.h"
 
 #include "base/item_reader.h"
+#include "base/station_file.h"
 #include "ui/forms.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace setup
 {
@@ -92,13 +93,23 @@ CorrectionLoad readCorrectionValues(std::istream& in, CorrectionTable& table)
 
 CorrectionLoad loadCorrectionFromFile(const std::string& path, CorrectionTable& table)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
+    const base::FileContents contents = base::readStationFile(path);
+    if (contents.status == base::FileStatus::NotOpened)
     {
         table.enabled = false;
         return CorrectionLoad{};
     }
-    return readCorrectionValues(file, table);
+    if (contents.status != base::FileStatus::Ok)
+    {
+        // Present but not readable as a file (a FIFO, a device, far too large): a read error.
+        table.enabled = false;
+        CorrectionLoad load;
+        load.opened = true;
+        load.readError = true;
+        return load;
+    }
+    std::istringstream in(contents.bytes);
+    return readCorrectionValues(in, table);
 }
 
 std::string correctionMessageText(const std::string& correctionFile, const std::string& refusal)

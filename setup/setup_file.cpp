@@ -1,9 +1,10 @@
 #include "setup/setup_file.h"
 
 #include "base/item_reader.h"
+#include "base/station_file.h"
 #include "ui/forms.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace setup
 {
@@ -195,14 +196,14 @@ bool checkSetup(const StationSetup& s)
 
 ReadStatus loadSetupFromFile(const std::string& path, StationSetup& setup)
 {
-    // Binary: line ends are the item reader's business.
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
+    const base::FileContents contents = base::readStationFile(path);
+    if (contents.status != base::FileStatus::Ok)
     {
         computeCoordinates(setup);
         return ReadStatus::ReadError;
     }
-    return readSetupValues(file, setup);
+    std::istringstream in(contents.bytes);
+    return readSetupValues(in, setup);
 }
 
 std::string readErrorText(const std::string& fileName)

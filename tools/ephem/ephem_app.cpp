@@ -6,8 +6,6 @@
 #include "tools/ephem/options.h"
 #include "tools/ephem/output.h"
 
-#include <fstream>
-
 namespace ephem
 {
 
@@ -54,13 +52,8 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!o.setupFile.empty())
     {
         setup::StationSetup station;
-        std::ifstream file(o.setupFile);
-        setup::ReadStatus status = setup::ReadStatus::ReadError;
-        if (file)
-        {
-            status = setup::readSetupValues(file, station);
-        }
-        if (status != setup::ReadStatus::Ok)
+        // Only a regular file of a bounded size is read: no FIFO, no device.
+        if (setup::loadSetupFromFile(o.setupFile, station) != setup::ReadStatus::Ok)
         {
             err << asLines(setup::readErrorText(o.setupFile)) << "\n";
         }

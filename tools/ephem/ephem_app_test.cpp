@@ -47,6 +47,20 @@ TEST(EphemApp, InvalidSetupFileIsADataError)
                            "Verify Data !!!\n\nUse Velorin SetUp\n\nfrom Fichier.\n");
 }
 
+TEST(EphemApp, SetupThatIsNoRegularFileIsAReadErrorWithoutWaiting)
+{
+    // Endless and blocking inputs: read without a limit they grow memory or wait for ever.
+    for (const char* name : {"/dev/zero", "/dev/full"})
+    {
+        SCOPED_TRACE(name);
+        const Outcome o = run({"--setup", name});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, std::string("Read Error : ") + name +
+                             " was not read !\nVerify Data !!!\n\nUse Velorin SetUp\n\nfrom "
+                             "Fichier.\n");
+    }
+}
+
 TEST(EphemApp, BadInputIsOneLineAndStatus2)
 {
     const Outcome bad = run({"--lat", "95", "--lon", "2"});
