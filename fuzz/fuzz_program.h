@@ -1,0 +1,55 @@
+#pragma once
+// The whole program on the headless backend for the fuzz targets: every message box and input
+// box is answered from the fuzz input instead of a test's script.
+#include "app/context.h"
+#include "app/form_design.h"
+#include "app/steps.h"
+#include "clock/fake_clock.h"
+#include "ui/headless.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <string>
+
+namespace fuzz
+{
+
+class FuzzBackend final : public ui::HeadlessBackend
+{
+  public:
+    FuzzBackend(ui::Forms& forms, FuzzedDataProvider& input) : HeadlessBackend(forms), in_(input) {}
+
+    int messageBox(const std::string&, int, const std::string&) override
+    {
+        static const int answers[] = {ui::box::answerOk, ui::box::answerYes, ui::box::answerNo};
+        return answers[in_.ConsumeIntegralInRange<int>(0, 2)];
+    }
+    std::string inputBox(const std::string&, const std::string&,
+                         const std::string& defaultText) override
+    {
+        if (in_.ConsumeBool())
+            return defaultText;
+        return in_.ConsumeRandomLengthString(12);
+    }
+
+  private:
+    FuzzedDataProvider& in_;
+};
+
+struct FuzzProgram
+{
+    ui::Forms forms;
+    clocks::FakeClock clock;
+    FuzzBackend ui;
+    app::Context ctx;
+
+    FuzzProgram(FuzzedDataProvider& input, antenna::SerialDevice* serial)
+        : ui(forms, input), ctx(forms, clock, ui, serial)
+    {
+        app::defineForms(forms);
+        app::connectHandlers(ctx);
+        ui.run([this] { return app::idleStep(ctx); });
+        clock.set(1994, 1, 1, 0, 0, 0);
+    }
+};
+
+} // namespace fuzz
