@@ -34,7 +34,8 @@ void closeBanner(Context& ctx)
 {
     ctx.loop.refresh();
     // Measured on the monotonic clock, so that midnight does not stretch or cut the wait. No
-    // event is handled meanwhile: keys typed now wait for the chooser.
+    // event is handled meanwhile, and what was typed meanwhile is dropped afterwards: a key
+    // meant for nothing must not act on the chooser.
     const double start = ctx.clock.monotonicSeconds();
     for (double elapsed = 0.0; elapsed < bannerSeconds;
          elapsed = ctx.clock.monotonicSeconds() - start)
@@ -43,6 +44,7 @@ void closeBanner(Context& ctx)
         ctx.clock.sleepMs(
             std::min(bannerSleepStepMs, static_cast<int>(base::toInt32(remainingMs))));
     }
+    ctx.loop.discardTypedInput();
     ui::Form& banner = ctx.forms.form("Logo");
     banner.setVisible(false);
     banner.setLoaded(false);

@@ -49,6 +49,8 @@ TEST_F(BannerTest, HandsOverToTheChooserAfterTwoSecondsWithoutHandlingEvents)
     EXPECT_GE(waited, 2.0);
     EXPECT_LT(waited, 2.05);
     EXPECT_EQ(p.ui.pumpTurns(), 0);
+    // What was typed during the wait is dropped before the chooser can take it.
+    EXPECT_EQ(p.ui.discardedInputs(), 1);
     EXPECT_FALSE(banner().visible());
     EXPECT_FALSE(banner().loaded());
     EXPECT_FALSE(p.ctx.bannerPending);

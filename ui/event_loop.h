@@ -25,6 +25,9 @@ class EventLoop
     virtual void pumpUntil(const std::function<bool()>& done) = 0;
     // Brings the screen up to date with the model now.
     virtual void refresh() = 0;
+    // Drops every key and click typed so far and not yet handled (typed while the program
+    // did not listen).
+    virtual void discardTypedInput() = 0;
 };
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <stdexcept>
+#include <termios.h>
 #include <unistd.h>
 
 namespace ui
@@ -77,7 +78,7 @@ void TerminalBackend::Impl::start()
     main->setGeometry(FPoint{1, 1}, FSize{app->getDesktopWidth(),
                                           std::max<std::size_t>(1, app->getDesktopHeight() - 1)});
     FWidget::setMainWidget(main);
-    bar = make<FMenuBar>(main);
+    bar = make<ModelMenuBar>(main);
     buildMenus();
 
     views.reserve(forms.forms().size());
@@ -133,6 +134,14 @@ void TerminalBackend::refresh()
         return;
     m.sync();
     m.app->flushNow();
+}
+
+void TerminalBackend::discardTypedInput()
+{
+    if (!impl_->app)
+        return;
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    finalcut::FKeyboard::getInstance().clearKeyBuffer();
 }
 
 void TerminalBackend::beep()

@@ -42,6 +42,7 @@ class TerminalBackend : public EventLoop, public Dialogs
     void run(const std::function<IdleResult()>& idle) override;
     void pumpUntil(const std::function<bool()>& done) override;
     void refresh() override;
+    void discardTypedInput() override;
 
     // Dialogs
     int messageBox(const std::string& text, int type, const std::string& title) override;

@@ -50,8 +50,10 @@ class InputDialog : public FDialog
 
     FLabel label_{this};
     finalcut::FLineEdit edit_{this};
-    FButton ok_{"&OK", this};
-    FButton cancel_{"&Cancel", this};
+    // No access letters: Alt+C is the Control menu's, and nothing behind the box may seem to
+    // answer it. Enter is OK, Escape is Cancel.
+    FButton ok_{"OK", this};
+    FButton cancel_{"Cancel", this};
 };
 
 } // namespace

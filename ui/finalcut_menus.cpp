@@ -38,6 +38,17 @@ FKey acceleratorKey(const Shortcut& s)
 
 } // namespace
 
+void ModelMenuBar::onAccel(finalcut::FAccelEvent* ev)
+{
+    for (const auto* item : getItemList())
+        if (item->isEnabled())
+        {
+            FMenuBar::onAccel(ev);
+            return;
+        }
+    ev->accept();
+}
+
 void ModelMenuItem::onAccel(finalcut::FAccelEvent* ev)
 {
     ev->accept();
@@ -80,6 +91,7 @@ void TerminalBackend::Impl::buildMenus()
     {
         TitleView tv;
         tv.model = t.get();
+        tv.enabled = !t->enabled(); // applied at the first sync
         tv.menu = make<FMenu>(display(t->caption()), bar);
         // FMenu::setEnable recurses through these two callbacks of its own title item: the
         // title is switched through the item instead.
@@ -114,12 +126,15 @@ void TerminalBackend::Impl::syncMenus()
     for (auto& tv : titles)
     {
         MenuTitle& t = *tv.model;
-        if (t.changed())
+        // Behind a modal box the titles are off: no access letter, no menu key.
+        const bool enabled = t.enabled() && !forms.inModalBox();
+        if (enabled != tv.enabled)
         {
-            tv.menu->getItem()->setEnable(t.enabled());
-            t.clearChanged();
+            tv.menu->getItem()->setEnable(enabled);
+            tv.enabled = enabled;
             barChanged = true;
         }
+        t.clearChanged();
         bool menuChanged = false;
         for (auto& [item, w] : tv.items)
         {

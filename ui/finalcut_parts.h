@@ -114,6 +114,17 @@ class FramedBox : public FWidget
     void draw() override;
 };
 
+// The menu bar (finalcut_menus.cpp). Its menu key (F10) with no title to select would crash
+// the toolkit's bar: it does nothing then (all titles off while the chooser is open, or behind
+// a modal box).
+class ModelMenuBar : public FMenuBar
+{
+  public:
+    explicit ModelMenuBar(FWidget* parent) : FMenuBar(parent) {}
+
+    void onAccel(finalcut::FAccelEvent* ev) override;
+};
+
 // A menu item with a check column (finalcut_menus.cpp). It never toggles itself (the
 // commands read the state before they change it), and its accelerator goes to the model,
 // which knows whether the item and its title are enabled.
@@ -164,6 +175,7 @@ struct TerminalBackend::Impl
         MenuTitle* model = nullptr;
         FMenu* menu = nullptr;
         std::vector<std::pair<MenuItem*, ModelMenuItem*>> items;
+        bool enabled = true; // as last applied to the bar
     };
 
     TerminalBackend& owner;
@@ -179,7 +191,7 @@ struct TerminalBackend::Impl
         made.push_back(w);
         return w;
     }
-    FMenuBar* bar = nullptr;
+    ModelMenuBar* bar = nullptr;
     Form* mainForm = nullptr;
     std::vector<FormView> views;
     std::vector<TitleView> titles;

@@ -335,14 +335,14 @@ void Forms::run(const std::function<void()>& handler)
 
 void Forms::openTitle(MenuTitle& t)
 {
-    if (!t.enabled())
+    if (!t.enabled() || inModalBox())
         return;
     run(beforeMenuOpen);
 }
 
 bool Forms::chooseItem(MenuItem& item)
 {
-    if (!item.title().enabled() || !item.enabled() || !item.visible())
+    if (!item.title().enabled() || !item.enabled() || !item.visible() || inModalBox())
         return false;
     if (item.onClick)
     {
@@ -362,7 +362,7 @@ bool Forms::chooseItem(MenuItem& item)
 
 bool Forms::pressShortcut(const Shortcut& s)
 {
-    if (s.kind == Shortcut::Kind::None)
+    if (s.kind == Shortcut::Kind::None || inModalBox())
         return false;
     for (const auto& t : titles_)
         for (const auto& i : t->items())
@@ -373,7 +373,7 @@ bool Forms::pressShortcut(const Shortcut& s)
 
 bool Forms::click(Control& c)
 {
-    if (!c.enabled() || !c.visible() || !c.form().visible() || !c.onClick)
+    if (!c.enabled() || !c.visible() || !c.form().visible() || !c.onClick || inModalBox())
         return false;
     run(c.onClick);
     return true;
@@ -381,7 +381,7 @@ bool Forms::click(Control& c)
 
 bool Forms::doubleClick(Control& c)
 {
-    if (!c.enabled() || !c.visible() || !c.form().visible() || !c.onDoubleClick)
+    if (!c.enabled() || !c.visible() || !c.form().visible() || !c.onDoubleClick || inModalBox())
         return false;
     run(c.onDoubleClick);
     return true;
@@ -389,7 +389,7 @@ bool Forms::doubleClick(Control& c)
 
 void Forms::keyDown(Form& f, int keyCode, int shift)
 {
-    if (!f.visible() || !f.onKeyDown)
+    if (!f.visible() || !f.onKeyDown || inModalBox())
         return;
     auto handler = f.onKeyDown;
     run([handler, keyCode, shift] { handler(keyCode, shift); });
@@ -397,6 +397,8 @@ void Forms::keyDown(Form& f, int keyCode, int shift)
 
 bool Forms::requestClose(Form& f)
 {
+    if (inModalBox())
+        return false;
     bool cancel = false;
     if (f.onCloseRequest)
     {

@@ -426,6 +426,7 @@ class Forms
     std::function<void(const std::function<void()>&)> handlerGuard;
 
     // ---- Event entry points, called by a backend ----
+    // While a message box or an input box is open none of them acts: the box is modal.
     // A menu title is opened (clicked, access letter, menu key): the pause hook runs.
     void openTitle(MenuTitle& t);
     // An item is chosen from an open menu; honoured when its title and the item are enabled.

@@ -85,6 +85,37 @@ TEST_F(FormsTest, ScriptedBoxesAnswerInOrder)
     EXPECT_TRUE(backend.scriptUsedUp());
 }
 
+TEST_F(FormsTest, NothingActsBehindAnOpenBox)
+{
+    auto& w = forms.form("FenetreUTC");
+    w.setVisible(true);
+    // Every entry point is tried while each kind of box is open.
+    auto tryEverything = [&]
+    {
+        forms.openTitle(forms.title("MenuFichierP"));
+        EXPECT_FALSE(backend.choose("MenuFichier", 1));
+        EXPECT_FALSE(backend.pressShortcut(ui::Shortcut::ctrl('N')));
+        EXPECT_FALSE(backend.click("FenetreUTC", "Bouton"));
+        backend.pressKey("FenetreUTC", ui::key::left);
+        EXPECT_FALSE(backend.closeWindow("FenetreUTC"));
+    };
+    backend.onBox = [&](const ui::ShownBox&) { tryEverything(); };
+    backend.expectMessageBox(ui::box::answerYes);
+    backend.expectInput("12");
+    forms.messageBox("Sure ?", ui::box::criticalYesNo, "T");
+    forms.inputBox("AZIMUTH", "T", "");
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(w.visible());
+    EXPECT_FALSE(forms.inModalBox());
+
+    // Once the box is closed everything acts again.
+    backend.onBox = nullptr;
+    EXPECT_TRUE(backend.pressShortcut(ui::Shortcut::ctrl('N')));
+    EXPECT_TRUE(backend.click("FenetreUTC", "Bouton"));
+    backend.pressKey("FenetreUTC", ui::key::left);
+    EXPECT_EQ(log, (std::vector<std::string>{"file 1", "button", "key 37"}));
+}
+
 TEST_F(FormsTest, SettersMarkOnlyRealChanges)
 {
     auto& f = forms.form("FenetreUTC");

@@ -78,6 +78,8 @@ class HeadlessBackend : public EventLoop, public Dialogs
     void run(const std::function<IdleResult()>& idle) override;
     void pumpUntil(const std::function<bool()>& done) override;
     void refresh() override {}
+    void discardTypedInput() override { ++discards_; }
+    int discardedInputs() const { return discards_; }
 
     // Dialogs
     int messageBox(const std::string& text, int type, const std::string& title) override;
@@ -99,6 +101,7 @@ class HeadlessBackend : public EventLoop, public Dialogs
     std::vector<ShownBox> boxes_;
     bool stopped_ = false;
     int pumpTurns_ = 0;
+    int discards_ = 0;
 };
 
 } // namespace ui
