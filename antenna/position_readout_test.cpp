@@ -1,6 +1,7 @@
 #include "antenna/position_readout.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace antenna
 {
@@ -94,6 +95,10 @@ TEST(PositionReadout, CorrectionInterpolation)
         {-40.0f, 0.0f, 0.0f},
         {370.0f, 0.0f, 0.0f},
         {900.0f, 0.0f, 0.0f},
+        // No finite azimuth at all (a broken setup's arithmetic): still inside the table.
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
+        {std::numeric_limits<float>::infinity(), 0.0f, 0.0f},
+        {-std::numeric_limits<float>::infinity(), 0.0f, 0.0f},
     };
     for (const auto& c : cases)
     {

@@ -37,6 +37,19 @@ std::int32_t field(const std::string& text, std::size_t at)
     return static_cast<std::int32_t>(std::atoi(text.substr(at, 2).c_str()));
 }
 
+// The UTC hour, 0 ... 23, of the computer clock's hour for any offset (computer minus UTC,
+// hours), and the whole days by which the UTC date differs from the computer's.
+std::int32_t utcDayCarry(std::int32_t computerHour, std::int32_t utcOffset)
+{
+    const std::int32_t hour = computerHour - utcOffset;
+    return hour >= 0 ? hour / 24 : -((23 - hour) / 24);
+}
+
+std::int32_t utcHourOf(std::int32_t computerHour, std::int32_t utcOffset)
+{
+    return computerHour - utcOffset - 24 * utcDayCarry(computerHour, utcOffset);
+}
+
 ui::Form& form(Context& ctx, const char* name)
 {
     return ctx.forms.form(name);
@@ -149,17 +162,15 @@ void startTracking(Context& ctx)
     }
 
     // 12. UTC hour, and the UTC date when it differs from the computer's.
-    t.utcHour = field(ctx.clock.localTime(), 0) - ctx.station.utcOffset;
-    if (t.utcHour > 23)
+    // Any offset: whole days of it move the date one day at a time.
+    const std::int32_t computerHour = field(ctx.clock.localTime(), 0);
+    t.utcHour = utcHourOf(computerHour, ctx.station.utcOffset);
+    const std::int32_t days = utcDayCarry(computerHour, ctx.station.utcOffset);
+    if (days != 0)
+        t.dateStep = static_cast<std::int16_t>(days < 0 ? -1 : 1);
+    for (std::int32_t step = 0; step < std::abs(days); ++step)
     {
-        t.utcHour -= 24;
-        t.dateStep = 1;
-        stepDate(ctx);
-    }
-    else if (t.utcHour < 0)
-    {
-        t.utcHour += 24;
-        t.dateStep = -1;
+        t.dateStepLatch = 0; // each of these days is a step of its own
         stepDate(ctx);
     }
 
@@ -179,11 +190,7 @@ void clockStep(Context& ctx)
 {
     TrackingState& t = ctx.tracking;
     const std::string now = ctx.clock.localTime();
-    t.utcHour = field(now, 0) - ctx.station.utcOffset;
-    if (t.utcHour > 23)
-        t.utcHour -= 24;
-    if (t.utcHour < 0)
-        t.utcHour += 24;
+    t.utcHour = utcHourOf(field(now, 0), ctx.station.utcOffset);
     t.utcMinute = field(now, 3);
     t.utcSecond = now.size() >= 2 ? field(now, now.size() - 2) : 0;
 

@@ -1,5 +1,6 @@
 #include "app/test_program.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace app
@@ -30,6 +31,14 @@ TEST_F(TrackingTest, ComputerClockBecomesTheUtcDateAtStart)
         {"forward into the new year, Saturday to Sunday", 1994, 12, 31, 23, 30, -2,
          "Sun 01.01.1995", 1},
         {"same day", 1994, 6, 15, 12, 0, 2, "Wed 15.06.1994", 10},
+        {"an offset of 60 h: two days and a half back", 1994, 3, 2, 10, 0, 60, "Sun 27.02.1994",
+         22},
+        {"an offset of -30 h: a day and six hours on", 1994, 12, 31, 20, 0, -30, "Mon 02.01.1995",
+         2},
+        {"an offset of exactly -24 h", 1994, 6, 15, 0, 0, -24, "Thu 16.06.1994", 0},
+        {"an offset of exactly 24 h", 1994, 6, 15, 0, 0, 24, "Tue 14.06.1994", 0},
+        // 1365 days before 15 June 1994 (counted with a proleptic Gregorian calendar).
+        {"the largest offset a file can give", 1994, 6, 15, 12, 0, 32767, "Wed 19.09.1990", 5},
     };
     for (const Case& c : cases)
     {
@@ -43,6 +52,10 @@ TEST_F(TrackingTest, ComputerClockBecomesTheUtcDateAtStart)
         EXPECT_EQ(q.ctx.tracking.utcHour, c.utcHour);
         q.ui.runPasses(1);
         EXPECT_EQ(q.caption("FenetreUTC", "AffUTCDate"), c.date) << "the first pass keeps the date";
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d:%02d:00", c.utcHour, c.minute);
+        EXPECT_EQ(q.caption("FenetreUTC", "AffUTCTime"), time);
+        EXPECT_EQ(q.ctx.tracking.utcHour, c.utcHour);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "base/station_file.h"
 #include "ui/forms.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace setup
@@ -29,7 +30,7 @@ bool readCorrection(base::ItemReader& reader, float& entry, const std::string& r
     {
         return false;
     }
-    if (*value > 5.0f || *value < -5.0f)
+    if (!std::isfinite(*value) || *value > 5.0f || *value < -5.0f)
     {
         load.refusals.push_back(refusal);
         entry = 0.0f;

@@ -4,6 +4,7 @@
 #include "base/station_file.h"
 #include "ui/forms.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace setup
@@ -137,6 +138,17 @@ void computeCoordinates(StationSetup& setup)
 
 bool checkSetup(const StationSetup& s)
 {
+    // A number beyond the single range reads as an infinity: never a usable value, whatever
+    // the port (an infinite range or offset gives NaN positions, and NaN passes every test).
+    for (const float v : {s.azimuthHysteresisStart, s.azimuthHysteresisStop,
+                          s.elevationHysteresisStart, s.elevationHysteresisStop, s.azimuthRange,
+                          s.elevationRange, s.azimuthOffset, s.elevationOffset})
+    {
+        if (!std::isfinite(v))
+        {
+            return false;
+        }
+    }
     // A negative frequency passes: only 0 and more than five digits are refused.
     if (s.frequency == 0 || s.frequency > 99999)
     {

@@ -1,5 +1,6 @@
 #include "setup/setup_file.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
@@ -447,6 +448,35 @@ TEST_F(CheckSetup, Ranges)
         elevation.elevationRange = c.range;
         EXPECT_EQ(setup::checkSetup(elevation), c.valid);
     }
+}
+
+TEST_F(CheckSetup, NumbersBeyondTheSingleRangeAreRefusedWhateverThePort)
+{
+    // "-1E39" reads as minus infinity, and passes every comparison the other checks make.
+    float StationSetup::*const fields[] = {&StationSetup::azimuthHysteresisStart,
+                                           &StationSetup::azimuthHysteresisStop,
+                                           &StationSetup::elevationHysteresisStart,
+                                           &StationSetup::elevationHysteresisStop,
+                                           &StationSetup::azimuthRange,
+                                           &StationSetup::elevationRange,
+                                           &StationSetup::azimuthOffset,
+                                           &StationSetup::elevationOffset};
+    for (const float value : {-HUGE_VALF, HUGE_VALF})
+        for (const auto field : fields)
+            for (const int port : {0, 1})
+            {
+                SCOPED_TRACE(std::to_string(value) + " on port " + std::to_string(port));
+                StationSetup t = s;
+                t.comPort = static_cast<std::int16_t>(port);
+                t.*field = value;
+                EXPECT_FALSE(setup::checkSetup(t));
+            }
+
+    std::vector<std::string> values = interfaceValues();
+    values[26] = "-1E39"; // Azimuth range
+    StationSetup read;
+    ASSERT_EQ(readText(setupText(values), read), ReadStatus::Ok);
+    EXPECT_FALSE(setup::checkSetup(read));
 }
 
 TEST(LoadSetupFromFile, ReadsARealFile)
