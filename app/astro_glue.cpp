@@ -4,6 +4,7 @@
 #include "astro/dx_geometry.h"
 #include "astro/path_quantities.h"
 #include "astro/sources.h"
+#include "base/number_format.h"
 
 namespace app
 {
@@ -17,15 +18,14 @@ astro::TimeOfDay timeOfDay(const TrackingState& t)
 }
 
 // The traffic window's Doppler and extra-loss captions, written each time the path quantities
-// were renewed.
-void showPathQuantities(Context& ctx, std::uint32_t revisionBefore)
+// were renewed: by a full Moon computation and by every DX geometry.
+void showPathQuantities(Context& ctx)
 {
-    if (ctx.astro.pathQuantitiesRevision == revisionBefore)
-        return;
-    const astro::PathCaptions c = astro::pathCaptions(ctx.astro);
     ui::Form& traffic = ctx.forms.form("FenetreTrafic");
-    traffic.control("AffFreqDoppler").setCaption(c.freqDoppler);
-    traffic.control("AffExtraLoss").setCaption(c.extraLoss);
+    traffic.control("AffFreqDoppler")
+        .setCaption(base::formatPattern(static_cast<double>(ctx.astro.dopplerHz), "####0"));
+    traffic.control("AffExtraLoss")
+        .setCaption(base::formatPattern(ctx.astro.extraPathLoss, "#0.00"));
 }
 
 } // namespace
@@ -33,22 +33,20 @@ void showPathQuantities(Context& ctx, std::uint32_t revisionBefore)
 void updateSourcePosition(Context& ctx)
 {
     TrackingState& t = ctx.tracking;
-    t.observerLatitude = ctx.station.latitude;
-    t.observerLongitudeHours = ctx.station.longitudeHours;
-    const std::uint32_t revision = ctx.astro.pathQuantitiesRevision;
+    const auto kind = static_cast<astro::SourceKind>(t.sourceIndex);
+    const bool fullMoon = kind == astro::SourceKind::Moon && t.moonRefresh;
     const astro::HorizonPosition p = astro::updateSourcePosition(
-        ctx.astro, static_cast<astro::SourceKind>(t.sourceIndex),
-        {t.observerLatitude, t.observerLongitudeHours, ctx.station.height}, timeOfDay(t),
-        t.moonRefresh, t.sunRefresh, ctx.station.frequency);
+        ctx.astro, kind, {ctx.station.latitude, ctx.station.longitudeHours, ctx.station.height},
+        timeOfDay(t), t.moonRefresh, t.sunRefresh, ctx.station.frequency);
     t.sourceAzimuth = p.azimuth;
     t.sourceElevation = p.elevation;
-    showPathQuantities(ctx, revision);
+    if (fullMoon)
+        showPathQuantities(ctx);
 }
 
 void updateDxGeometry(Context& ctx)
 {
     TrackingState& t = ctx.tracking;
-    const std::uint32_t revision = ctx.astro.pathQuantitiesRevision;
     const auto dx = astro::updateDxGeometry(
         ctx.astro, static_cast<astro::SourceKind>(t.sourceIndex), t.sourceElevation,
         {ctx.station.latitude, ctx.station.longitudeHours, ctx.station.height,
@@ -56,18 +54,19 @@ void updateDxGeometry(Context& ctx)
         t.dxLatitude, t.dxLongitude, timeOfDay(t));
     if (!dx)
         return;
-    showPathQuantities(ctx, revision);
+    showPathQuantities(ctx);
     // The DX station stays the observer until the next pass sets the home station back.
-    t.observerLatitude = dx->observerLatitude;
-    t.observerLongitudeHours = dx->observerLongitudeHours;
     t.sourceAzimuth = dx->dxPosition.azimuth;
     t.sourceElevation = dx->dxPosition.elevation;
     ui::Form& common = ctx.forms.form("FenetreCommune");
-    common.control("AffAzimDX").setCaption(dx->captions.azimDx);
-    common.control("AffElevDX").setCaption(dx->captions.elevDx);
-    common.control("AffDopplerDX").setCaption(dx->captions.dopplerDx);
-    common.control("AffPolarDX").setCaption(dx->captions.polarDx);
-    common.control("AffDistance").setCaption(dx->captions.distance);
+    common.control("AffAzimDX").setCaption(base::formatPattern(dx->dxPosition.azimuth, "##0.00"));
+    common.control("AffElevDX").setCaption(base::formatPattern(dx->dxPosition.elevation, "##0.00"));
+    // Doppler and polarisation offset only while both stations see the Moon.
+    common.control("AffDopplerDX")
+        .setCaption(dx->bothSeeMoon ? base::formatPattern(dx->dxDopplerHz, "####0") : "");
+    common.control("AffPolarDX")
+        .setCaption(dx->bothSeeMoon ? base::formatPattern(dx->polarisationOffset, "##0.0") : "");
+    common.control("AffDistance").setCaption(base::formatPattern(dx->distanceKm, "####0"));
 }
 
 } // namespace app

@@ -1,6 +1,6 @@
 #pragma once
-// TrackingState: the clock and UTC date, the selected source and where it stands, the observer
-// handed to the astronomy, the DX station, the setup file name and the cycle flag.
+// TrackingState: the clock and UTC date, the selected source and where it stands, the DX
+// station, the setup file name and the cycle flag.
 #include <cstdint>
 #include <string>
 
@@ -27,15 +27,13 @@ struct TrackingState
     double dayNumber = 0;           // days from 1900 January 0.5 UT to 0h UT of the UTC date
     std::string weekdayName;
 
-    // Source and observer
+    // Source
     std::int16_t sourceIndex = 0; // SourceKind, menu order
     std::string sourceName;
     bool moonRefresh = false;
     bool sunRefresh = false;
-    double observerLatitude = 0;       // degrees, north positive
-    double observerLongitudeHours = 0; // east positive
-    double sourceAzimuth = 0;          // degrees, 0 north, 90 east
-    double sourceElevation = 0;        // degrees
+    double sourceAzimuth = 0;   // degrees, 0 north, 90 east
+    double sourceElevation = 0; // degrees
 
     // DX station chosen by prefix
     float dxLatitude = 0;  // degrees, north positive

@@ -80,10 +80,6 @@ struct AstronomyState
     float rotationDopplerFactor = 0.0f; // Hz per MHz, two-way, from the observer's rotation
     std::int32_t dopplerHz = 0;         // Hz, two-way Doppler of the Moon echo at the home station
     float extraPathLoss = 0.0f;         // dB, relative to a Moon distance of 357000 km
-
-    // Incremented by every updatePathQuantities, so that the display knows when the Doppler and
-    // extra-loss captions must be written again.
-    std::uint32_t pathQuantitiesRevision = 0;
 };
 
 } // namespace astro

@@ -3,7 +3,6 @@
 #include "astro/coordinates.h"
 #include "astro/path_quantities.h"
 #include "astro/time_base.h"
-#include "base/number_format.h"
 
 #include <cmath>
 
@@ -59,8 +58,6 @@ std::optional<DxGeometry> updateDxGeometry(AstronomyState& state, SourceKind kin
     g.observerLongitudeHours = dxLongitude / hourDegrees;
     updateSiderealTime(state, time, g.observerLongitudeHours);
     g.dxPosition = equatorialToHorizon(state, g.observerLatitude, home.heightM);
-    g.captions.azimDx = base::formatPattern(g.dxPosition.azimuth, "##0.00");
-    g.captions.elevDx = base::formatPattern(g.dxPosition.elevation, "##0.00");
     g.dxHalfRotation = static_cast<float>(state.rotationDopplerFactor * frequency / 2.0);
     const double phiDx = toRadians(dxLatitude);
     const double lambdaDx = toRadians(g.observerLongitudeHours * 15.0);
@@ -74,16 +71,13 @@ std::optional<DxGeometry> updateDxGeometry(AstronomyState& state, SourceKind kin
         // station's rotation term replaces the other half.
         g.dxDopplerHz =
             static_cast<float>(state.dopplerHz) + (g.dxHalfRotation - g.homeHalfRotation);
-        g.captions.dopplerDx = base::formatPattern(g.dxDopplerHz, "####0");
         g.polarisationOffset = foldPolarisationOffset(g.homePolarisation - g.dxPolarisation);
-        g.captions.polarDx = base::formatPattern(g.polarisationOffset, "##0.0");
     }
 
     const double cosC = std::cos(lambdaDx - lambdaHome) * std::cos(phiDx) * std::cos(phiHome) +
                         std::sin(phiDx) * std::sin(phiHome);
     const double c = arcCosine(cosC);
     g.distanceKm = toDegrees(toRadians(earthRadiusKm) * c);
-    g.captions.distance = base::formatPattern(g.distanceKm, "####0");
     return g;
 }
 

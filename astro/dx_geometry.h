@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace astro
 {
@@ -19,20 +18,8 @@ struct HomeStation
     std::int32_t frequencyMHz = 0;
 };
 
-// Texts of the common window's value labels.
-struct DxCaptions
-{
-    std::string azimDx;    // AffAzimDX: Moon azimuth at the DX station, "##0.00"
-    std::string elevDx;    // AffElevDX: Moon elevation at the DX station, "##0.00"
-    std::string dopplerDx; // AffDopplerDX: Doppler home -> Moon -> DX, "####0"; empty unless
-                           // both stations see the Moon
-    std::string polarDx;   // AffPolarDX: polarisation offset, "##0.0"; empty likewise
-    std::string distance;  // AffDistance: great-circle distance, km, "####0"
-};
-
 struct DxGeometry
 {
-    DxCaptions captions;
     // The DX station, left as the observer of the astronomy: the sidereal time and the
     // topocentric values of the state belong to it until the next pass.
     double observerLatitude = 0.0;       // degrees
@@ -40,14 +27,14 @@ struct DxGeometry
     HorizonPosition dxPosition;          // the Moon at the DX station: the new source position
     HorizonPosition homePosition;        // the Moon at the home station at the same instant
     // Working values, single precision.
-    float homeHalfRotation = 0.0f;   // Hz
-    float dxHalfRotation = 0.0f;     // Hz
-    float homePolarisation = 0.0f;   // degrees
-    float dxPolarisation = 0.0f;     // degrees
-    float dxDopplerHz = 0.0f;        // valid when both stations see the Moon
+    float homeHalfRotation = 0.0f; // Hz
+    float dxHalfRotation = 0.0f;   // Hz
+    float homePolarisation = 0.0f; // degrees
+    float dxPolarisation = 0.0f;   // degrees
+    float dxDopplerHz = 0.0f;      // Hz, home -> Moon -> DX; valid when both stations see the Moon
     float polarisationOffset = 0.0f; // degrees, folded into -90 ... 90; valid likewise
     bool bothSeeMoon = false;
-    double distanceKm = 0.0;
+    double distanceKm = 0.0; // great-circle distance between the stations
 };
 
 // Polarisation offset brought toward -90 ... 90: above 90 loses 180 once, then below -90 gains
@@ -61,8 +48,8 @@ float foldPolarisationOffset(float offset);
 //   home                    the home station
 //   dxLatitude, dxLongitude degrees, single precision, north and east positive
 //   time                    the UTC instant
-// Renews, as side effects, dopplerHz and extraPathLoss for the home station (with
-// pathQuantitiesRevision), and leaves the sidereal time and topocentric values of the state set
+// Renews, as side effects, dopplerHz and extraPathLoss for the home station whenever it returns
+// a geometry, and leaves the sidereal time and topocentric values of the state set
 // for the DX station.
 std::optional<DxGeometry> updateDxGeometry(AstronomyState& state, SourceKind kind,
                                            double sourceElevationOnEntry, const HomeStation& home,

@@ -48,11 +48,11 @@ TEST_F(DxGeometryTest, January1994At0500)
     EXPECT_NEAR(g->homePolarisation, -68.779f, 0.5e-3f);
     EXPECT_NEAR(g->dxPolarisation, 44.429f, 0.5e-3f);
     EXPECT_NEAR(g->distanceKm, 5960.63, 0.5e-2);
-    EXPECT_EQ(g->captions.azimDx, "111.62");
-    EXPECT_EQ(g->captions.elevDx, "29.76");
-    EXPECT_EQ(g->captions.dopplerDx, "1040");
-    EXPECT_EQ(g->captions.polarDx, "66.8");
-    EXPECT_EQ(g->captions.distance, "5961");
+    EXPECT_NEAR(g->dxPosition.azimuth, 111.62, 0.5e-2);
+    EXPECT_NEAR(g->dxPosition.elevation, 29.76, 0.5e-2);
+    EXPECT_TRUE(g->bothSeeMoon);
+    EXPECT_NEAR(g->dxDopplerHz, 1040.0f, 0.5f);
+    EXPECT_NEAR(g->polarisationOffset, 66.8f, 0.5e-1f);
     // The DX station is left as the observer.
     EXPECT_EQ(g->observerLatitude, 40.0);
     EXPECT_EQ(g->observerLongitudeHours, static_cast<double>(-75.0f / 15.0f));
@@ -67,7 +67,6 @@ TEST_F(DxGeometryTest, January1994At0400FoldsTheOffset)
     ASSERT_TRUE(g.has_value());
     EXPECT_NEAR(g->homePolarisation - g->dxPolarisation, -122.163f, 0.5e-3f);
     EXPECT_NEAR(g->polarisationOffset, 57.837f, 0.5e-3f);
-    EXPECT_EQ(g->captions.polarDx, "57.8");
 }
 
 TEST(PolarisationOffset, FoldsOnceEachWayButNotAtNinety)
@@ -88,12 +87,14 @@ TEST(PolarisationOffset, FoldsOnceEachWayButNotAtNinety)
 TEST_F(DxGeometryTest, RenewsPathQuantitiesForTheHomeStation)
 {
     const TimeOfDay time = moonAt(5.0);
-    const std::uint32_t revision = state.pathQuantitiesRevision;
     const std::int32_t doppler = state.dopplerHz;
+    const float loss = state.extraPathLoss;
+    state.dopplerHz = 12345;
+    state.extraPathLoss = 99.0f;
     updateDxGeometry(state, SourceKind::Moon, homeMoon.elevation, home, dxLatitude, dxLongitude,
                      time);
-    EXPECT_EQ(state.pathQuantitiesRevision, revision + 1);
     EXPECT_EQ(state.dopplerHz, doppler);
+    EXPECT_EQ(state.extraPathLoss, loss);
 }
 
 TEST_F(DxGeometryTest, MoonBelowEitherHorizonLeavesDopplerAndPolarisationEmpty)
@@ -102,19 +103,20 @@ TEST_F(DxGeometryTest, MoonBelowEitherHorizonLeavesDopplerAndPolarisationEmpty)
     // Home below: the elevation held on entry decides.
     auto g = updateDxGeometry(state, SourceKind::Moon, -0.01, home, dxLatitude, dxLongitude, time);
     ASSERT_TRUE(g.has_value());
-    EXPECT_EQ(g->captions.azimDx, "111.62");
-    EXPECT_EQ(g->captions.elevDx, "29.76");
-    EXPECT_EQ(g->captions.dopplerDx, "");
-    EXPECT_EQ(g->captions.polarDx, "");
-    EXPECT_EQ(g->captions.distance, "5961");
+    EXPECT_NEAR(g->dxPosition.azimuth, 111.62, 0.5e-2);
+    EXPECT_NEAR(g->dxPosition.elevation, 29.76, 0.5e-2);
+    EXPECT_FALSE(g->bothSeeMoon);
+    EXPECT_EQ(g->dxDopplerHz, 0.0f);
+    EXPECT_EQ(g->polarisationOffset, 0.0f);
+    EXPECT_NEAR(g->distanceKm, 5960.63, 0.5e-2);
 
     // DX below: a station on the far side of the Earth (48 S, 178 W).
     g = updateDxGeometry(state, SourceKind::Moon, homeMoon.elevation, home, -48.0f, -178.0f, time);
     ASSERT_TRUE(g.has_value());
     EXPECT_LT(g->dxPosition.elevation, 0.0);
-    EXPECT_EQ(g->captions.dopplerDx, "");
-    EXPECT_EQ(g->captions.polarDx, "");
-    EXPECT_FALSE(g->captions.azimDx.empty());
+    EXPECT_FALSE(g->bothSeeMoon);
+    EXPECT_EQ(g->dxDopplerHz, 0.0f);
+    EXPECT_EQ(g->polarisationOffset, 0.0f);
 }
 
 TEST_F(DxGeometryTest, DxAtTheHomePosition)
@@ -125,14 +127,15 @@ TEST_F(DxGeometryTest, DxAtTheHomePosition)
         updateDxGeometry(state, SourceKind::Moon, homeMoon.elevation, here, 48.0f, 2.0f, time);
     ASSERT_TRUE(g.has_value());
     EXPECT_NEAR(g->distanceKm, 0.0, 1e-5);
-    EXPECT_EQ(g->captions.distance, "0");
-    EXPECT_EQ(g->captions.dopplerDx, pathCaptions(state).freqDoppler);
-    EXPECT_EQ(g->captions.polarDx, "0.0");
+    ASSERT_TRUE(g->bothSeeMoon);
+    EXPECT_NEAR(g->dxDopplerHz, static_cast<float>(state.dopplerHz), 0.5f);
+    EXPECT_NEAR(g->polarisationOffset, 0.0f, 0.5e-1f);
 }
 
 TEST_F(DxGeometryTest, OnlyTheMoonIsServed)
 {
     const TimeOfDay time = moonAt(5.0);
+    state.dopplerHz = 12345;
     const AstronomyState before = state;
     for (SourceKind kind : {SourceKind::Sun, SourceKind::CassiopeiaA, SourceKind::ColdSky})
     {
@@ -140,7 +143,7 @@ TEST_F(DxGeometryTest, OnlyTheMoonIsServed)
             updateDxGeometry(state, kind, homeMoon.elevation, home, dxLatitude, dxLongitude, time)
                 .has_value());
     }
-    EXPECT_EQ(state.pathQuantitiesRevision, before.pathQuantitiesRevision);
+    EXPECT_EQ(state.dopplerHz, before.dopplerHz);
     EXPECT_EQ(state.localSiderealTime, before.localSiderealTime);
 }
 

@@ -59,7 +59,7 @@ TEST(MoonPosition, FullComputationRenewsPathQuantities)
     AstronomyState state;
     updateSiderealTime(state, {34333.5, 0.0, 0.0}, paris.longitudeHours);
     computeMoonPosition(state, paris, 1296);
-    EXPECT_EQ(state.pathQuantitiesRevision, 1u);
+    EXPECT_NEAR(state.extraPathLoss, -0.90f, 0.5e-2f);
     EXPECT_EQ(state.dopplerHz, 1980);
 }
 

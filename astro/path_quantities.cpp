@@ -59,13 +59,6 @@ void updatePathQuantities(AstronomyState& state, std::int32_t frequencyMHz)
     const double orbital = orbitalDopplerHz(state.currentDayNumber, frequencyMHz);
     state.dopplerHz =
         base::toInt32(orbital + state.rotationDopplerFactor * static_cast<double>(frequencyMHz));
-    ++state.pathQuantitiesRevision;
-}
-
-PathCaptions pathCaptions(const AstronomyState& state)
-{
-    return {base::formatPattern(static_cast<double>(state.dopplerHz), "####0"),
-            base::formatPattern(state.extraPathLoss, "#0.00")};
 }
 
 float stationPolarisationAngle(double latitude, double azimuth, double elevation)

@@ -5,7 +5,6 @@
 #include "astro/astronomy_state.h"
 
 #include <cstdint>
-#include <string>
 
 namespace astro
 {
@@ -14,8 +13,7 @@ namespace astro
 // the rotationDopplerFactor of the last horizon conversion (which must be the home station's).
 //   frequencyMHz  operating frequency
 // Writes extraPathLoss (dB, single precision, 0 at 357000 km, negative beyond) and dopplerHz
-// (Hz, nearest integer with halves to even, positive when the echo comes back higher), and
-// increments pathQuantitiesRevision.
+// (Hz, nearest integer with halves to even, positive when the echo comes back higher).
 void updatePathQuantities(AstronomyState& state, std::int32_t frequencyMHz);
 
 // Radial velocity of the Moon toward the Earth's centre, m/s (amplitude 56.742 m/s), from a
@@ -32,14 +30,6 @@ float extraPathLossDb(double distanceKm);
 
 // Geocentric Moon distance in km from horizontalParallax (Earth radius 6378.14 km).
 double moonDistanceKm(const AstronomyState& state);
-
-// Texts of the traffic window's Doppler and extra-loss labels.
-struct PathCaptions
-{
-    std::string freqDoppler; // AffFreqDoppler: dopplerHz, "####0"
-    std::string extraLoss;   // AffExtraLoss: extraPathLoss, "#0.00"
-};
-PathCaptions pathCaptions(const AstronomyState& state);
 
 // Polarisation reference angle of a station, degrees in single precision, -90 ... 90.
 //   latitude, azimuth, elevation  degrees (azimuth and elevation held in single precision)

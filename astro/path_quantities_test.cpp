@@ -17,8 +17,6 @@ TEST(ExtraPathLoss, ReferenceDistanceAndParallax)
 {
     EXPECT_EQ(extraPathLossDb(357000.0), 0.0f);
     AstronomyState state;
-    state.extraPathLoss = extraPathLossDb(357000.0);
-    EXPECT_EQ(pathCaptions(state).extraLoss, "0.00");
     EXPECT_NEAR(extraPathLossDb(384400.0), -1.28f, 0.5e-2f);
     EXPECT_NEAR(extraPathLossDb(405000.0), -2.19f, 0.5e-2f);
 
@@ -46,7 +44,6 @@ TEST(Doppler, ZeroFrequencyGivesZero)
     computeMoonPosition(state, paris, 0);
     EXPECT_NE(state.rotationDopplerFactor, 0.0f);
     EXPECT_EQ(state.dopplerHz, 0);
-    EXPECT_EQ(pathCaptions(state).freqDoppler, "0");
 }
 
 // Worked examples: 48 N 2 E 100 m, 1296 MHz, Moon freshly computed on 1994 January 1.
@@ -55,13 +52,12 @@ TEST(PathQuantities, January1994AtMidnightAnd22h)
     struct Case
     {
         double hours, distanceKm;
-        const char* lossCaption;
+        float extraLossDb;
         double rotationFactor;
         std::int32_t dopplerHz;
-        const char* dopplerCaption;
     };
-    const Case cases[] = {{0.0, 375998.1, "-0.90", 1.19592, 1980, "1980"},
-                          {22.0, 374030.6, "-0.81", 2.00213, 2967, "2967"}};
+    const Case cases[] = {{0.0, 375998.1, -0.90f, 1.19592, 1980},
+                          {22.0, 374030.6, -0.81f, 2.00213, 2967}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.hours);
@@ -71,19 +67,76 @@ TEST(PathQuantities, January1994AtMidnightAnd22h)
         EXPECT_NEAR(moonDistanceKm(state), c.distanceKm, 0.05);
         EXPECT_NEAR(state.rotationDopplerFactor, c.rotationFactor, 0.5e-5);
         EXPECT_EQ(state.dopplerHz, c.dopplerHz);
-        const PathCaptions captions = pathCaptions(state);
-        EXPECT_EQ(captions.extraLoss, c.lossCaption);
-        EXPECT_EQ(captions.freqDoppler, c.dopplerCaption);
+        EXPECT_NEAR(state.extraPathLoss, c.extraLossDb, 0.5e-2f);
     }
 }
 
-TEST(PathQuantities, RevisionCountsEveryUpdate)
+// The Doppler is the nearest integer, halves to even: never truncated toward zero, never rounded
+// halves away from zero. At the apogee reference instant the orbital term is exactly 0, so the
+// rotation term alone decides; its factors are exact in single precision.
+TEST(PathQuantities, DopplerRoundsToTheNearestHalvesToEven)
 {
-    AstronomyState state;
-    state.horizontalParallax = toRadians(0.95);
-    updatePathQuantities(state, 144);
-    updatePathQuantities(state, 144);
-    EXPECT_EQ(state.pathQuantitiesRevision, 2u);
+    struct Case
+    {
+        float rotationFactor; // Hz per MHz
+        std::int32_t frequencyMHz;
+        std::int32_t dopplerHz;
+    };
+    const Case cases[] = {
+        {0.375f, 2, 1},    // 0.75
+        {1.375f, 2, 3},    // 2.75
+        {-1.375f, 2, -3},  // -2.75
+        {1.75f, 2, 4},     // 3.5
+        {1.25f, 2, 2},     // 2.5
+        {-1.25f, 2, -2},   // -2.5
+        {1.2f, 144, 173},  // 172.8
+        {-0.3125f, 8, -2}, // -2.5
+        {0.25f, 4, 1},     // 1.0
+        {1.4375f, 2, 3},   // 2.875
+        {-1.4375f, 2, -3}, // -2.875
+        {0.25f, 6, 2},     // 1.5
+        {0.1875f, 8, 2},   // 1.5
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rotationFactor * static_cast<float>(c.frequencyMHz));
+        AstronomyState state;
+        state.horizontalParallax = toRadians(0.95);
+        state.currentDayNumber = 33966.208;
+        state.rotationDopplerFactor = c.rotationFactor;
+        ASSERT_EQ(orbitalDopplerHz(state.currentDayNumber, c.frequencyMHz), 0.0);
+        updatePathQuantities(state, c.frequencyMHz);
+        EXPECT_EQ(state.dopplerHz, c.dopplerHz);
+    }
+}
+
+// With the orbital term (490.25 Hz at 1296 MHz a quarter month after the apogee) the sum is
+// rounded once: its fraction decides, not the fraction of either term.
+TEST(PathQuantities, DopplerRoundsTheSumOfBothTerms)
+{
+    struct Case
+    {
+        float rotationFactor; // Hz per MHz
+        std::int32_t dopplerHz;
+    };
+    const Case cases[] = {
+        {0.0f, 490},      // 490.25
+        {0.0002f, 491},   // 490.51
+        {-0.0002f, 490},  // 489.99
+        {0.5f, 1138},     // 1138.25
+        {-0.5f, -158},    // -157.75
+        {-0.4998f, -157}, // -157.49
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rotationFactor);
+        AstronomyState state;
+        state.horizontalParallax = toRadians(0.95);
+        state.currentDayNumber = 33966.208 + 27.555f / 4;
+        state.rotationDopplerFactor = c.rotationFactor;
+        updatePathQuantities(state, 1296);
+        EXPECT_EQ(state.dopplerHz, c.dopplerHz);
+    }
 }
 
 TEST(PolarisationAngle, MeridianTakesTheLimit)

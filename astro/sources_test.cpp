@@ -124,7 +124,8 @@ TEST_F(RefreshTest, MoonFullOnRequestThenFastUpdate)
     const HorizonPosition first = pass(SourceKind::Moon, january1994);
     EXPECT_FALSE(moonRefresh);
     EXPECT_TRUE(sunRefresh); // a request for another source stays set
-    const std::uint32_t revision = state.pathQuantitiesRevision;
+    const std::int32_t doppler = state.dopplerHz;
+    const float rotation = state.rotationDopplerFactor;
     const double rightAscension = state.rightAscension;
 
     // An hour later without a request: new sidereal time, same geocentric position, and the
@@ -132,7 +133,8 @@ TEST_F(RefreshTest, MoonFullOnRequestThenFastUpdate)
     const TimeOfDay later{34333.5, 1.0 / 24.0, 1.0};
     const HorizonPosition fast = pass(SourceKind::Moon, later);
     EXPECT_EQ(state.rightAscension, rightAscension);
-    EXPECT_EQ(state.pathQuantitiesRevision, revision);
+    EXPECT_EQ(state.dopplerHz, doppler);
+    EXPECT_NE(state.rotationDopplerFactor, rotation);
     EXPECT_NE(fast.azimuth, first.azimuth);
 
     AstronomyState reference;
@@ -144,7 +146,9 @@ TEST_F(RefreshTest, MoonFullOnRequestThenFastUpdate)
     const HorizonPosition full = pass(SourceKind::Moon, later);
     EXPECT_EQ(full.azimuth, equatorialToHorizon(reference, paris.latitude, paris.heightM).azimuth);
     EXPECT_EQ(state.rightAscension, reference.rightAscension);
-    EXPECT_EQ(state.pathQuantitiesRevision, revision + 1);
+    EXPECT_EQ(state.dopplerHz, reference.dopplerHz);
+    EXPECT_NE(state.dopplerHz, doppler);
+    EXPECT_EQ(state.extraPathLoss, reference.extraPathLoss);
 }
 
 TEST_F(RefreshTest, SunFullOnRequestThenFastUpdate)
@@ -159,7 +163,8 @@ TEST_F(RefreshTest, SunFullOnRequestThenFastUpdate)
     // value of 181.083, since the Sun has moved half a degree meanwhile.
     EXPECT_NEAR(noon.azimuth, 181.083, 1.0);
     EXPECT_GT(std::fabs(noon.azimuth - 181.083), 0.1);
-    EXPECT_EQ(state.pathQuantitiesRevision, 0u);
+    EXPECT_EQ(state.dopplerHz, 0);
+    EXPECT_EQ(state.extraPathLoss, 0.0f);
 }
 
 TEST_F(RefreshTest, CatalogueSourceLeavesBothRequests)

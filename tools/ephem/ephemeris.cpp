@@ -25,7 +25,9 @@ Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
     result.sourceElevationCaption = base::formatPattern(result.home.elevation, "##0.00");
     if (source == astro::SourceKind::Moon)
     {
-        result.path = astro::pathCaptions(result.state);
+        result.path =
+            PathCaptions{base::formatPattern(static_cast<double>(result.state.dopplerHz), "####0"),
+                         base::formatPattern(result.state.extraPathLoss, "#0.00")};
     }
     if (dx)
     {
@@ -33,6 +35,20 @@ Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
         astro::AstronomyState forDx = result.state;
         result.dx = astro::updateDxGeometry(forDx, source, result.home.elevation, home,
                                             dx->latitude, dx->longitude, time);
+        if (result.dx)
+        {
+            const astro::DxGeometry& g = *result.dx;
+            DxCaptions c;
+            c.azimDx = base::formatPattern(g.dxPosition.azimuth, "##0.00");
+            c.elevDx = base::formatPattern(g.dxPosition.elevation, "##0.00");
+            if (g.bothSeeMoon)
+            {
+                c.dopplerDx = base::formatPattern(g.dxDopplerHz, "####0");
+                c.polarDx = base::formatPattern(g.polarisationOffset, "##0.0");
+            }
+            c.distance = base::formatPattern(g.distanceKm, "####0");
+            result.dxCaptions = c;
+        }
     }
     return result;
 }

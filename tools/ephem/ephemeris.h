@@ -20,17 +20,36 @@ struct DxStation
     float longitude = 0.0f; // degrees, east positive
 };
 
+// Texts of the traffic window's Doppler and extra-loss labels.
+struct PathCaptions
+{
+    std::string freqDoppler; // AffFreqDoppler: dopplerHz, "####0"
+    std::string extraLoss;   // AffExtraLoss: extraPathLoss, "#0.00"
+};
+
+// Texts of the common window's DX labels.
+struct DxCaptions
+{
+    std::string azimDx;    // AffAzimDX: Moon azimuth at the DX station, "##0.00"
+    std::string elevDx;    // AffElevDX: Moon elevation at the DX station, "##0.00"
+    std::string dopplerDx; // AffDopplerDX: Doppler home -> Moon -> DX, "####0"; empty unless
+                           // both stations see the Moon
+    std::string polarDx;   // AffPolarDX: polarisation offset, "##0.0"; empty likewise
+    std::string distance;  // AffDistance: great-circle distance, km, "####0"
+};
+
 struct Instant
 {
     UtcTime utc;
     astro::SourceKind source = astro::SourceKind::Moon;
     double dayNumber = 0.0;
-    astro::AstronomyState state;             // after the home station's computation
-    astro::HorizonPosition home;             // the source for the home station
-    std::string sourceAzimuthCaption;        // AffSourceAzimut, "##0.00"
-    std::string sourceElevationCaption;      // AffSourceElevation, "##0.00"
-    std::optional<astro::PathCaptions> path; // Moon only
-    std::optional<astro::DxGeometry> dx;     // Moon with a DX station only
+    astro::AstronomyState state;          // after the home station's computation
+    astro::HorizonPosition home;          // the source for the home station
+    std::string sourceAzimuthCaption;     // AffSourceAzimut, "##0.00"
+    std::string sourceElevationCaption;   // AffSourceElevation, "##0.00"
+    std::optional<PathCaptions> path;     // Moon only
+    std::optional<astro::DxGeometry> dx;  // Moon with a DX station only
+    std::optional<DxCaptions> dxCaptions; // with dx
 };
 
 Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,

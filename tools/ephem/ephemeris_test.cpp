@@ -27,6 +27,22 @@ TEST(ComputeInstant, MoonPathQuantities)
     EXPECT_EQ(late.path->extraLoss, "-0.81");
 }
 
+// A DX station that does not see the Moon (48 S, 178 W): position and distance are shown, the
+// Doppler and the polarisation offset are left empty.
+TEST(ComputeInstant, DxBelowTheHorizonLeavesDopplerAndPolarisationEmpty)
+{
+    const Instant i = computeInstant(home, astro::SourceKind::Moon, DxStation{-48.0f, -178.0f},
+                                     {1994, 1, 2, 5, 0, 0});
+    ASSERT_TRUE(i.dx.has_value());
+    ASSERT_TRUE(i.dxCaptions.has_value());
+    EXPECT_LT(i.dx->dxPosition.elevation, 0.0);
+    EXPECT_FALSE(i.dxCaptions->azimDx.empty());
+    EXPECT_EQ(i.dxCaptions->elevDx.front(), '-');
+    EXPECT_EQ(i.dxCaptions->dopplerDx, "");
+    EXPECT_EQ(i.dxCaptions->polarDx, "");
+    EXPECT_FALSE(i.dxCaptions->distance.empty());
+}
+
 // Worked example: DX station 40 N 75 W on 1994 January 2 at 05:00 UT.
 TEST(ComputeInstant, DxCaptionsKeepTheHomeValues)
 {
@@ -34,11 +50,12 @@ TEST(ComputeInstant, DxCaptionsKeepTheHomeValues)
     EXPECT_EQ(i.sourceAzimuthCaption, "212.65");
     EXPECT_EQ(i.sourceElevationCaption, "41.63");
     ASSERT_TRUE(i.dx.has_value());
-    EXPECT_EQ(i.dx->captions.azimDx, "111.62");
-    EXPECT_EQ(i.dx->captions.elevDx, "29.76");
-    EXPECT_EQ(i.dx->captions.dopplerDx, "1040");
-    EXPECT_EQ(i.dx->captions.polarDx, "66.8");
-    EXPECT_EQ(i.dx->captions.distance, "5961");
+    ASSERT_TRUE(i.dxCaptions.has_value());
+    EXPECT_EQ(i.dxCaptions->azimDx, "111.62");
+    EXPECT_EQ(i.dxCaptions->elevDx, "29.76");
+    EXPECT_EQ(i.dxCaptions->dopplerDx, "1040");
+    EXPECT_EQ(i.dxCaptions->polarDx, "66.8");
+    EXPECT_EQ(i.dxCaptions->distance, "5961");
 
     const Instant alone =
         computeInstant(home, astro::SourceKind::Moon, std::nullopt, {1994, 1, 2, 5, 0, 0});

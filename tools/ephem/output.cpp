@@ -107,9 +107,9 @@ std::string jsonLine(const Instant& instant)
         addCaption(out, first, "AffFreqDoppler", instant.path->freqDoppler);
         addCaption(out, first, "AffExtraLoss", instant.path->extraLoss);
     }
-    if (instant.dx)
+    if (instant.dxCaptions)
     {
-        const astro::DxCaptions& c = instant.dx->captions;
+        const DxCaptions& c = *instant.dxCaptions;
         addCaption(out, first, "AffAzimDX", c.azimDx);
         addCaption(out, first, "AffElevDX", c.elevDx);
         addCaption(out, first, "AffDopplerDX", c.dopplerDx);
@@ -152,9 +152,9 @@ std::string instantTable(const Instant& instant, const astro::HomeStation& home,
                          fixed(static_cast<double>(dx->latitude), 4) + " " +
                              fixed(static_cast<double>(dx->longitude), 4),
                          "deg N, deg E"});
-        if (instant.dx)
+        if (instant.dxCaptions)
         {
-            const astro::DxCaptions& c = instant.dx->captions;
+            const DxCaptions& c = *instant.dxCaptions;
             lines.push_back({"DX azimuth", c.azimDx, "deg"});
             lines.push_back({"DX elevation", c.elevDx, "deg"});
             lines.push_back({"DX Doppler", c.dopplerDx.empty() ? "-" : c.dopplerDx, "Hz"});
@@ -210,9 +210,9 @@ std::string planningTable(const std::vector<Instant>& rows, const std::vector<bo
         }
         if (withDx)
         {
-            if (r.dx)
+            if (r.dxCaptions)
             {
-                const astro::DxCaptions& c = r.dx->captions;
+                const DxCaptions& c = *r.dxCaptions;
                 row.insert(row.end(), {c.azimDx, c.elevDx, c.dopplerDx, c.polarDx, c.distance});
             }
             else
