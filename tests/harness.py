@@ -139,10 +139,19 @@ class Station:
 
     # --- the program ---
 
-    def start(self, faketime=None, env=None):
+    def set_wall_clock(self, spec):
+        """Moves the wall clock of a program started with movable_clock: the clock library
+        reads this file at every call (a relative spec such as "-3600" steps it back an hour);
+        the monotonic clock goes on untouched."""
+        with open(self.path("faketime.rc"), "w") as f:
+            f.write(spec + "\n")
+
+    def start(self, faketime=None, env=None, movable_clock=False):
         """Starts a shell in tmux and runs the program from it, so that what the terminal looks
         like after the program ends can be read back: a line "EXIT=<code>" then a line "TTY:"
-        with the four terminal flags as stty prints them ("icanon" on, "-icanon" off)."""
+        with the four terminal flags as stty prints them ("icanon" on, "-icanon" off).
+        With movable_clock the wall clock starts at the faketime spec and set_wall_clock
+        moves it."""
         environment = {"TERM": "tmux-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         # The tmux server does not hand the test's own environment on: pass the sanitizer
         # settings of a sanitizer build through.
@@ -154,7 +163,11 @@ class Station:
             if not FAKETIME_LIB:
                 raise unittest.SkipTest("libfaketime is not installed")
             environment["LD_PRELOAD"] = FAKETIME_LIB
-            environment["FAKETIME"] = faketime
+            if movable_clock:
+                self.set_wall_clock(faketime)
+                environment["FAKETIME_TIMESTAMP_FILE"] = self.path("faketime.rc")
+            else:
+                environment["FAKETIME"] = faketime
             environment["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
             environment["FAKETIME_NO_CACHE"] = "1"
             # A sanitizer runtime wants to come first; the preloaded clock library is harmless.

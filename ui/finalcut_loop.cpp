@@ -1,8 +1,22 @@
 #include "ui/finalcut_parts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
+
+// The toolkit times its loop, its key sequences, double clicks, screen flushes and timers
+// through this one function, which reads the wall clock. After a backward step of the computer
+// clock (NTP, a hand correction) every "has the time passed" test then fails for as long as
+// the step, and the loop stops reading keys and updating the screen while the idle step goes
+// on. This definition takes the library's place in the program (the executable's definition
+// comes first in symbol lookup, also for the library's own calls) and counts on the monotonic
+// clock: the toolkit only ever compares these times with each other.
+TimeValue finalcut::FObject::getCurrentTime()
+{
+    return TimeValue{std::chrono::duration_cast<TimeValue::duration>(
+        std::chrono::steady_clock::now().time_since_epoch())};
+}
 
 namespace ui
 {
