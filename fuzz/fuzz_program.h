@@ -49,6 +49,8 @@ struct FuzzProgram
         app::connectHandlers(ctx);
         ui.run([this] { return app::idleStep(ctx); });
         clock.set(1994, 1, 1, 0, 0, 0);
+        // Waits of the program (the parking signal, answer limits) end in a few hundred turns.
+        clock.autoStepSeconds = 0.01;
     }
 };
 

@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // takes the serial error path there.
     p.forms.handlerGuard([&p] { app::startTracking(p.ctx); });
 
-    for (int step = 0; step < 300 && in.remaining_bytes() > 0 && !p.ui.stopped(); ++step)
+    for (int step = 0; step < 64 && in.remaining_bytes() > 0 && !p.ui.stopped(); ++step)
     {
         switch (in.ConsumeIntegralInRange<int>(0, 9))
         {

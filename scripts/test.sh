@@ -38,6 +38,11 @@ if [ ${#sources[@]} -gt 0 ]; then
     clang-format --dry-run -Werror "${sources[@]}" || status=1
 fi
 
+if command -v clang++ >/dev/null; then
+    echo "== Fuzzing, 10 seconds a target"
+    scripts/fuzz.sh 10 || status=1
+fi
+
 if [ $status -eq 0 ]; then
     echo "All builds and tests passed."
 else
