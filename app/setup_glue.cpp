@@ -2,6 +2,7 @@
 #include "app/form_design.h"
 #include "app/steps.h"
 #include "setup/correction_file.h"
+#include "setup/setup_directory.h"
 #include "setup/setup_file.h"
 #include "setup/summary_text.h"
 
@@ -48,32 +49,11 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b)
     return a.size() == b.size() && lowerCase(a) == lowerCase(b);
 }
 
-// "*.DAT" as the file list matches it: any name ending in ".dat" in any letter case.
-bool isSetupFileName(const std::string& name)
-{
-    return name.size() >= 4 && lowerCase(name.substr(name.size() - 4)) == ".dat";
-}
-
 bool isListable(const fs::directory_entry& entry, const std::string& name)
 {
     std::error_code ec;
     // Dot files are the hidden files here; directories and devices are not listed.
     return !name.empty() && name[0] != '.' && entry.is_regular_file(ec);
-}
-
-// The setup files of the current directory, sorted by name.
-std::vector<std::string> listSetupFiles()
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
-    {
-        const std::string name = it->path().filename().string();
-        if (isListable(*it, name) && isSetupFileName(name))
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool exists(const std::string& name)
@@ -144,7 +124,7 @@ void openSetupChooser(Context& ctx)
         // The list is read once, when the chooser loads; it is not read again later.
         ctx.chooserLoaded = true;
         window.setLoaded(true);
-        fileList(ctx).setItems(listSetupFiles());
+        fileList(ctx).setItems(setup::listSetupFiles());
     }
 
     switchMenuTitles(ctx);

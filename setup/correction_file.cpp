@@ -30,7 +30,7 @@ bool readCorrection(base::ItemReader& reader, float& entry, const std::string& r
     {
         return false;
     }
-    if (!std::isfinite(*value) || *value > 5.0f || *value < -5.0f)
+    if (!isCorrectionInRange(*value))
     {
         load.refusals.push_back(refusal);
         entry = 0.0f;
@@ -72,6 +72,11 @@ bool readGroups(base::ItemReader& reader, CorrectionTable& table, CorrectionLoad
 }
 
 } // namespace
+
+bool isCorrectionInRange(float degrees)
+{
+    return std::isfinite(degrees) && degrees >= -5.0f && degrees <= 5.0f;
+}
 
 std::string correctionFileName(const std::string& setupFileName)
 {

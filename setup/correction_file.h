@@ -40,6 +40,9 @@ inline const std::string refusedAzimuthText = "The azimut correction value must 
 inline const std::string refusedElevationText =
     "The elevation correction value must be >-5° and <5°";
 
+// A correction the reader takes: -5 ... 5 degrees, the limits included (a NaN is refused).
+bool isCorrectionInRange(float degrees);
+
 // "HOME.DAT" gives "HOME.tcv", "home.dat" gives "home.tcv".
 std::string correctionFileName(const std::string& setupFileName);
 

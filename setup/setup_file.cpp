@@ -2,9 +2,9 @@
 
 #include "base/item_reader.h"
 #include "base/station_file.h"
+#include "setup/setup_checks.h"
 #include "ui/forms.h"
 
-#include <cmath>
 #include <sstream>
 
 namespace setup
@@ -102,23 +102,6 @@ double decimalDegrees(const CoordinateItems& items, const char* upper, const cha
     return items.hemisphere == upper || items.hemisphere == lower ? degrees : -degrees;
 }
 
-// Start and stop hysteresis, degrees: 0 <= stop <= start, start not 0 and below 10.
-bool isHysteresisValid(float start, float stop)
-{
-    return stop >= 0.0f && stop <= start && start != 0.0f && start < 10.0f;
-}
-
-bool isFormatValid(const std::string& format)
-{
-    return format == "BIN" || format == "BCD";
-}
-
-// A zero range is allowed with BCD, which does not use it.
-bool isRangeValid(float range, const std::string& format)
-{
-    return range < 1000.0f && !(format == "BIN" && range == 0.0f);
-}
-
 } // namespace
 
 ReadStatus readSetupValues(std::istream& in, StationSetup& setup)
@@ -138,72 +121,7 @@ void computeCoordinates(StationSetup& setup)
 
 bool checkSetup(const StationSetup& s)
 {
-    // A number beyond the single range reads as an infinity: never a usable value, whatever
-    // the port (an infinite range or offset gives NaN positions, and NaN passes every test).
-    for (const float v : {s.azimuthHysteresisStart, s.azimuthHysteresisStop,
-                          s.elevationHysteresisStart, s.elevationHysteresisStop, s.azimuthRange,
-                          s.elevationRange, s.azimuthOffset, s.elevationOffset})
-    {
-        if (!std::isfinite(v))
-        {
-            return false;
-        }
-    }
-    // A negative frequency passes: only 0 and more than five digits are refused.
-    if (s.frequency == 0 || s.frequency > 99999)
-    {
-        return false;
-    }
-    if (s.comPort < 0 || s.comPort > 2)
-    {
-        return false;
-    }
-    if (s.comPort == 0)
-    {
-        return true; // no interface: the antenna values are not used
-    }
-    if (!isHysteresisValid(s.azimuthHysteresisStart, s.azimuthHysteresisStop) ||
-        !isHysteresisValid(s.elevationHysteresisStart, s.elevationHysteresisStop))
-    {
-        return false;
-    }
-
-    // The azimuth offset must lie in the dead arc outside the travel, its ends included.
-    const double ccw = s.azimuthEndStopCcw;
-    const double cw = s.azimuthEndStopCw;
-    const double parking = s.parkingAzimuth;
-    const double offset = static_cast<double>(s.azimuthOffset);
-    if (cw == ccw)
-    {
-        return false;
-    }
-    if (cw > ccw)
-    {
-        if (parking < ccw || parking > cw || (offset > ccw && offset < cw))
-        {
-            return false;
-        }
-    }
-    else // the travel crosses north
-    {
-        if ((parking < ccw && parking > cw) || offset < cw || offset > ccw)
-        {
-            return false;
-        }
-    }
-
-    const double low = s.elevationEndStopLow;
-    const double high = s.elevationEndStopHigh;
-    const double parkingElevation = s.parkingElevation;
-    if (high <= 0.0 || low >= high || parkingElevation < low || parkingElevation > high ||
-        static_cast<double>(s.elevationOffset) > low)
-    {
-        return false;
-    }
-
-    return isFormatValid(s.azimuthFormat) && isFormatValid(s.elevationFormat) &&
-           isRangeValid(s.azimuthRange, s.azimuthFormat) &&
-           isRangeValid(s.elevationRange, s.elevationFormat);
+    return setupProblems(s).empty();
 }
 
 ReadStatus loadSetupFromFile(const std::string& path, StationSetup& setup)

@@ -33,7 +33,8 @@ ReadStatus readSetupValues(std::istream& in, StationSetup& setup);
 // or "E"/"e" (longitude).
 void computeCoordinates(StationSetup& setup);
 
-// True when the values can be used; with comPort 0 the antenna values are not looked at.
+// True when the values can be used: no refusal of setupProblems (setup/setup_checks.h); with
+// comPort 0 the antenna values are not looked at.
 bool checkSetup(const StationSetup& setup);
 
 // Opens path, reads it with readSetupValues and closes it. A file that cannot be opened is a

@@ -1,0 +1,194 @@
+#include "setup/setup_checks.h"
+
+#include <cmath>
+#include <utility>
+
+namespace setup
+{
+namespace
+{
+
+const char* const labels[setupItemCount] = {"Callsign",
+                                            "Location",
+                                            "Latitude degrees",
+                                            "Latitude minutes",
+                                            "Latitude seconds",
+                                            "Latitude N/S",
+                                            "Longitude degrees",
+                                            "Longitude minutes",
+                                            "Longitude seconds",
+                                            "Longitude E/W",
+                                            "Height (m)",
+                                            "Time/UTC (h)",
+                                            "Frequency (MHz)",
+                                            "COM Port",
+                                            "Azimuth hysteresis stop",
+                                            "Azimuth hysteresis start",
+                                            "Elevation hysteresis stop",
+                                            "Elevation hysteresis start",
+                                            "Azimuth end stop CCW",
+                                            "Azimuth end stop CW",
+                                            "Elevation end stop low",
+                                            "Elevation end stop high",
+                                            "Parking azimuth",
+                                            "Parking elevation",
+                                            "Azimuth offset",
+                                            "Elevation offset",
+                                            "Azimuth range",
+                                            "Elevation range",
+                                            "Azimuth format",
+                                            "Elevation format"};
+
+// Collects the refusals: each rule states what must hold.
+class Rules
+{
+  public:
+    void require(bool holds, SetupItem item, const std::string& text)
+    {
+        if (!holds)
+        {
+            problems.push_back({item, text});
+        }
+    }
+    std::vector<SetupProblem> problems;
+};
+
+// Start and stop hysteresis, degrees: 0 <= stop <= start, start not 0 and below 10.
+void checkHysteresis(Rules& r, float start, float stop, SetupItem startItem, SetupItem stopItem,
+                     const char* axis)
+{
+    const std::string a = axis;
+    r.require(stop >= 0.0f, stopItem, "the " + a + " stop hysteresis must not be negative");
+    r.require(stop <= start, stopItem,
+              "the " + a + " stop hysteresis must not exceed the start hysteresis");
+    r.require(start != 0.0f, startItem, "the " + a + " start hysteresis must not be 0°");
+    r.require(start < 10.0f, startItem, "the " + a + " start hysteresis must be below 10°");
+}
+
+void checkAzimuthTravel(Rules& r, const StationSetup& s)
+{
+    const double ccw = s.azimuthEndStopCcw;
+    const double cw = s.azimuthEndStopCw;
+    const double parking = s.parkingAzimuth;
+    const double offset = static_cast<double>(s.azimuthOffset);
+    if (cw == ccw)
+    {
+        r.require(false, SetupItem::AzimuthEndStopCw,
+                  "the CW end stop must differ from the CCW end stop");
+        return;
+    }
+    if (cw > ccw)
+    {
+        r.require(parking >= ccw && parking <= cw, SetupItem::ParkingAzimuth,
+                  "the parking azimuth must lie within the travel, from the CCW end stop to the "
+                  "CW end stop");
+        r.require(!(offset > ccw && offset < cw), SetupItem::AzimuthOffset,
+                  "the azimuth offset must lie outside the travel, at or before the CCW end stop "
+                  "or at or after the CW end stop");
+    }
+    else
+    {
+        r.require(!(parking < ccw && parking > cw), SetupItem::ParkingAzimuth,
+                  "the CW end stop lies before the CCW end stop, so the travel crosses north: the "
+                  "parking azimuth must lie at or after CCW or at or before CW");
+        r.require(offset >= cw && offset <= ccw, SetupItem::AzimuthOffset,
+                  "the CW end stop must lie after the CCW end stop, or the travel must cross "
+                  "north with the offset inside it, from CW to CCW");
+    }
+}
+
+void checkElevationTravel(Rules& r, const StationSetup& s)
+{
+    const double low = s.elevationEndStopLow;
+    const double high = s.elevationEndStopHigh;
+    const double parking = s.parkingElevation;
+    r.require(high > 0.0, SetupItem::ElevationEndStopHigh,
+              "the high elevation end stop must lie above 0°");
+    r.require(low < high, SetupItem::ElevationEndStopLow,
+              "the low elevation end stop must lie below the high end stop");
+    r.require(parking >= low && parking <= high, SetupItem::ParkingElevation,
+              "the parking elevation must lie between the low and the high end stop");
+    r.require(static_cast<double>(s.elevationOffset) <= low, SetupItem::ElevationOffset,
+              "the elevation offset must not lie above the low end stop");
+}
+
+bool isFormat(const std::string& format)
+{
+    return format == "BIN" || format == "BCD";
+}
+
+void checkSensor(Rules& r, const std::string& format, float range, SetupItem formatItem,
+                 SetupItem rangeItem, const char* axis)
+{
+    const std::string a = axis;
+    r.require(isFormat(format), formatItem,
+              "the " + a + " format must be BIN or BCD, in capital letters");
+    r.require(range < 1000.0f, rangeItem, "the " + a + " range must be below 1000°");
+    // BCD does not use the range, so 0 is allowed there.
+    r.require(!(format == "BIN" && range == 0.0f), rangeItem,
+              "the " + a + " range must not be 0 with the BIN format");
+}
+
+// The item's name in a sentence: "azimuth range".
+std::string itemName(SetupItem item)
+{
+    std::string name = setupItemLabel(item);
+    for (char& c : name)
+    {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return name;
+}
+
+} // namespace
+
+const char* setupItemLabel(SetupItem item)
+{
+    const int i = static_cast<int>(item);
+    return i >= 0 && i < setupItemCount ? labels[i] : "";
+}
+
+std::vector<SetupProblem> setupProblems(const StationSetup& s)
+{
+    Rules r;
+    // A number beyond the single range reads as an infinity: never usable, whatever the port
+    // (an infinite range or offset gives NaN positions, and a NaN passes the comparisons).
+    const std::pair<SetupItem, float> reals[] = {
+        {SetupItem::AzimuthHysteresisStop, s.azimuthHysteresisStop},
+        {SetupItem::AzimuthHysteresisStart, s.azimuthHysteresisStart},
+        {SetupItem::ElevationHysteresisStop, s.elevationHysteresisStop},
+        {SetupItem::ElevationHysteresisStart, s.elevationHysteresisStart},
+        {SetupItem::AzimuthOffset, s.azimuthOffset},
+        {SetupItem::ElevationOffset, s.elevationOffset},
+        {SetupItem::AzimuthRange, s.azimuthRange},
+        {SetupItem::ElevationRange, s.elevationRange}};
+    for (const auto& [item, value] : reals)
+    {
+        r.require(std::isfinite(value), item,
+                  std::string("the ") + itemName(item) +
+                      " must be a number within the single range (about ±3.4E+38)");
+    }
+    r.require(s.frequency != 0, SetupItem::Frequency, "the frequency must not be 0 MHz");
+    r.require(s.frequency <= 99999, SetupItem::Frequency,
+              "the frequency must be at most 99999 MHz");
+    r.require(s.comPort >= 0 && s.comPort <= 2, SetupItem::ComPort,
+              "the COM port must be 0 (no interface), 1 or 2");
+    if (s.comPort == 0)
+    {
+        return r.problems; // no interface: the antenna values are not used
+    }
+    checkHysteresis(r, s.azimuthHysteresisStart, s.azimuthHysteresisStop,
+                    SetupItem::AzimuthHysteresisStart, SetupItem::AzimuthHysteresisStop, "azimuth");
+    checkHysteresis(r, s.elevationHysteresisStart, s.elevationHysteresisStop,
+                    SetupItem::ElevationHysteresisStart, SetupItem::ElevationHysteresisStop,
+                    "elevation");
+    checkAzimuthTravel(r, s);
+    checkElevationTravel(r, s);
+    checkSensor(r, s.azimuthFormat, s.azimuthRange, SetupItem::AzimuthFormat,
+                SetupItem::AzimuthRange, "azimuth");
+    checkSensor(r, s.elevationFormat, s.elevationRange, SetupItem::ElevationFormat,
+                SetupItem::ElevationRange, "elevation");
+    return r.problems;
+}
+
+} // namespace setup
