@@ -45,6 +45,29 @@ std::size_t utf8Length(const std::string& bytes, std::size_t i, char32_t& code)
 
 } // namespace
 
+namespace
+{
+
+// A control character as something the terminal draws instead of obeys: C0 controls as their
+// control pictures (ESC as U+241B), DEL as U+2421, C1 controls as the replacement character.
+// Every text from outside (station files, file names, the box) reaches the terminal through
+// here, so an ESC sequence in a call sign can neither retitle nor clear the terminal.
+wchar_t visibleControl(char32_t code)
+{
+    if (code < 0x20)
+        return static_cast<wchar_t>(0x2400 + code);
+    if (code == 0x7F)
+        return L'\u2421';
+    return L'\uFFFD';
+}
+
+bool isControl(char32_t code)
+{
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+} // namespace
+
 std::wstring toDisplayText(const std::string& bytes)
 {
     std::wstring out;
@@ -73,12 +96,15 @@ std::wstring toDisplayText(const std::string& bytes)
         // Texts from the station's own files may be UTF-8: a well-formed sequence is taken as
         // one character; any other byte above 0x7F is Latin-1.
         if (const std::size_t n = b >= 0x80 ? utf8Length(bytes, i, code) : 0)
-        {
-            out += static_cast<wchar_t>(code);
             i += n - 1;
-        }
         else
-            out += static_cast<wchar_t>(b); // ASCII and Latin-1 map to the same code points
+            code = b; // ASCII and Latin-1 map to the same code points
+        if (code == '\n')
+            out += L'\n'; // the line break of a multi-line text
+        else if (isControl(code))
+            out += visibleControl(code);
+        else
+            out += static_cast<wchar_t>(code);
     }
     return out;
 }

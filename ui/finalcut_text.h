@@ -10,8 +10,11 @@
 namespace ui
 {
 
-// One model byte string as Unicode: CP437 glyphs for 0x10 0x11 0x18 0x19, Latin-1 for
-// 0x80 ... 0xFF, every other byte unchanged.
+// One model byte string as Unicode: CP437 glyphs for 0x10 0x11 0x18 0x19, a well-formed UTF-8
+// sequence as its character, any other byte above 0x7F as Latin-1. LF stays the line break;
+// every other control (C0, DEL, C1, raw or UTF-8 encoded) is made visible: C0 as its control
+// picture (ESC as U+241B), DEL as U+2421, C1 as U+FFFD. The terminal never receives a control
+// from a caption.
 std::wstring toDisplayText(const std::string& bytes);
 
 // Lines of a caption: broken at "\r\n", "\r" or "\n".
