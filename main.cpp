@@ -38,7 +38,11 @@ int main()
                 }
                 return app::idleStep(ctx);
             });
-        return 0;
+        // A termination signal ends the program as its default action would have told the
+        // parent: 128 + the signal's number. A failure (a serial error) ends it with 1.
+        if (const int sig = ui::TerminalBackend::terminationSignal())
+            return 128 + sig;
+        return app::exitStatus(ctx);
     }
     catch (const std::exception& e)
     {

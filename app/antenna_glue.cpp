@@ -131,44 +131,69 @@ void closeLink(Context& ctx)
     antenna::closeLink(ctx.link);
 }
 
-void shutdown(Context& ctx)
+namespace
 {
-    antenna::AntennaControlState& a = ctx.antenna;
-    // Stops and close as far as the port still works; a failure here is not reported again
-    // (the program is ending, and a box could not be answered after a hang-up).
+
+// Sends the stop of each drive in `drives` that the port can still take, elevation first;
+// each exchange is bounded by the answer timeout. False when one of them failed.
+bool sendStops(Context& ctx, bool elevation, bool azimuth)
+{
+    if (!ctx.link.portOpen || !ctx.link.device)
+        return true;
     bool ok = true;
-    if (ctx.link.portOpen && ctx.link.device)
-    {
-        if (a.elevationDriveOn)
-            ok = attempt(
-                     [&ctx]
+    if (elevation)
+        ok = attempt([&ctx]
                      { antenna::exchange(ctx.link, antenna::InterfaceCommand::StopElevation); }) &&
-                 ok;
-        if (a.azimuthDriveOn)
-            ok =
-                attempt([&ctx]
-                        { antenna::exchange(ctx.link, antenna::InterfaceCommand::StopAzimuth); }) &&
-                ok;
-        ok = attempt([&ctx] { antenna::closeLink(ctx.link); }) && ok;
-    }
-    ctx.link.portOpen = false;
-    if (!ok)
-        ctx.link.failed = true;
-    // The drives are stopped, or out of reach: a second shutdown sends nothing.
+             ok;
+    if (azimuth)
+        ok = attempt([&ctx]
+                     { antenna::exchange(ctx.link, antenna::InterfaceCommand::StopAzimuth); }) &&
+             ok;
+    return ok;
+}
+
+// The drives are stopped, or out of reach: a later shutdown sends no stop again.
+void forgetDrives(antenna::AntennaControlState& a)
+{
     a.azimuthDriveOn = false;
     a.elevationDriveOn = false;
     a.azimuthDirection = 0;
     a.elevationDirection = 0;
     a.resumeDrives = false;
+}
+
+} // namespace
+
+void shutdown(Context& ctx)
+{
+    antenna::AntennaControlState& a = ctx.antenna;
+    // Stops and close as far as the port still works; a failure here is not reported again
+    // (the program is ending, and a box could not be answered after a hang-up).
+    bool ok = sendStops(ctx, a.elevationDriveOn, a.azimuthDriveOn);
+    if (ctx.link.portOpen && ctx.link.device)
+        ok = attempt([&ctx] { antenna::closeLink(ctx.link); }) && ok;
+    ctx.link.portOpen = false;
+    if (!ok)
+    {
+        ctx.link.failed = true;
+        ctx.endedInFailure = true;
+    }
+    forgetDrives(a);
     endProgram(ctx);
 }
 
 void reportSerialError(Context& ctx)
 {
+    ctx.endedInFailure = true;
     // One report only: a failure while the first one shuts down just ends the program.
     if (!ctx.link.failed)
     {
         ctx.link.failed = true;
+        // The drives stop before the box: it waits for the operator, who may not be there.
+        // Both stops go out whatever the drive flags say, because the failed exchange may
+        // have been a drive start that the box took but did not answer.
+        sendStops(ctx, true, true);
+        forgetDrives(ctx.antenna);
         attempt(
             [&ctx]
             {
@@ -177,6 +202,11 @@ void reportSerialError(Context& ctx)
             });
     }
     shutdown(ctx);
+}
+
+int exitStatus(const Context& ctx)
+{
+    return ctx.endedInFailure ? exitFailure : exitSuccess;
 }
 
 // ---- Position readout and signal level ----

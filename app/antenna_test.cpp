@@ -382,8 +382,17 @@ TEST(AntennaEnd, ADeviceThatStopsAnsweringEndsTheProgram)
     p.ui.pressKey("FenetreAntenne", ui::key::up);
     device.failFrom(3, antenna::FakeSerialDevice::Fault::NoAnswer);
 
+    Bytes atBox;
+    bool openAtBox = false;
+    p.ui.onBox = [&](const ui::ShownBox&)
+    {
+        atBox = device.written();
+        openAtBox = device.isOpen();
+    };
     p.ui.expectMessageBox();
     p.ui.runPasses(1);
+    EXPECT_EQ(atBox, (Bytes{1, 18, 150, 16, 0})) << "the drives stop before the box waits";
+    EXPECT_TRUE(openAtBox) << "the port closes after the box";
     ASSERT_EQ(p.ui.boxes().size(), 1u);
     const ui::ShownBox& box = p.ui.boxes()[0];
     EXPECT_EQ(box.text, "Error on the serial port  1\rVerify the data and hardware !\r\r"
@@ -402,6 +411,52 @@ TEST(AntennaEnd, ADeviceThatStopsAnsweringEndsTheProgram)
     EXPECT_EQ(device.written().size(), 5u);
     EXPECT_TRUE(p.ui.stopped());
     EXPECT_EQ(p.ui.runPasses(3), 0);
+    EXPECT_EQ(exitStatus(p.ctx), exitFailure);
+}
+
+TEST(AntennaEnd, SerialErrorStopsBothDrivesWhateverTheirFlags)
+{
+    // A drive start whose answer never came: the box may have taken it, the flags say off.
+    struct Case
+    {
+        const char* name;
+        antenna::FakeSerialDevice::Fault fault;
+        Bytes written;
+    };
+    const Case cases[] = {
+        {"the answer to the jog never comes", antenna::FakeSerialDevice::Fault::NoAnswer,
+         {1, 16, 0}},
+        {"every write fails", antenna::FakeSerialDevice::Fault::WriteFails, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        antenna::FakeSerialDevice device;
+        TestProgram p(&device);
+        p.item("MenuFenetre", 3).setChecked(true);
+        p.start(TestProgram::interfaceStation());
+        device.failFrom(1, c.fault);
+        p.ui.expectMessageBox();
+        p.ui.pressKey("FenetreAntenne", ui::key::right);
+        ASSERT_EQ(p.ui.boxes().size(), 1u);
+        EXPECT_EQ(p.ui.boxes()[0].title, "Communication Port Error");
+        EXPECT_EQ(device.written(), c.written);
+        EXPECT_EQ(device.exchangeCount(), 3) << "each stop is tried, each bounded";
+        EXPECT_EQ(device.lastReadTimeoutMs(), c.written.empty() ? 0 : antenna::answerTimeoutMs);
+        EXPECT_FALSE(device.isOpen());
+        EXPECT_EQ(exitStatus(p.ctx), exitFailure);
+    }
+}
+
+TEST(AntennaEnd, QuitIsASuccessfulEnd)
+{
+    Rig r;
+    r.start();
+    r.pass();
+    r.p.ui.expectMessageBox(ui::box::answerYes);
+    r.p.ui.pressShortcut(ui::Shortcut::ctrl('Q'));
+    EXPECT_TRUE(r.p.ctx.endRequested);
+    EXPECT_EQ(exitStatus(r.p.ctx), exitSuccess);
 }
 
 TEST(AntennaEnd, ShutdownIsSafeAtAnyTime)

@@ -43,6 +43,8 @@ struct Context
     bool chooserLoaded = false;
     // The program is to end: the loop and main honour it.
     bool endRequested = false;
+    // The end is a failure (a serial error, a refused computer date): a non-zero exit status.
+    bool endedInFailure = false;
     // A pass is running (guards against re-entry from a nested event pump).
     bool inPass = false;
 };

@@ -43,6 +43,12 @@ void discardInput(Context& ctx);
 void closeLink(Context& ctx);
 void shutdown(Context& ctx);
 void reportSerialError(Context& ctx);
+
+// Exit status of the program once it has ended: exitSuccess after Quit, exitFailure after a
+// failure (endedInFailure). A termination signal gives 128 + its number, in main.
+constexpr int exitSuccess = 0;
+constexpr int exitFailure = 1;
+int exitStatus(const Context& ctx);
 void readAntennaPosition(Context& ctx);
 void prepareTracking(Context& ctx);
 void controlStep(Context& ctx);

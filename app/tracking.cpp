@@ -157,6 +157,7 @@ void startTracking(Context& ctx)
         forms.messageBox("Quit the Tracking program now !!!", ui::box::critical,
                          " - Computer Date ERROR -");
         form(ctx, "Form2").setVisible(false);
+        ctx.endedInFailure = true;
         endProgram(ctx);
         return;
     }

@@ -52,13 +52,16 @@ class TerminalBackend : public EventLoop, public Dialogs
     // The console beep.
     void beep();
 
-    // SIGTERM, SIGHUP and SIGINT set a flag. At the next loop turn after one arrived (also
-    // inside a modal box or an open menu) `onTerminate` runs once, then every loop is left
-    // and the terminal restored.
+    // Every catchable terminating signal but the program faults (SIGTERM, SIGHUP, SIGINT,
+    // SIGQUIT, SIGUSR1 ...) sets a flag. At the next loop turn after one arrived (also inside
+    // a modal box or an open menu) `onTerminate` runs once, then every loop is left and the
+    // terminal restored. SIGPIPE is ignored: a failed write is reported by the write.
     static void installSignalHandlers();
     std::function<void()> onTerminate;
     // Whether a termination signal ended the loop.
     bool terminated() const;
+    // The termination signal that arrived first, 0 when none did.
+    static int terminationSignal();
 
   private:
     struct Impl;

@@ -24,17 +24,25 @@ namespace ui
 namespace
 {
 
-void onTerminationSignal(int)
+void onTerminationSignal(int sig)
 {
-    terminal::terminationSignalled.store(true);
+    int none = 0;
+    terminal::terminationSignal.compare_exchange_strong(none, sig); // the first one counts
 }
+
+// Every signal whose default action ends the process and that a process may catch, apart
+// from the program faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS), after
+// which the program cannot go on to stop the drives through its loop.
+const int terminationSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,  SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU,
+                                  SIGXFSZ, SIGIO,   SIGPWR,    SIGSTKFLT};
 
 } // namespace
 
 namespace terminal
 {
 
-std::atomic<bool> terminationSignalled{false};
+std::atomic<int> terminationSignal{0};
 std::atomic<bool> signalHandlersWanted{false};
 
 void setTerminationHandlers()
@@ -45,15 +53,18 @@ void setTerminationHandlers()
     sa.sa_handler = onTerminationSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT})
+    for (const int sig : terminationSignals)
         sigaction(sig, &sa, nullptr);
+    // A write to a closed pipe or terminal is an error of that write, not the end of the
+    // program with its drives running.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace terminal
 
 void TerminalBackend::Impl::turn()
 {
-    if (terminationSignalled.load() && !terminated)
+    if (terminal::terminationSignal.load() != 0 && !terminated)
     {
         terminated = true;
         closing = true;
@@ -140,6 +151,11 @@ void TerminalBackend::installSignalHandlers()
 bool TerminalBackend::terminated() const
 {
     return impl_->terminated;
+}
+
+int TerminalBackend::terminationSignal()
+{
+    return terminal::terminationSignal.load();
 }
 
 } // namespace ui

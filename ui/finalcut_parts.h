@@ -47,8 +47,8 @@ std::size_t cells(int n);
 
 // ---- Signals (finalcut_loop.cpp) ----
 
-// Set by the termination signals, read at every loop turn.
-extern std::atomic<bool> terminationSignalled;
+// The first termination signal that arrived (0: none), read at every loop turn.
+extern std::atomic<int> terminationSignal;
 // installSignalHandlers was called: the handlers are installed again once the toolkit has
 // put its own in place while it takes the terminal.
 extern std::atomic<bool> signalHandlersWanted;
