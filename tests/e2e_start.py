@@ -137,7 +137,7 @@ class Quitting(StationTest):
         exit_code, flags = s.wait_exit()
         self.assertTerminalRestored(flags)
         self.assertNotIn("Frequency MHz", s.screen())
-        self.assertEqual(exit_code, 0)
+        self.assertEqual(exit_code, 1, "the program refused to run: a failure")
 
 
 if __name__ == "__main__":
