@@ -9,6 +9,7 @@
 #include "antenna/position_readout.h"
 #include "antenna/signal_level.h"
 #include "antenna/tracking_controller.h"
+#include "app/form_design.h"
 #include "app/steps.h"
 #include "base/number_format.h"
 
@@ -280,6 +281,18 @@ void controlStep(Context& ctx)
 void pauseDrives(Context& ctx)
 {
     antenna::pauseDrives(ctx.antenna, sender(ctx));
+}
+
+void antennaCommandsUnavailable(Context& ctx)
+{
+    ui::Forms& forms = ctx.forms;
+    forms.title("MenuControlP").setEnabled(false);
+    forms.item("MenuFichier", 2).setEnabled(false);
+    for (int i : {3, 6})
+    {
+        forms.item("MenuFenetre", i).setEnabled(false);
+        forms.form(displayWindowName(i)).setVisible(false);
+    }
 }
 
 void setAutoTrack(Context& ctx)

@@ -163,6 +163,8 @@ void validateSetup(Context& ctx)
     }
     else
     {
+        // Without a port every antenna command would end in the serial error.
+        antennaCommandsUnavailable(ctx);
         show(ctx, setup::dataErrorMessage());
     }
 }

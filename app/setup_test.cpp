@@ -281,17 +281,23 @@ TEST_F(SetupTest, TrackingSetupBoxShowsTheRotatorValues)
                         "Use VelorinSetup to modify these values !");
 }
 
-TEST_F(SetupTest, InvalidSetupShowsDataErrorAndLeavesTheMenusOn)
+TEST_F(SetupTest, InvalidSetupShowsDataErrorAndLeavesTheMenusOnButControl)
 {
     dir.write("Bad.DAT", homeWith("Frequency (MHz)", "100000"));
     openChooser();
     ASSERT_TRUE(clickListed("Bad.DAT"));
     p().ui.expectMessageBox();
-    p().ui.onBox = [this](const ui::ShownBox&)
+    // Every title is back but Control: no port is open for its commands.
+    auto titlesButControl = [this]
+    {
+        for (const char* t : titleObjects)
+            EXPECT_EQ(p().forms.title(t).enabled(), std::string(t) != "MenuControlP") << t;
+    };
+    p().ui.onBox = [this, titlesButControl](const ui::ShownBox&)
     {
         // The box comes once the chooser is gone and the menus are back.
         EXPECT_FALSE(chooser().visible());
-        EXPECT_TRUE(allTitlesEnabled());
+        titlesButControl();
     };
     ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
     ASSERT_EQ(p().ui.boxes().size(), 1u);
@@ -301,6 +307,43 @@ TEST_F(SetupTest, InvalidSetupShowsDataErrorAndLeavesTheMenusOn)
     EXPECT_EQ(box.type, ui::box::critical);
     EXPECT_FALSE(p().ctx.setupValid);
     EXPECT_FALSE(p().ctx.tracking.cycleRunning);
+    titlesButControl();
+}
+
+TEST_F(SetupTest, RefusedSetupWithAnInterfaceOffersNoAntennaCommand)
+{
+    // COM 1, and a frequency the checks refuse: no port is opened, no cycle runs.
+    std::string refused = homeWith("Frequency (MHz)", "100000");
+    const std::string port = "\"COM Port\",0";
+    refused.replace(refused.find(port), port.size(), "\"COM Port\",1");
+    dir.write("Bad.DAT", refused);
+    dir.copyFixture("Home.dat");
+    openChooser();
+    ASSERT_TRUE(clickListed("Bad.DAT"));
+    p().ui.expectMessageBox();
+    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_EQ(p().ui.takeBoxes().size(), 1u);
+    ASSERT_EQ(p().ctx.station.comPort, 1);
+    EXPECT_FALSE(p().ctx.link.portOpen);
+
+    // Each antenna command, by its key and by its menu, reaches nothing.
+    for (const ui::Shortcut& key : {ui::Shortcut::fn(1), ui::Shortcut::fn(3), ui::Shortcut::fn(5),
+                                    ui::Shortcut::fn(8), ui::Shortcut::ctrl('P')})
+        EXPECT_FALSE(p().ui.pressShortcut(key));
+    EXPECT_FALSE(p().ui.choose("MenuControl", 1));
+    EXPECT_FALSE(p().ui.choose("MenuFichier", 2));
+    EXPECT_FALSE(p().ui.choose("MenuFenetre", 3));
+    EXPECT_FALSE(p().ui.choose("MenuFenetre", 6));
+    EXPECT_FALSE(p().shown("FenetreAntenne"));
+    p().ui.runPasses(3);
+    EXPECT_TRUE(p().ui.boxes().empty()); // no serial error
+    EXPECT_FALSE(p().ctx.endRequested);
+
+    // File, New is still there, and a good setup brings the commands back.
+    ASSERT_TRUE(p().ui.choose("MenuFichier", 1));
+    ASSERT_TRUE(clickListed("Home.dat"));
+    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    EXPECT_TRUE(p().ctx.tracking.cycleRunning);
     EXPECT_TRUE(allTitlesEnabled());
 }
 

@@ -53,6 +53,10 @@ void readAntennaPosition(Context& ctx);
 void prepareTracking(Context& ctx);
 void controlStep(Context& ctx);
 void pauseDrives(Context& ctx);
+// No port is open and no cycle runs (a setup refused by its checks): the Control menu,
+// Parking and the Antenna and Level windows are out of reach until the next start of
+// tracking, as without an interface. Their check marks stay.
+void antennaCommandsUnavailable(Context& ctx);
 void setAutoTrack(Context& ctx);
 void positionAntenna(Context& ctx);
 void jogAntenna(Context& ctx, std::int32_t keyCode);
