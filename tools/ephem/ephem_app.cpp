@@ -2,7 +2,9 @@
 
 #include "dx/prefix_database.h"
 #include "setup/setup_file.h"
+#include "tools/ephem/day_summary.h"
 #include "tools/ephem/ephemeris.h"
+#include "tools/ephem/events.h"
 #include "tools/ephem/options.h"
 #include "tools/ephem/output.h"
 
@@ -14,7 +16,12 @@ namespace
 
 constexpr int exitOk = 0;
 constexpr int exitBadInput = 2;
-constexpr std::size_t maxRows = 200000;
+// The years the tracking program's series are made for: 1993 January 1 ... 2099 December 31.
+bool isInDesignRange(std::int64_t seconds)
+{
+    return seconds >= secondsSince1900({1993, 1, 1, 0, 0, 0}) &&
+           seconds < secondsSince1900({2100, 1, 1, 0, 0, 0});
+}
 constexpr std::int32_t defaultFrequencyMHz = 144;
 
 // The message box text with its carriage returns as line ends.
@@ -52,14 +59,36 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!o.setupFile.empty())
     {
         setup::StationSetup station;
-        // Only a regular file of a bounded size is read: no FIFO, no device.
-        if (setup::loadSetupFromFile(o.setupFile, station) != setup::ReadStatus::Ok)
+        // Only a regular file of a bounded size is read: no FIFO, no device. The tracking
+        // program goes on with what it read; a plan from half a file would mislead.
+        const setup::ReadStatus status = setup::loadSetupFromFile(o.setupFile, station);
+        if (status != setup::ReadStatus::Ok)
         {
-            err << asLines(setup::readErrorText(o.setupFile)) << "\n";
+            err << asLines(setup::readErrorText(o.setupFile)) << "\n"
+                << asLines(setup::dataErrorText()) << "\n";
+            return exitBadInput;
         }
         if (!setup::checkSetup(station))
         {
             err << asLines(setup::dataErrorText()) << "\n";
+            return exitBadInput;
+        }
+        const double longitude = station.longitudeHours * 15.0;
+        if (station.latitude < -90.0 || station.latitude > 90.0)
+        {
+            err << "velorin-ephem: " << o.setupFile
+                << ": latitude beyond +-90 degrees: " << station.latitude << "\n";
+            return exitBadInput;
+        }
+        if (longitude < -180.0 || longitude > 180.0)
+        {
+            err << "velorin-ephem: " << o.setupFile
+                << ": longitude beyond +-180 degrees: " << longitude << "\n";
+            return exitBadInput;
+        }
+        if (!o.precise && !poleLatitudeError(o.setupFile, station.latitude).empty())
+        {
+            err << "velorin-ephem: " << poleLatitudeError(o.setupFile, station.latitude) << "\n";
             return exitBadInput;
         }
         home = {station.latitude, station.longitudeHours, station.height, station.frequency};
@@ -98,54 +127,102 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return exitBadInput;
         }
         dx = DxStation{found.record.dxLatitude, found.record.dxLongitude};
-    }
-
-    std::vector<UtcTime> instants;
-    if (o.from)
-    {
-        const std::int64_t rows = (secondsSince1900(*o.to) - secondsSince1900(*o.from)) /
-                                      (o.stepMinutes.value_or(10) * 60) +
-                                  1;
-        if (rows > static_cast<std::int64_t>(maxRows))
+        if (!o.precise &&
+            !poleLatitudeError("--dx-prefix", static_cast<double>(dx->latitude)).empty())
         {
-            err << "velorin-ephem: planning table of " << rows << " rows; at most " << maxRows
-                << "\n";
+            err << "velorin-ephem: "
+                << poleLatitudeError("--dx-prefix", static_cast<double>(dx->latitude)) << "\n";
             return exitBadInput;
         }
-        instants = planningInstants(*o.from, *o.to, o.stepMinutes.value_or(10));
-    }
-    else
-    {
-        instants.push_back(o.utc.value_or(now));
     }
 
-    std::vector<Instant> rows;
-    std::vector<bool> marks;
-    for (const UtcTime& t : instants)
+    // The span of time asked for.
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    if (o.days)
     {
-        rows.push_back(computeInstant(home, o.source, dx, t));
-        if (o.from && dx && !o.json)
-        {
-            const Instant& r = rows.back();
-            marks.push_back(r.dx ? r.dx->bothSeeMoon : moonUpAtBoth(home, *dx, t));
-        }
-    }
-
-    if (o.json)
-    {
-        for (const Instant& r : rows)
-        {
-            out << jsonLine(r) << "\n";
-        }
+        const UtcTime day = o.from.value_or(o.utc.value_or(now));
+        first = secondsSince1900({day.year, day.month, day.day, 0, 0, 0});
+        last = first + static_cast<std::int64_t>(*o.days) * 86400;
     }
     else if (o.from)
     {
-        out << planningTable(rows, marks, dx.has_value());
+        first = secondsSince1900(*o.from);
+        last = secondsSince1900(*o.to);
     }
     else
     {
-        out << instantTable(rows.front(), home, dx);
+        first = last = secondsSince1900(o.utc.value_or(now));
     }
+    if (!o.precise && (!isInDesignRange(first) || !isInDesignRange(last)))
+    {
+        err << "velorin-ephem: warning: instants before 1993 or after 2099 are outside the "
+               "range the tracking program's series are made for (--precise holds there)\n";
+    }
+
+    PlanSettings settings;
+    settings.home = home;
+    settings.dx = dx;
+    settings.source = o.source;
+    settings.minElevation = o.minElevation;
+    settings.precise = o.precise;
+    settings.preciseSettings = {o.deltaTSeconds, o.pressureHPa, o.temperatureC};
+    Ephemeris ephemeris(settings);
+    const OutputFormat format =
+        o.json ? OutputFormat::Json : (o.csv ? OutputFormat::Csv : OutputFormat::Table);
+
+    if (o.days)
+    {
+        writeDaySummary(ephemeris, first, *o.days, format, out);
+        return exitOk;
+    }
+    if (!o.from)
+    {
+        const Sample s = ephemeris.sample(fromSecondsSince1900(first));
+        if (format == OutputFormat::Table)
+        {
+            out << instantTable(s, home, dx);
+        }
+        else
+        {
+            RowWriter writer(out, format, o.source, dx.has_value());
+            writer.row(s);
+        }
+        return exitOk;
+    }
+
+    const std::int64_t step = static_cast<std::int64_t>(o.stepMinutes.value_or(10)) * 60;
+    {
+        RowWriter writer(out, format, o.source, dx.has_value());
+        for (std::int64_t t = first; t <= last; t += step)
+        {
+            writer.row(ephemeris.sample(fromSecondsSince1900(t)));
+        }
+    }
+    if (format != OutputFormat::Table || o.source != astro::SourceKind::Moon)
+    {
+        return exitOk;
+    }
+
+    // Rise, set, transit and the windows, by root finding over the whole table.
+    const ElevationAt homeElevation = [&ephemeris](std::int64_t t)
+    { return ephemeris.moonElevation(false, t); };
+    const std::vector<MoonEvent> homeEvents =
+        findMoonEvents(homeElevation, first, last, o.minElevation);
+    out << eventsText("home station", homeEvents, o.minElevation);
+    if (dx)
+    {
+        const ElevationAt dxElevation = [&ephemeris](std::int64_t t)
+        { return ephemeris.moonElevation(true, t); };
+        const std::vector<MoonEvent> dxEvents =
+            findMoonEvents(dxElevation, first, last, o.minElevation);
+        out << eventsText("DX station", dxEvents, o.minElevation);
+        const std::vector<UpInterval> windows =
+            intersect(upIntervals(homeEvents, homeElevation(first) >= o.minElevation, first, last),
+                      upIntervals(dxEvents, dxElevation(first) >= o.minElevation, first, last));
+        out << windowsText(windows);
+    }
+    out.flush();
     return exitOk;
 }
 

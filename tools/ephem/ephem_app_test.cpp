@@ -1,5 +1,7 @@
 #include "tools/ephem/ephem_app.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -20,6 +22,164 @@ Outcome run(const std::vector<std::string>& args)
     std::ostringstream err;
     const int status = runEphem(args, out, err, {1994, 1, 1, 0, 0, 0});
     return {status, out.str(), err.str()};
+}
+
+// The test station's setup file with items replaced ({label, value}), or cut after n lines.
+std::string stationFile(const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& items,
+                        std::size_t keepLines = 1000)
+{
+    std::ifstream in("testdata/station.dat");
+    const std::string path = testing::TempDir() + name;
+    std::ofstream out(path);
+    std::string line;
+    for (std::size_t n = 0; n < keepLines && std::getline(in, line); ++n)
+    {
+        if (!line.empty() && line.back() == '\r')
+        {
+            line.pop_back();
+        }
+        for (const auto& [label, value] : items)
+        {
+            if (line.rfind("\"" + label + "\",", 0) == 0)
+            {
+                line = "\"" + label + "\"," + value;
+            }
+        }
+        out << line << "\r\n";
+    }
+    return path;
+}
+
+// Every way a command line or a setup file can mislead is refused: one line, status 2.
+TEST(EphemApp, RefusalsNameTheProblem)
+{
+    const std::string pole = stationFile("pole.dat", {{"Latitude degrees", "90"}});
+    const std::string beyondLat =
+        stationFile("beyond-lat.dat", {{"Latitude degrees", "89"}, {"Latitude minutes", "61"}});
+    const std::string beyondLon =
+        stationFile("beyond-lon.dat", {{"Longitude degrees", "190"}, {"Longitude E/W", "\"W\""}});
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--lat", "91", "--lon", "2"}, "--lat: latitude beyond +-90 degrees: 91"},
+        {{"--setup", beyondLat}, beyondLat + ": latitude beyond +-90 degrees: 90.0167"},
+        {{"--setup", beyondLon}, beyondLon + ": longitude beyond +-180 degrees: -190"},
+        {{"--lat", "90", "--lon", "2"},
+         "--lat: a latitude of exactly 90 degrees is computed only with --precise (the "
+         "tracking program's formula puts the observer at the other pole)"},
+        {{"--lat", "48", "--lon", "2", "--dx-lat", "-90", "--dx-lon", "0"},
+         "--dx-lat: a latitude of exactly -90 degrees is computed only with --precise (the "
+         "tracking program's formula puts the observer at the other pole)"},
+        {{"--setup", pole},
+         pole + ": a latitude of exactly 90 degrees is computed only with --precise (the "
+                "tracking program's formula puts the observer at the other pole)"},
+        {{"--setup", ""}, "--setup: empty value"},
+        {{"--locator", ""}, "--locator: empty value"},
+        {{"--lat", "48", "--lon", "2", "--dx-prefix", ""}, "--dx-prefix: empty value"},
+        {{"--lat", "", "--lon", "2"}, "--lat: not a number: "},
+        {{"--lat", "48", "--lon", "2", "--lat", "48"}, "--lat: given more than once"},
+        {{"--lat", "48", "--lon", "2", "--json", "--json"}, "--json: given more than once"},
+        {{"--lat", "0x30", "--lon", "2"}, "--lat: not a number: 0x30"},
+        {{"--lat", "48", "--lon", "2", "--freq", "0x510"},
+         "--freq: not a whole number of MHz in 0 ... 99999: 0x510"},
+        {{"--lat", "48", "--lon", "2", "--height", " 10"},
+         "--height: not a whole number of metres in -32768 ... 32767:  10"},
+        {{"--lat", "48", "--lon", "infinity"}, "--lon: not a number: infinity"},
+        {{"--lat", "48", "--lon", "2", "--utc", "2024-02-30"},
+         "--utc: the date does not exist: 2024-02-30"},
+        {{"--lat", "48", "--lon", "2", "--from", "2023-02-29T00:00:00", "--to", "2023-03-01"},
+         "--from: the date does not exist: 2023-02-29T00:00:00"},
+        {{"--lat", "48", "--lon", "2", "--utc", "2024-02-28T24:00:00"},
+         "--utc: the time of day does not exist: 2024-02-28T24:00:00"},
+        {{"--lat", "48", "--lon", "2", "--source", "Cassiopeia"},
+         "--source: unknown source: Cassiopeia"},
+        {{"--lat", "48", "--lon", "2", "--delta-t", "69"}, "--delta-t needs --precise"},
+        {{"--lat", "48", "--lon", "2", "--json", "--csv"}, "--json and --csv exclude each other"},
+        {{"--lat", "48", "--lon", "2", "--days", "3", "--to", "2027-01-01"},
+         "--days and --to exclude each other"},
+        {{"--lat", "48", "--lon", "2", "--min-el", "91"}, "--min-el: not in -5 ... 90 degrees: 91"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.error);
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "velorin-ephem: " + c.error + "\n");
+        EXPECT_EQ(o.out, "");
+    }
+    // What is refused without --precise is computed with it.
+    EXPECT_EQ(run({"--setup", pole, "--precise", "--utc", "1994-01-01"}).status, 0);
+    EXPECT_EQ(run({"--lat", "-90", "--lon", "0", "--precise", "--utc", "1994-01-01"}).status, 0);
+}
+
+TEST(EphemApp, ASetupFileReadOnlyInPartIsAnError)
+{
+    // The tracking program goes on with what it read; a plan from half a file would mislead.
+    const std::string cut = stationFile("cut.dat", {}, 20);
+    const Outcome o = run({"--setup", cut});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.rfind("Read Error : " + cut + " was not read !\n", 0), 0u) << o.err;
+    EXPECT_EQ(o.out, "");
+}
+
+TEST(EphemApp, HelpWinsOverEveryOtherOption)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--lat", "95", "--help"},
+          std::vector<std::string>{"--bogus", "--help", "--json", "--json"},
+          std::vector<std::string>{"--help", "--setup", ""}})
+    {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out.rfind("Usage: velorin-ephem", 0), 0u);
+        EXPECT_EQ(o.err, "");
+    }
+}
+
+TEST(EphemApp, InstantsOutsideTheSeriesRangeWarn)
+{
+    const std::string warning = "velorin-ephem: warning: instants before 1993 or after 2099 are "
+                                "outside the range the tracking program's series are made for "
+                                "(--precise holds there)\n";
+    struct Case
+    {
+        std::vector<std::string> args;
+        bool warns;
+    };
+    const Case cases[] = {
+        {{"--utc", "1992-12-31T23:59:59"}, true},
+        {{"--utc", "1993-01-01T00:00:00"}, false},
+        {{"--utc", "2099-12-31T23:59:59"}, false},
+        {{"--from", "2099-12-31T23:00:00", "--to", "2100-01-01T00:00:00", "--step", "60"}, true},
+        {{"--days", "2", "--utc", "2099-12-31T12:00:00"}, true},
+        {{"--utc", "1990-06-01T00:00:00", "--precise"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args = {"--lat", "48", "--lon", "2", "--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(args[6]);
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.err, c.warns ? warning : "");
+        EXPECT_NE(o.out, "");
+    }
+}
+
+TEST(EphemApp, AnotherSourceWithADxStationShowsNoDxColumnsOrWindows)
+{
+    const Outcome o =
+        run({"--lat", "48", "--lon", "2", "--dx-lat", "40", "--dx-lon", "-75", "--source", "Sun",
+             "--from", "1994-01-02T00:00:00", "--to", "1994-01-02T12:00:00", "--step", "60"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.find("DX"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find('*'), std::string::npos);
+    EXPECT_EQ(o.out.find("Moon"), std::string::npos);
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 14);
 }
 
 TEST(EphemApp, SetupFileGivesTheStation)

@@ -1,7 +1,11 @@
 #include "tools/ephem/ephemeris.h"
 
+#include "astro/coordinates.h"
 #include "astro/sources.h"
+#include "astro/time_base.h"
 #include "base/number_format.h"
+
+#include <cmath>
 
 namespace ephem
 {
@@ -53,48 +57,240 @@ Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
     return result;
 }
 
-bool moonUpAtBoth(const astro::HomeStation& home, const DxStation& dx, const UtcTime& utc)
+namespace
 {
-    const Instant moon = computeInstant(home, astro::SourceKind::Moon, dx, utc);
-    return moon.dx && moon.dx->bothSeeMoon;
+
+constexpr double moonRadiusM = 1737400.0;
+constexpr double moonReflectivity = 0.065;
+constexpr double speedOfLightMps = 299792458.0;
+constexpr double auKm = 149597870.7;
+constexpr double meanEarthRadiusKm = 6371.0088; // great circle between the stations, precise
+
+double wrap360(double degrees)
+{
+    const double wrapped = std::fmod(degrees, 360.0);
+    return wrapped < 0.0 ? wrapped + 360.0 : wrapped;
 }
 
-std::vector<MutualWindow> mutualWindows(const std::vector<UtcTime>& instants,
-                                        const std::vector<bool>& marks)
+// Angle between two directions given as right ascension and declination, degrees.
+double angularSeparation(double ra1, double dec1, double ra2, double dec2)
 {
-    std::vector<MutualWindow> windows;
-    bool open = false;
-    for (std::size_t i = 0; i < instants.size() && i < marks.size(); ++i)
-    {
-        if (marks[i] && !open)
-        {
-            windows.push_back({instants[i], instants[i], 0});
-            open = true;
-        }
-        else if (!marks[i])
-        {
-            open = false;
-        }
-        if (marks[i])
-        {
-            MutualWindow& w = windows.back();
-            w.end = instants[i];
-            w.lengthMinutes = (secondsSince1900(w.end) - secondsSince1900(w.start)) / 60;
-        }
-    }
-    return windows;
+    const double a1 = ra1 * M_PI / 180.0;
+    const double d1 = dec1 * M_PI / 180.0;
+    const double a2 = ra2 * M_PI / 180.0;
+    const double d2 = dec2 * M_PI / 180.0;
+    const double x = std::cos(d1) * std::sin(d2) - std::sin(d1) * std::cos(d2) * std::cos(a2 - a1);
+    const double y = std::cos(d2) * std::sin(a2 - a1);
+    const double z = std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos(a2 - a1);
+    return std::atan2(std::hypot(x, y), z) * 180.0 / M_PI;
 }
 
-std::vector<UtcTime> planningInstants(const UtcTime& from, const UtcTime& to, int stepMinutes)
+// Illuminated fraction of the Moon from its geocentric elongation from the Sun (degrees) and
+// the two geocentric distances.
+double illuminated(double elongation, double moonKm, double sunKm)
 {
-    std::vector<UtcTime> instants;
-    const std::int64_t last = secondsSince1900(to);
-    const std::int64_t step = static_cast<std::int64_t>(stepMinutes) * 60;
-    for (std::int64_t s = secondsSince1900(from); s <= last; s += step)
+    const double psi = elongation * M_PI / 180.0;
+    const double phase = std::atan2(sunKm * std::sin(psi), moonKm - sunKm * std::cos(psi));
+    return (1.0 + std::cos(phase)) / 2.0;
+}
+
+} // namespace
+
+double moonPathLossDb(double distanceKm, double frequencyMHz)
+{
+    const double d = distanceKm * 1000.0;
+    const double lambda = speedOfLightMps / (frequencyMHz * 1e6);
+    const double sigma = moonReflectivity * M_PI * moonRadiusM * moonRadiusM;
+    const double fourPi = 4.0 * M_PI;
+    return 10.0 * std::log10(fourPi * fourPi * fourPi * d * d * d * d / (lambda * lambda * sigma));
+}
+
+Ephemeris::Ephemeris(const PlanSettings& settings) : settings_(settings)
+{
+    if (settings_.precise)
     {
-        instants.push_back(fromSecondsSince1900(s));
+        model_ = std::make_unique<precise::Model>(settings_.preciseSettings);
     }
-    return instants;
+}
+
+Sample Ephemeris::sample(const UtcTime& utc)
+{
+    return settings_.precise ? preciseSample(utc) : designSample(utc);
+}
+
+Sample Ephemeris::designSample(const UtcTime& utc) const
+{
+    const PlanSettings& p = settings_;
+    const bool moon = p.source == astro::SourceKind::Moon;
+    const Instant i = computeInstant(p.home, p.source, moon ? p.dx : std::nullopt, utc);
+    const astro::AstronomyState& a = i.state;
+    Sample s;
+    s.utc = utc;
+    s.source = p.source;
+    s.dayNumber = i.dayNumber;
+    s.localSiderealTime = astro::toDegrees(a.localSiderealTime);
+    s.eclipticLongitude = astro::toDegrees(a.eclipticLongitude);
+    s.eclipticLatitude = astro::toDegrees(a.eclipticLatitude);
+    s.horizontalParallax = astro::toDegrees(a.horizontalParallax);
+    s.rightAscension = astro::toDegrees(a.rightAscension);
+    s.declination = astro::toDegrees(a.declination);
+    s.greenwichHourAngle =
+        wrap360(s.localSiderealTime - p.home.longitudeHours * 15.0 - s.rightAscension);
+    s.azimuth = i.home.azimuth;
+    s.elevation = i.home.elevation;
+    s.rotationDopplerFactor = static_cast<double>(a.rotationDopplerFactor);
+    s.dopplerHz = a.dopplerHz;
+    s.extraPathLoss = static_cast<double>(a.extraPathLoss);
+    s.azimuthCaption = i.sourceAzimuthCaption;
+    s.elevationCaption = i.sourceElevationCaption;
+    s.path = i.path;
+    if (p.source == astro::SourceKind::Sun)
+    {
+        s.distanceKm = astro::sunDistanceAu(a) * auKm;
+    }
+    if (moon)
+    {
+        s.distanceKm = astro::moonDistanceKm(a);
+        s.pathLossDb = moonPathLossDb(s.distanceKm, p.home.frequencyMHz);
+        astro::AstronomyState sun;
+        astro::updateSiderealTime(sun, timeOfDay(utc), p.home.longitudeHours);
+        astro::computeSunPosition(
+            sun, astro::Observer{p.home.latitude, p.home.longitudeHours, p.home.heightM});
+        s.sunMoonAngle =
+            angularSeparation(s.rightAscension, s.declination, astro::toDegrees(sun.rightAscension),
+                              astro::toDegrees(sun.declination));
+        s.illuminatedFraction =
+            illuminated(s.sunMoonAngle, s.distanceKm, astro::sunDistanceAu(sun) * auKm);
+    }
+    if (i.dx)
+    {
+        const astro::DxGeometry& g = *i.dx;
+        DxValues d;
+        d.azimuth = g.dxPosition.azimuth;
+        d.elevation = g.dxPosition.elevation;
+        if (g.bothSeeMoon)
+        {
+            d.dopplerHz = static_cast<double>(g.dxDopplerHz);
+            d.polarisationOffset = static_cast<double>(g.polarisationOffset);
+        }
+        d.stationDistanceKm = g.distanceKm;
+        d.bothUp = s.elevation >= p.minElevation && d.elevation >= p.minElevation;
+        d.captions = *i.dxCaptions;
+        s.dx = d;
+    }
+    return s;
+}
+
+precise::Station Ephemeris::homeStation() const
+{
+    const astro::HomeStation& h = settings_.home;
+    return {h.latitude, h.longitudeHours * 15.0, static_cast<double>(h.heightM)};
+}
+
+precise::Station Ephemeris::dxStation() const
+{
+    return {static_cast<double>(settings_.dx->latitude),
+            static_cast<double>(settings_.dx->longitude),
+            static_cast<double>(settings_.home.heightM)};
+}
+
+Sample Ephemeris::preciseSample(const UtcTime& utc)
+{
+    const PlanSettings& p = settings_;
+    precise::Model& m = *model_;
+    m.setInstant(secondsSince1900(utc));
+    const precise::Geocentric g = m.geocentric(p.source);
+    const precise::Station home = homeStation();
+    const precise::Topocentric h = m.topocentric(p.source, home);
+    const double gast = m.greenwichSiderealTime();
+
+    Sample s;
+    s.utc = utc;
+    s.source = p.source;
+    s.dayNumber = timeOfDay(utc).dayNumber;
+    s.localSiderealTime = wrap360(gast + home.longitude);
+    s.eclipticLongitude = g.eclipticLongitude;
+    s.eclipticLatitude = g.eclipticLatitude;
+    s.horizontalParallax = g.horizontalParallax;
+    s.rightAscension = g.rightAscension;
+    s.declination = g.declination;
+    s.greenwichHourAngle = wrap360(gast - g.rightAscension);
+    s.azimuth = h.azimuth;
+    s.elevation = h.elevation;
+    s.distanceKm = g.distanceKm;
+    s.azimuthCaption = base::formatPattern(s.azimuth, "##0.00");
+    s.elevationCaption = base::formatPattern(s.elevation, "##0.00");
+    if (p.source != astro::SourceKind::Moon)
+    {
+        return s;
+    }
+
+    const double hzPerMps = p.home.frequencyMHz * 1e6 / speedOfLightMps;
+    s.dopplerHz = -2.0 * hzPerMps * h.rangeRateMps;
+    s.rotationDopplerFactor = -2.0 * 1e6 / speedOfLightMps * h.rotationRangeRateMps;
+    const float extraLoss = astro::extraPathLossDb(h.distanceKm);
+    s.extraPathLoss = static_cast<double>(extraLoss);
+    s.pathLossDb = moonPathLossDb(h.distanceKm, p.home.frequencyMHz);
+    s.sunMoonAngle = m.sunMoonAngle();
+    s.illuminatedFraction = m.illuminatedFraction();
+    s.path =
+        PathCaptions{base::formatPattern(static_cast<double>(base::toInt32(s.dopplerHz)), "####0"),
+                     base::formatPattern(extraLoss, "#0.00")};
+
+    if (p.dx)
+    {
+        const precise::Station dx = dxStation();
+        const precise::Topocentric t = m.topocentric(astro::SourceKind::Moon, dx);
+        DxValues d;
+        d.azimuth = t.azimuth;
+        d.elevation = t.elevation;
+        d.bothUp = s.elevation >= p.minElevation && d.elevation >= p.minElevation;
+        d.captions.azimDx = base::formatPattern(d.azimuth, "##0.00");
+        d.captions.elevDx = base::formatPattern(d.elevation, "##0.00");
+        if (s.elevation >= 0.0 && d.elevation >= 0.0)
+        {
+            d.dopplerHz = -hzPerMps * (h.rangeRateMps + t.rangeRateMps);
+            const float homePolarisation =
+                astro::stationPolarisationAngle(home.latitude, h.azimuth, h.elevation);
+            const float dxPolarisation =
+                astro::stationPolarisationAngle(dx.latitude, t.azimuth, t.elevation);
+            const float offset = astro::foldPolarisationOffset(homePolarisation - dxPolarisation);
+            d.polarisationOffset = static_cast<double>(offset);
+            d.captions.dopplerDx =
+                base::formatPattern(static_cast<double>(base::toInt32(*d.dopplerHz)), "####0");
+            d.captions.polarDx = base::formatPattern(offset, "##0.0");
+        }
+        d.stationDistanceKm =
+            meanEarthRadiusKm *
+            angularSeparation(home.longitude, home.latitude, dx.longitude, dx.latitude) * M_PI /
+            180.0;
+        d.captions.distance = base::formatPattern(d.stationDistanceKm, "####0");
+        s.dx = d;
+    }
+    return s;
+}
+
+double Ephemeris::moonElevation(bool atDx, std::int64_t secondsSince1900)
+{
+    const PlanSettings& p = settings_;
+    if (p.precise)
+    {
+        model_->setInstant(secondsSince1900);
+        return model_->topocentric(astro::SourceKind::Moon, atDx ? dxStation() : homeStation())
+            .elevation;
+    }
+    // As the DX geometry holds the DX station: single-precision coordinates, the home height.
+    const astro::Observer observer =
+        atDx ? astro::Observer{static_cast<double>(p.dx->latitude),
+                               static_cast<double>(p.dx->longitude / 15.0f), p.home.heightM}
+             : astro::Observer{p.home.latitude, p.home.longitudeHours, p.home.heightM};
+    astro::AstronomyState state;
+    bool moonRefresh = true;
+    bool sunRefresh = true;
+    return astro::updateSourcePosition(state, astro::SourceKind::Moon, observer,
+                                       timeOfDay(fromSecondsSince1900(secondsSince1900)),
+                                       moonRefresh, sunRefresh, p.home.frequencyMHz)
+        .elevation;
 }
 
 } // namespace ephem

@@ -5,8 +5,10 @@
 #include "astro/astronomy_state.h"
 #include "astro/dx_geometry.h"
 #include "astro/path_quantities.h"
+#include "tools/ephem/precise.h"
 #include "tools/ephem/utc_time.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,22 +57,82 @@ struct Instant
 Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
                        const std::optional<DxStation>& dx, const UtcTime& utc);
 
-// True when the Moon is at or above the horizon at both stations at the instant.
-bool moonUpAtBoth(const astro::HomeStation& home, const DxStation& dx, const UtcTime& utc);
+// Total two-way path loss of the Moon echo between isotropic antennas, dB, by the radar
+// equation (4 pi)^3 d^4 / (lambda^2 sigma) with sigma = 0.065 pi R^2 (the Moon a sphere of
+// radius R = 1737.4 km and reflectivity 0.065).
+//   distanceKm  station to Moon
+double moonPathLossDb(double distanceKm, double frequencyMHz);
 
-// A run of consecutive table rows with the Moon up at both stations.
-struct MutualWindow
+// The Moon seen from the DX station.
+struct DxValues
 {
-    UtcTime start;
-    UtcTime end;
-    std::int64_t lengthMinutes; // end - start
+    double azimuth = 0.0;                     // degrees
+    double elevation = 0.0;                   // degrees
+    std::optional<double> dopplerHz;          // home -> Moon -> DX; when both see the Moon
+    std::optional<double> polarisationOffset; // degrees, -90 ... 90; likewise
+    double stationDistanceKm = 0.0;           // great circle home to DX
+    bool bothUp = false;                      // the Moon at or above the minimum elevation at both
+    DxCaptions captions;
 };
 
-// Windows from the rows' instants and marks, in order.
-std::vector<MutualWindow> mutualWindows(const std::vector<UtcTime>& instants,
-                                        const std::vector<bool>& marks);
+// One row of the output: the same quantities in both modes, angles in degrees.
+struct Sample
+{
+    UtcTime utc;
+    astro::SourceKind source = astro::SourceKind::Moon;
+    double dayNumber = 0.0;
+    double localSiderealTime = 0.0;
+    double eclipticLongitude = 0.0;
+    double eclipticLatitude = 0.0;
+    double horizontalParallax = 0.0;
+    double rightAscension = 0.0; // geocentric, of date
+    double declination = 0.0;
+    double greenwichHourAngle = 0.0; // 0 ... 360
+    double azimuth = 0.0;            // at the home station
+    double elevation = 0.0;
+    double distanceKm = 0.0;            // geocentric; 0 for a radio source
+    double rotationDopplerFactor = 0.0; // Hz per MHz
+    double dopplerHz = 0.0;
+    double extraPathLoss = 0.0;       // dB
+    double pathLossDb = 0.0;          // Moon only
+    double sunMoonAngle = 0.0;        // Moon only, degrees
+    double illuminatedFraction = 0.0; // Moon only
+    std::string azimuthCaption;       // "##0.00"
+    std::string elevationCaption;     // "##0.00"
+    std::optional<PathCaptions> path; // Moon only
+    std::optional<DxValues> dx;       // Moon with a DX station only
+};
 
-// Instants from..to every stepMinutes; to is included when it falls on a step.
-std::vector<UtcTime> planningInstants(const UtcTime& from, const UtcTime& to, int stepMinutes);
+struct PlanSettings
+{
+    astro::HomeStation home;
+    std::optional<DxStation> dx;
+    astro::SourceKind source = astro::SourceKind::Moon;
+    double minElevation = 0.0; // degrees
+    bool precise = false;
+    precise::Settings preciseSettings;
+};
+
+// The rows in the tracking program's numbers, or (precise) in ERFA's.
+class Ephemeris
+{
+  public:
+    explicit Ephemeris(const PlanSettings& settings);
+
+    const PlanSettings& settings() const { return settings_; }
+    Sample sample(const UtcTime& utc);
+
+    // The Moon's elevation at the home or the DX station, degrees, as a row would show it.
+    double moonElevation(bool atDx, std::int64_t secondsSince1900);
+
+  private:
+    Sample designSample(const UtcTime& utc) const;
+    Sample preciseSample(const UtcTime& utc);
+    precise::Station homeStation() const;
+    precise::Station dxStation() const;
+
+    PlanSettings settings_;
+    std::unique_ptr<precise::Model> model_;
+};
 
 } // namespace ephem

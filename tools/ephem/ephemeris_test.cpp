@@ -1,5 +1,8 @@
+#include "astro/coordinates.h"
+#include "astro/path_quantities.h"
 #include "tools/ephem/ephemeris.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace ephem
@@ -75,35 +78,72 @@ TEST(ComputeInstant, OtherSourcesHaveNoPathOrDxValues)
     EXPECT_EQ(i.state.dopplerHz, 0);
 }
 
-TEST(Planning, InstantsIncludeTheLastOnAStep)
+// The rows of both modes: the same quantities, the design's to the digit without --precise.
+TEST(EphemerisSample, DesignModeIsTheTrackingProgramsNumbers)
 {
-    const auto rows = planningInstants({1994, 1, 1, 23, 40, 0}, {1994, 1, 2, 0, 20, 0}, 20);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1], (UtcTime{1994, 1, 2, 0, 0, 0}));
-    EXPECT_EQ(planningInstants({1994, 1, 1, 0, 0, 0}, {1994, 1, 1, 0, 25, 0}, 10).size(), 3u);
-    EXPECT_EQ(planningInstants({1994, 1, 1, 0, 0, 0}, {1994, 1, 1, 0, 0, 0}, 10).size(), 1u);
+    PlanSettings settings;
+    settings.home = home;
+    settings.dx = dx;
+    Ephemeris ephemeris(settings);
+    const UtcTime t{1994, 1, 2, 5, 0, 0};
+    const Sample s = ephemeris.sample(t);
+    const Instant i = computeInstant(home, astro::SourceKind::Moon, dx, t);
+    EXPECT_EQ(s.azimuth, i.home.azimuth);
+    EXPECT_EQ(s.elevation, i.home.elevation);
+    EXPECT_EQ(s.dopplerHz, i.state.dopplerHz);
+    EXPECT_EQ(s.extraPathLoss, static_cast<double>(i.state.extraPathLoss));
+    EXPECT_EQ(s.declination, astro::toDegrees(i.state.declination));
+    EXPECT_EQ(s.azimuthCaption, "212.65");
+    ASSERT_TRUE(s.dx.has_value());
+    EXPECT_EQ(s.dx->captions.dopplerDx, "1040");
+    EXPECT_EQ(*s.dx->dopplerHz, static_cast<double>(i.dx->dxDopplerHz));
+    EXPECT_TRUE(s.dx->bothUp);
+    // The design's elevations for the rise and set search are the rows' own.
+    EXPECT_EQ(ephemeris.moonElevation(false, secondsSince1900(t)), s.elevation);
+    EXPECT_EQ(ephemeris.moonElevation(true, secondsSince1900(t)), s.dx->elevation);
+
+    // The planner's quantities. Greenwich hour angle = local sidereal time - longitude - RA.
+    EXPECT_NEAR(s.greenwichHourAngle,
+                std::fmod(s.localSiderealTime - 2.0 - s.rightAscension + 720.0, 360.0), 1e-9);
+    EXPECT_NEAR(s.distanceKm, astro::moonDistanceKm(i.state), 1e-9);
+    EXPECT_NEAR(s.pathLossDb, moonPathLossDb(s.distanceKm, 1296), 1e-12);
+    // Five days after the full Moon of 1993 December 28; ERFA's Sun and Moon as the check.
+    settings.precise = true;
+    const Sample precise = Ephemeris(settings).sample(t);
+    EXPECT_NEAR(s.sunMoonAngle, precise.sunMoonAngle, 0.05);
+    EXPECT_NEAR(s.illuminatedFraction, precise.illuminatedFraction, 0.002);
+    EXPECT_NEAR(s.illuminatedFraction, 0.80, 0.01);
+    settings.precise = false;
+
+    settings.minElevation = 35.0; // the DX station has the Moon at 29.76 degrees
+    EXPECT_FALSE(Ephemeris(settings).sample(t).dx->bothUp);
 }
 
-TEST(Planning, MutualWindowsAreRunsOfMarks)
+TEST(EphemerisSample, OtherSourcesHaveNoDxValues)
 {
-    const auto instants = planningInstants({1994, 1, 1, 0, 0, 0}, {1994, 1, 1, 1, 30, 0}, 10);
-    const std::vector<bool> marks = {true, true, false, false, true, true, true, false, true, true};
-    const auto windows = mutualWindows(instants, marks);
-    ASSERT_EQ(windows.size(), 3u);
-    EXPECT_EQ(windows[0].start, instants[0]);
-    EXPECT_EQ(windows[0].end, instants[1]);
-    EXPECT_EQ(windows[0].lengthMinutes, 10);
-    EXPECT_EQ(windows[1].start, instants[4]);
-    EXPECT_EQ(windows[1].lengthMinutes, 20);
-    EXPECT_EQ(windows[2].end, instants[9]);
-    EXPECT_TRUE(mutualWindows(instants, std::vector<bool>(instants.size(), false)).empty());
+    PlanSettings settings;
+    settings.home = home;
+    settings.dx = dx;
+    settings.source = astro::SourceKind::Sun;
+    for (const bool precise : {false, true})
+    {
+        SCOPED_TRACE(precise ? "precise" : "design");
+        settings.precise = precise;
+        const Sample s = Ephemeris(settings).sample({1994, 1, 1, 12, 0, 0});
+        EXPECT_FALSE(s.dx.has_value());
+        EXPECT_FALSE(s.path.has_value());
+        EXPECT_NEAR(s.distanceKm, 147.1e6, 0.1e6); // near perihelion
+    }
 }
 
-TEST(Planning, MoonUpAtBothFollowsBothElevations)
+// Radar equation, worked by hand: 144 MHz, 384400 km, sigma = 0.065 pi 1737.4^2 km^2.
+TEST(PathLoss, RadarEquationWithTheMoonsReflectivity)
 {
-    // 05:00: both see the Moon. The antipode of the home station never shares it.
-    EXPECT_TRUE(moonUpAtBoth(home, dx, {1994, 1, 2, 5, 0, 0}));
-    EXPECT_FALSE(moonUpAtBoth(home, {-48.0f, -178.0f}, {1994, 1, 2, 5, 0, 0}));
+    EXPECT_NEAR(moonPathLossDb(384400.0, 144.0), 252.10, 0.01);
+    // 20 dB per decade of frequency, 40 dB per decade of distance.
+    EXPECT_NEAR(moonPathLossDb(384400.0, 1440.0) - moonPathLossDb(384400.0, 144.0), 20.0, 1e-9);
+    EXPECT_NEAR(moonPathLossDb(406000.0, 144.0) - moonPathLossDb(357000.0, 144.0),
+                40.0 * std::log10(406000.0 / 357000.0), 1e-9);
 }
 
 } // namespace

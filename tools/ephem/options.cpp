@@ -2,8 +2,11 @@
 
 #include "astro/locator.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -17,10 +20,61 @@ constexpr const char* sourceNames[] = {"moon",          "sun",      "cassiopeia-
                                        "sagittarius-a", "cygnus-a", "omega17",
                                        "taurus-a",      "pictor-a", "cold-sky"};
 
+// Plain decimal: an optional sign, digits with at most one point, an optional exponent. No
+// blanks, no hexadecimal, no "inf" or "nan".
+bool isDecimal(const std::string& text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    {
+        ++i;
+    }
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+        {
+            ++digits;
+        }
+        else if (c == '.' && !point)
+        {
+            point = true;
+        }
+        else
+        {
+            break;
+        }
+    }
+    if (digits == 0)
+    {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+    {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        {
+            ++i;
+        }
+        const std::size_t exponentStart = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        {
+            ++i;
+        }
+        if (i == exponentStart)
+        {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
 // A whole decimal text as a finite double, or nullopt.
 std::optional<double> parseReal(const std::string& text)
 {
-    if (text.empty())
+    if (!isDecimal(text))
     {
         return std::nullopt;
     }
@@ -36,7 +90,7 @@ std::optional<double> parseReal(const std::string& text)
 
 std::optional<long long> parseInteger(const std::string& text, long long low, long long high)
 {
-    if (text.empty())
+    if (!isDecimal(text) || text.find_first_of(".eE") != std::string::npos)
     {
         return std::nullopt;
     }
@@ -94,11 +148,43 @@ std::string setLongitude(std::optional<double>& field, const char* option, const
 
 std::string setTime(std::optional<UtcTime>& field, const char* option, const std::string& v)
 {
-    field = parseUtc(v);
-    if (!field)
+    const UtcParse parsed = readUtc(v);
+    field = parsed.time;
+    switch (parsed.problem)
     {
-        return std::string(option) + ": malformed time (YYYY-MM-DDThh:mm:ss): " + v;
+    case UtcProblem::None:
+        return "";
+    case UtcProblem::NoSuchDate:
+        return std::string(option) + ": the date does not exist: " + v;
+    case UtcProblem::NoSuchTime:
+        return std::string(option) + ": the time of day does not exist: " + v;
+    case UtcProblem::Malformed:
+        break;
     }
+    return std::string(option) + ": malformed time (YYYY-MM-DDThh:mm:ss): " + v;
+}
+
+std::string setReal(double& field, const char* option, const std::string& v, double low,
+                    double high, const char* unit)
+{
+    const auto value = parseReal(v);
+    if (!value)
+    {
+        return std::string(option) + ": not a number: " + v;
+    }
+    if (*value < low || *value > high)
+    {
+        char range[80];
+        std::snprintf(range, sizeof range, ": not in %g ... %g %s: ", low, high, unit);
+        return std::string(option) + range + v;
+    }
+    field = *value;
+    return "";
+}
+
+std::string setFlag(bool& field)
+{
+    field = true;
     return "";
 }
 
@@ -170,7 +256,8 @@ const OptionRow optionTable[] = {
          return "";
      },
      "moon (default), sun, cassiopeia-a, sagittarius-a, cygnus-a, omega17,\n"
-     "taurus-a, pictor-a or cold-sky"},
+     "taurus-a, pictor-a or cold-sky, or as the Sources menu writes them\n"
+     "(\"Cassiopeia-A\", \"Cold Sky\"), in any case"},
     {"--dx-lat", "DEG",
      [](Options& o, const std::string& v) { return setLatitude(o.dxLatitude, "--dx-lat", v); },
      "DX station latitude, decimal degrees, north positive"},
@@ -216,14 +303,65 @@ const OptionRow optionTable[] = {
          return "";
      },
      "minutes between the rows of a planning table (default 10)"},
-    {"--json", nullptr,
-     [](Options& o, const std::string&) -> std::string
+    {"--days", "N",
+     [](Options& o, const std::string& v) -> std::string
      {
-         o.json = true;
+         const auto value = parseInteger(v, 1, 3660);
+         if (!value)
+         {
+             return "--days: not a whole number of days in 1 ... 3660: " + v;
+         }
+         o.days = static_cast<int>(*value);
          return "";
      },
-     "one JSON object per line and instant instead of the table"},
+     "one line a day for N days from 0h UTC of the date of --from or --utc\n"
+     "(default today): the Moon's rise and set at both stations, the mutual\n"
+     "window, the maximum elevation and, at the home transit, declination,\n"
+     "distance and path loss"},
+    {"--min-el", "DEG",
+     [](Options& o, const std::string& v)
+     { return setReal(o.minElevation, "--min-el", v, -5.0, 90.0, "degrees"); },
+     "local horizon of both stations, degrees (default 0): the Moon is up at or\n"
+     "above it for the Both column, rise, set and the windows"},
+    {"--precise", nullptr, [](Options& o, const std::string&) { return setFlag(o.precise); },
+     "compute with ERFA instead of the tracking program's series (same columns\n"
+     "and keys): IAU 2006/2000A precession-nutation, the Earth rotation angle,\n"
+     "ERFA's Moon and Earth ephemerides, WGS84 stations, refraction at every\n"
+     "elevation, Doppler from the rate of change of the distances"},
+    {"--delta-t", "SECONDS",
+     [](Options& o, const std::string& v) -> std::string
+     {
+         double value = 0.0;
+         const std::string error = setReal(value, "--delta-t", v, -1000.0, 1000.0, "seconds");
+         if (error.empty())
+         {
+             o.deltaTSeconds = value;
+         }
+         return error;
+     },
+     "with --precise: TT - UT1 in seconds instead of the table of observed\n"
+     "values (1970 ... 2026, extrapolated linearly beyond)"},
+    {"--pressure", "HPA",
+     [](Options& o, const std::string& v)
+     { return setReal(o.pressureHPa, "--pressure", v, 0.0, 1200.0, "hPa"); },
+     "with --precise: air pressure at the stations for the refraction, hPa\n"
+     "(default 1013.25; 0 turns the refraction off)"},
+    {"--temperature", "DEGC",
+     [](Options& o, const std::string& v)
+     { return setReal(o.temperatureC, "--temperature", v, -60.0, 50.0, "degC"); },
+     "with --precise: air temperature for the refraction, degC (default 10)"},
+    {"--json", nullptr, [](Options& o, const std::string&) { return setFlag(o.json); },
+     "one JSON object per line and row instead of the table (keys below)"},
+    {"--csv", nullptr, [](Options& o, const std::string&) { return setFlag(o.csv); },
+     "comma-separated rows with a header row instead of the table"},
 };
+
+// Options that keep what they read as texts: an empty one would silently mean "not given".
+bool takesText(const std::string& name)
+{
+    return name == "--setup" || name == "--locator" || name == "--dx-locator" ||
+           name == "--dx-prefix" || name == "--dxcc";
+}
 
 // Combinations and locators, once every option has been read.
 std::string checkCombinations(Options& o)
@@ -280,6 +418,49 @@ std::string checkCombinations(Options& o)
         o.dxLongitude = centre->longitude;
     }
 
+    if (!o.precise)
+    {
+        if (o.latitude)
+        {
+            const std::string error = poleLatitudeError("--lat", *o.latitude);
+            if (!error.empty())
+            {
+                return error;
+            }
+        }
+        if (o.dxLatitude)
+        {
+            const std::string error = poleLatitudeError("--dx-lat", *o.dxLatitude);
+            if (!error.empty())
+            {
+                return error;
+            }
+        }
+        if (o.deltaTSeconds)
+        {
+            return "--delta-t needs --precise";
+        }
+    }
+    if (o.json && o.csv)
+    {
+        return "--json and --csv exclude each other";
+    }
+    if (o.days)
+    {
+        if (o.to)
+        {
+            return "--days and --to exclude each other";
+        }
+        if (o.stepMinutes)
+        {
+            return "--step and --days exclude each other";
+        }
+        if (o.from && o.utc)
+        {
+            return "--utc and --from exclude each other";
+        }
+        return "";
+    }
     if (o.from.has_value() != o.to.has_value())
     {
         return o.from ? "--from needs --to" : "--to needs --from";
@@ -308,9 +489,14 @@ const char* sourceOptionName(astro::SourceKind kind)
 
 std::optional<astro::SourceKind> sourceFromOptionName(const std::string& name)
 {
+    // Lower case, blanks as hyphens: "Cold Sky" is "cold-sky".
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c)
+                   { return c == ' ' ? '-' : static_cast<char>(std::tolower(c)); });
     for (int i = 0; i < 9; ++i)
     {
-        if (name == sourceNames[i])
+        if (key == sourceNames[i])
         {
             return static_cast<astro::SourceKind>(i);
         }
@@ -318,9 +504,26 @@ std::optional<astro::SourceKind> sourceFromOptionName(const std::string& name)
     return std::nullopt;
 }
 
+std::string poleLatitudeError(const std::string& what, double latitude)
+{
+    if (latitude != 90.0 && latitude != -90.0)
+    {
+        return "";
+    }
+    return what + ": a latitude of exactly " + (latitude > 0 ? "90" : "-90") +
+           " degrees is computed only with --precise (the tracking program's formula puts "
+           "the observer at the other pole)";
+}
+
 ParsedOptions parseOptions(const std::vector<std::string>& args)
 {
     Options o;
+    if (std::find(args.begin(), args.end(), "--help") != args.end())
+    {
+        o.help = true;
+        return {o, ""};
+    }
+    std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const OptionRow* row = nullptr;
@@ -343,16 +546,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
                 return {std::nullopt, args[i] + " needs a value (" + row->valueName + ")"};
             }
             value = args[++i];
+            if (value.empty() && takesText(row->name))
+            {
+                return {std::nullopt, args[i - 1] + ": empty value"};
+            }
         }
+        if (std::find(seen.begin(), seen.end(), row->name) != seen.end())
+        {
+            return {std::nullopt, std::string(row->name) + ": given more than once"};
+        }
+        seen.push_back(row->name);
         const std::string error = row->set(o, value);
         if (!error.empty())
         {
             return {std::nullopt, error};
         }
-    }
-    if (o.help)
-    {
-        return {o, ""};
     }
     const std::string error = checkCombinations(o);
     if (!error.empty())
@@ -392,6 +600,33 @@ std::string helpText()
         }
         text += left + help + "\n";
     }
+    text += "\nOutput: a readout of one instant, or a planning table (--from/--to) with the\n"
+            "Moon's rise, set and transit at each station and the mutual windows after it, edges\n"
+            "found by root finding to the minute whatever the step, and marked where the\n"
+            "table's ends cut them; or the per-day summary (--days). Rows are written as they\n"
+            "are computed, without a limit on their number. Path dB is the total two-way loss\n"
+            "between isotropic antennas by the radar equation, with the Moon a sphere of radius\n"
+            "1737.4 km and reflectivity 0.065; Loss dB the tracking program's extra loss against\n"
+            "the Moon at 357000 km. With the Sun or a radio source the DX columns are left out:\n"
+            "the DX geometry is the Moon's.\n\n"
+            "JSON keys (--json), one object per row: utc; dayNumber (days from 1900 Jan 0.5);\n"
+            "localSiderealTime, eclipticLongitude, eclipticLatitude, horizontalParallax,\n"
+            "rightAscension, declination, greenwichHourAngle, sourceAzimuth, sourceElevation\n"
+            "(degrees; azimuth from north through east, geocentric right ascension and\n"
+            "declination of date, topocentric azimuth and elevation with refraction);\n"
+            "distanceKm (geocentric, km; 0 for a radio source); rotationDopplerFactor (Hz per\n"
+            "MHz, two-way, from the station's rotation); dopplerHz (Hz, the own echo, positive\n"
+            "when it comes back higher); extraPathLoss, pathLossDb (dB); and for the Moon\n"
+            "sunMoonAngle (degrees) and illuminatedFraction (0 ... 1). With a DX station and\n"
+            "the Moon: dxAzimuth, dxElevation (degrees), dxDopplerHz (Hz, home -> Moon -> DX,\n"
+            "null unless both stations see the Moon), polarisationOffset (degrees, null\n"
+            "likewise), stationDistanceKm (km) and bothUp (true when the Moon is at or above\n"
+            "--min-el at both). captions: the texts the tracking program's windows show.\n\n"
+            "Without --precise every number is the tracking program's (its series are made\n"
+            "for 1993 ... 2099: instants outside warn). With --precise: UTC to TT by ERFA's\n"
+            "leap seconds, UT1 = TT - delta T from a table of observed values (1970 ... 2026;\n"
+            "before and after it extrapolated linearly with the slope of its first and last\n"
+            "ten years; --delta-t overrides), no polar motion.\n";
     text += "\nExit status: 0 done, 2 bad input or an invalid setup file.\n";
     return text;
 }

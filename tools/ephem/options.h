@@ -39,7 +39,21 @@ struct Options
     std::optional<UtcTime> to;
     std::optional<int> stepMinutes;
 
+    // Per-day summary of this many days from 0h UTC of the date of --from, --utc or now.
+    std::optional<int> days;
+
+    // A local horizon, degrees: the Moon counts as up at a station at or above it (both
+    // stations, rows, rise/set and windows).
+    double minElevation = 0.0;
+
+    // ERFA instead of the tracking program's series.
+    bool precise = false;
+    std::optional<double> deltaTSeconds; // TT - UT1 instead of the table's value
+    double pressureHPa = 1013.25;        // refraction
+    double temperatureC = 10.0;
+
     bool json = false;
+    bool csv = false;
 };
 
 struct ParsedOptions
@@ -48,14 +62,21 @@ struct ParsedOptions
     std::string error;
 };
 
-// Parses the arguments after the program name; checks values and combinations.
+// Parses the arguments after the program name; checks values and combinations. --help
+// anywhere wins over everything else; an option given twice, an empty value or a number that
+// is not plain decimal is refused.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 // The --help text.
 std::string helpText();
 
-// Command-line name of a source ("moon", "cassiopeia-a", ...), and back.
+// Command-line name of a source ("moon", "cassiopeia-a", ...), and back: the command-line name
+// or the Sources menu caption ("Cassiopeia-A", "Cold Sky"), in any case.
 const char* sourceOptionName(astro::SourceKind kind);
 std::optional<astro::SourceKind> sourceFromOptionName(const std::string& name);
+
+// The message for a latitude of exactly +-90 degrees outside --precise, or empty.
+//   what  "--lat", "--dx-lat" or the setup file's name
+std::string poleLatitudeError(const std::string& what, double latitude);
 
 } // namespace ephem

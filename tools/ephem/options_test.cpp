@@ -41,7 +41,12 @@ TEST(Options, SourceNamesRoundTrip)
         const auto kind = static_cast<astro::SourceKind>(i);
         EXPECT_EQ(sourceFromOptionName(sourceOptionName(kind)), kind);
     }
-    EXPECT_FALSE(sourceFromOptionName("Moon").has_value());
+    // Also as the Sources menu writes them, in any case.
+    EXPECT_EQ(sourceFromOptionName("Cassiopeia-A"), astro::SourceKind::CassiopeiaA);
+    EXPECT_EQ(sourceFromOptionName("COLD SKY"), astro::SourceKind::ColdSky);
+    EXPECT_EQ(sourceFromOptionName("Moon"), astro::SourceKind::Moon);
+    EXPECT_FALSE(sourceFromOptionName("cold  sky").has_value());
+    EXPECT_FALSE(sourceFromOptionName("").has_value());
 }
 
 // Each bad command line gives one line naming the problem.

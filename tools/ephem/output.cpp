@@ -1,9 +1,10 @@
 #include "tools/ephem/output.h"
 
-#include "astro/coordinates.h"
 #include "astro/sources.h"
-#include "tools/ephem/options.h"
+#include "base/number_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace ephem
@@ -12,12 +13,7 @@ namespace ephem
 namespace
 {
 
-std::string number(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
+constexpr std::size_t flushBytes = 1 << 16;
 
 // Captions and times hold no characters that need escaping beyond these.
 std::string quoted(const std::string& text)
@@ -36,8 +32,22 @@ std::string quoted(const std::string& text)
 
 void addNumber(std::string& out, const char* key, double value)
 {
-    out += ",";
-    out += quoted(key) + ":" + number(value);
+    out += ",\"";
+    out += key;
+    out += "\":";
+    out += shortestNumber(value);
+}
+
+void addOptional(std::string& out, const char* key, const std::optional<double>& value)
+{
+    if (value)
+    {
+        addNumber(out, key, *value);
+        return;
+    }
+    out += ",\"";
+    out += key;
+    out += "\":null";
 }
 
 void addCaption(std::string& out, bool& first, const char* key, const std::string& text)
@@ -71,45 +81,85 @@ std::string fixed(double value, int decimals)
     return text;
 }
 
-std::string duration(std::int64_t minutes)
+bool hasDistance(astro::SourceKind source)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(minutes / 60),
-                  static_cast<long long>(minutes % 60));
-    return text;
+    return source == astro::SourceKind::Moon || source == astro::SourceKind::Sun;
+}
+
+std::vector<std::string> headerCells(astro::SourceKind source, bool withDx)
+{
+    std::vector<std::string> header = {"UTC", "Az deg", "El deg", "Dec deg", "GHA deg"};
+    if (hasDistance(source))
+    {
+        header.push_back("Range km");
+    }
+    if (source == astro::SourceKind::Moon)
+    {
+        header.insert(header.end(), {"Doppler Hz", "Loss dB", "Path dB", "Sun deg", "Illum"});
+        if (withDx)
+        {
+            header.insert(header.end(),
+                          {"DX Az deg", "DX El deg", "DX Dop Hz", "Pol deg", "Dist km", "Both"});
+        }
+    }
+    return header;
 }
 
 } // namespace
 
-std::string jsonLine(const Instant& instant)
+std::string shortestNumber(double value)
 {
-    const astro::AstronomyState& s = instant.state;
-    std::string out = "{" + quoted("utc") + ":" + quoted(formatUtc(instant.utc));
-    addNumber(out, "dayNumber", instant.dayNumber);
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string jsonLine(const Sample& s)
+{
+    std::string out = "{\"utc\":" + quoted(formatUtc(s.utc));
+    addNumber(out, "dayNumber", s.dayNumber);
     addNumber(out, "localSiderealTime", s.localSiderealTime);
     addNumber(out, "eclipticLongitude", s.eclipticLongitude);
     addNumber(out, "eclipticLatitude", s.eclipticLatitude);
     addNumber(out, "horizontalParallax", s.horizontalParallax);
     addNumber(out, "rightAscension", s.rightAscension);
     addNumber(out, "declination", s.declination);
-    addNumber(out, "sourceAzimuth", instant.home.azimuth);
-    addNumber(out, "sourceElevation", instant.home.elevation);
-    addNumber(out, "rotationDopplerFactor", static_cast<double>(s.rotationDopplerFactor));
+    addNumber(out, "greenwichHourAngle", s.greenwichHourAngle);
+    addNumber(out, "sourceAzimuth", s.azimuth);
+    addNumber(out, "sourceElevation", s.elevation);
+    addNumber(out, "distanceKm", s.distanceKm);
+    addNumber(out, "rotationDopplerFactor", s.rotationDopplerFactor);
     addNumber(out, "dopplerHz", s.dopplerHz);
-    addNumber(out, "extraPathLoss", static_cast<double>(s.extraPathLoss));
-
-    out += "," + quoted("captions") + ":{";
-    bool first = true;
-    addCaption(out, first, "AffSourceAzimut", instant.sourceAzimuthCaption);
-    addCaption(out, first, "AffSourceElevation", instant.sourceElevationCaption);
-    if (instant.path)
+    addNumber(out, "extraPathLoss", s.extraPathLoss);
+    if (s.source == astro::SourceKind::Moon)
     {
-        addCaption(out, first, "AffFreqDoppler", instant.path->freqDoppler);
-        addCaption(out, first, "AffExtraLoss", instant.path->extraLoss);
+        addNumber(out, "pathLossDb", s.pathLossDb);
+        addNumber(out, "sunMoonAngle", s.sunMoonAngle);
+        addNumber(out, "illuminatedFraction", s.illuminatedFraction);
     }
-    if (instant.dxCaptions)
+    if (s.dx)
     {
-        const DxCaptions& c = *instant.dxCaptions;
+        const DxValues& d = *s.dx;
+        addNumber(out, "dxAzimuth", d.azimuth);
+        addNumber(out, "dxElevation", d.elevation);
+        addOptional(out, "dxDopplerHz", d.dopplerHz);
+        addOptional(out, "polarisationOffset", d.polarisationOffset);
+        addNumber(out, "stationDistanceKm", d.stationDistanceKm);
+        out += d.bothUp ? ",\"bothUp\":true" : ",\"bothUp\":false";
+    }
+
+    out += ",\"captions\":{";
+    bool first = true;
+    addCaption(out, first, "AffSourceAzimut", s.azimuthCaption);
+    addCaption(out, first, "AffSourceElevation", s.elevationCaption);
+    if (s.path)
+    {
+        addCaption(out, first, "AffFreqDoppler", s.path->freqDoppler);
+        addCaption(out, first, "AffExtraLoss", s.path->extraLoss);
+    }
+    if (s.dx)
+    {
+        const DxCaptions& c = s.dx->captions;
         addCaption(out, first, "AffAzimDX", c.azimDx);
         addCaption(out, first, "AffElevDX", c.elevDx);
         addCaption(out, first, "AffDopplerDX", c.dopplerDx);
@@ -119,32 +169,39 @@ std::string jsonLine(const Instant& instant)
     return out + "}}";
 }
 
-std::string instantTable(const Instant& instant, const astro::HomeStation& home,
+std::string instantTable(const Sample& s, const astro::HomeStation& home,
                          const std::optional<DxStation>& dx)
 {
     struct Line
     {
         std::string name, value, unit;
     };
-    const astro::AstronomyState& s = instant.state;
     std::vector<Line> lines = {
-        {"UTC", tableTime(instant.utc), ""},
+        {"UTC", tableTime(s.utc), ""},
         {"Station", fixed(home.latitude, 4) + " " + fixed(home.longitudeHours * 15.0, 4),
          "deg N, deg E"},
         {"Height", std::to_string(home.heightM), "m"},
         {"Frequency", std::to_string(home.frequencyMHz), "MHz"},
-        {"Source", astro::sourceName(instant.source), ""},
-        {"Day number", fixed(instant.dayNumber, 1), "days from 1900 Jan 0.5"},
-        {"Sidereal time", fixed(astro::toDegrees(s.localSiderealTime) / 15.0, 5), "h, local"},
-        {"Right ascension", fixed(astro::toDegrees(s.rightAscension), 4), "deg"},
-        {"Declination", fixed(astro::toDegrees(s.declination), 4), "deg"},
-        {"Azimuth", instant.sourceAzimuthCaption, "deg"},
-        {"Elevation", instant.sourceElevationCaption, "deg"},
+        {"Source", astro::sourceName(s.source), ""},
+        {"Day number", fixed(s.dayNumber, 1), "days from 1900 Jan 0.5"},
+        {"Sidereal time", fixed(s.localSiderealTime / 15.0, 5), "h, local"},
+        {"Right ascension", fixed(s.rightAscension, 4), "deg"},
+        {"Declination", fixed(s.declination, 4), "deg"},
+        {"Hour angle", fixed(s.greenwichHourAngle, 4), "deg, Greenwich"},
+        {"Azimuth", s.azimuthCaption, "deg"},
+        {"Elevation", s.elevationCaption, "deg"},
     };
-    if (instant.path)
+    if (hasDistance(s.source))
     {
-        lines.push_back({"Doppler", instant.path->freqDoppler, "Hz"});
-        lines.push_back({"Extra loss", instant.path->extraLoss, "dB"});
+        lines.push_back({"Range", fixed(s.distanceKm, 0), "km, geocentric"});
+    }
+    if (s.path)
+    {
+        lines.push_back({"Doppler", s.path->freqDoppler, "Hz"});
+        lines.push_back({"Extra loss", s.path->extraLoss, "dB"});
+        lines.push_back({"Path loss", fixed(s.pathLossDb, 1), "dB, total two-way"});
+        lines.push_back({"Sun-Moon angle", fixed(s.sunMoonAngle, 1), "deg"});
+        lines.push_back({"Illuminated", fixed(s.illuminatedFraction * 100.0, 0), "%"});
     }
     if (dx)
     {
@@ -152,9 +209,9 @@ std::string instantTable(const Instant& instant, const astro::HomeStation& home,
                          fixed(static_cast<double>(dx->latitude), 4) + " " +
                              fixed(static_cast<double>(dx->longitude), 4),
                          "deg N, deg E"});
-        if (instant.dxCaptions)
+        if (s.dx)
         {
-            const DxCaptions& c = *instant.dxCaptions;
+            const DxCaptions& c = s.dx->captions;
             lines.push_back({"DX azimuth", c.azimDx, "deg"});
             lines.push_back({"DX elevation", c.elevDx, "deg"});
             lines.push_back({"DX Doppler", c.dopplerDx.empty() ? "-" : c.dopplerDx, "Hz"});
@@ -184,97 +241,175 @@ std::string instantTable(const Instant& instant, const astro::HomeStation& home,
     return out;
 }
 
-std::string planningTable(const std::vector<Instant>& rows, const std::vector<bool>& marks,
-                          bool withDx)
+RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx)
+    : out_(out), format_(format), source_(source),
+      withDx_(withDx && source == astro::SourceKind::Moon)
 {
-    const bool moon = !rows.empty() && rows.front().path.has_value();
-    std::vector<std::string> header = {"UTC", "Az deg", "El deg"};
-    if (moon)
-    {
-        header.insert(header.end(), {"Doppler Hz", "Loss dB"});
-    }
-    if (withDx)
-    {
-        header.insert(header.end(),
-                      {"DX Az deg", "DX El deg", "DX Dop Hz", "Pol deg", "Dist km", "Both"});
-    }
-    std::vector<std::vector<std::string>> cells;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-    {
-        const Instant& r = rows[i];
-        std::vector<std::string> row = {tableTime(r.utc), r.sourceAzimuthCaption,
-                                        r.sourceElevationCaption};
-        if (moon)
-        {
-            row.insert(row.end(), {r.path->freqDoppler, r.path->extraLoss});
-        }
-        if (withDx)
-        {
-            if (r.dxCaptions)
-            {
-                const DxCaptions& c = *r.dxCaptions;
-                row.insert(row.end(), {c.azimDx, c.elevDx, c.dopplerDx, c.polarDx, c.distance});
-            }
-            else
-            {
-                row.insert(row.end(), {"", "", "", "", ""});
-            }
-            row.push_back(i < marks.size() && marks[i] ? "*" : "");
-        }
-        cells.push_back(row);
-    }
-    std::vector<std::size_t> widths;
+    const std::vector<std::string> header = headerCells(source_, withDx_);
     for (const std::string& h : header)
     {
-        widths.push_back(h.size());
+        widths_.push_back(h.size());
     }
-    for (const auto& row : cells)
+    widths_[0] = 19; // "YYYY-MM-DD hh:mm:ss"
+    if (format_ != OutputFormat::Json)
     {
-        for (std::size_t c = 0; c < row.size(); ++c)
+        line(header);
+    }
+}
+
+RowWriter::~RowWriter()
+{
+    flush();
+}
+
+void RowWriter::line(const std::vector<std::string>& cells)
+{
+    if (format_ == OutputFormat::Csv)
+    {
+        for (std::size_t c = 0; c < cells.size(); ++c)
         {
-            widths[c] = std::max(widths[c], row[c].size());
+            buffer_ += c == 0 ? "" : ",";
+            buffer_ += cells[c];
         }
     }
-    auto line = [&](const std::vector<std::string>& row)
+    else
     {
-        std::string text = padRight(row[0], widths[0]);
-        for (std::size_t c = 1; c < row.size(); ++c)
+        const std::size_t start = buffer_.size();
+        buffer_ += padRight(cells[0], widths_[0]);
+        for (std::size_t c = 1; c < cells.size(); ++c)
         {
-            text += "  " + padLeft(row[c], widths[c]);
+            buffer_ += "  ";
+            buffer_ += padLeft(cells[c], widths_[c]);
         }
-        while (!text.empty() && text.back() == ' ')
+        while (buffer_.size() > start && buffer_.back() == ' ')
         {
-            text.pop_back();
+            buffer_.pop_back();
         }
-        return text + "\n";
-    };
-    std::string out = line(header);
-    for (const auto& row : cells)
-    {
-        out += line(row);
     }
-    if (withDx)
+    buffer_ += '\n';
+    if (buffer_.size() >= flushBytes)
     {
-        std::vector<UtcTime> instants;
-        for (const Instant& r : rows)
+        flush();
+    }
+}
+
+void RowWriter::row(const Sample& s)
+{
+    if (format_ == OutputFormat::Json)
+    {
+        buffer_ += jsonLine(s);
+        buffer_ += '\n';
+        if (buffer_.size() >= flushBytes)
         {
-            instants.push_back(r.utc);
+            flush();
         }
-        const std::vector<MutualWindow> windows = mutualWindows(instants, marks);
-        out += "\nMoon up at both stations (Both *):";
-        if (windows.empty())
+        return;
+    }
+    const bool csv = format_ == OutputFormat::Csv;
+    std::vector<std::string> cells = {csv ? formatUtc(s.utc) : tableTime(s.utc), s.azimuthCaption,
+                                      s.elevationCaption,
+                                      base::formatPattern(s.declination, "##0.00"),
+                                      base::formatPattern(s.greenwichHourAngle, "##0.00")};
+    if (hasDistance(source_))
+    {
+        cells.push_back(base::formatPattern(s.distanceKm, "####0"));
+    }
+    if (source_ == astro::SourceKind::Moon && s.path)
+    {
+        cells.insert(cells.end(), {s.path->freqDoppler, s.path->extraLoss,
+                                   base::formatPattern(s.pathLossDb, "##0.0"),
+                                   base::formatPattern(s.sunMoonAngle, "##0.0"),
+                                   base::formatPattern(s.illuminatedFraction, "0.00")});
+        if (withDx_ && s.dx)
         {
-            out += " never in this table\n";
+            const DxCaptions& c = s.dx->captions;
+            cells.insert(cells.end(), {c.azimDx, c.elevDx, c.dopplerDx, c.polarDx, c.distance});
+            cells.push_back(s.dx->bothUp ? (csv ? "1" : "*") : (csv ? "0" : ""));
         }
-        else
+    }
+    line(cells);
+}
+
+void RowWriter::flush()
+{
+    if (!buffer_.empty())
+    {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
+    out_.flush();
+}
+
+std::string minuteTime(std::int64_t secondsSince1900)
+{
+    const std::string text = tableTime(fromSecondsSince1900(toMinute(secondsSince1900)));
+    return text.substr(0, 16);
+}
+
+std::string duration(std::int64_t minutes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(minutes / 60),
+                  static_cast<long long>(minutes % 60));
+    return text;
+}
+
+std::string eventsText(const std::string& title, const std::vector<MoonEvent>& events,
+                       double minElevation)
+{
+    std::string out = "\nMoon at the " + title + " (up at or above " + fixed(minElevation, 1) +
+                      " deg), UTC to the minute:";
+    if (events.empty())
+    {
+        return out + " no rise, set or transit in this table\n";
+    }
+    out += "\n";
+    for (const MoonEvent& e : events)
+    {
+        out += "  " + minuteTime(e.seconds) + "  ";
+        switch (e.kind)
         {
-            out += "\n";
-            for (const MutualWindow& w : windows)
-            {
-                out += "  " + tableTime(w.start) + "  to  " + tableTime(w.end) + "  " +
-                       duration(w.lengthMinutes) + " h:min\n";
-            }
+        case EventKind::Rise:
+            out += "rise";
+            break;
+        case EventKind::Set:
+            out += "set";
+            break;
+        case EventKind::Transit:
+            out += "transit, El " + fixed(e.elevation, 2) + " deg";
+            break;
         }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string windowsText(const std::vector<UpInterval>& windows)
+{
+    std::string out = "\nMoon up at both stations (Both *), edges to the minute:";
+    if (windows.empty())
+    {
+        return out + " never in this table\n";
+    }
+    out += "\n";
+    for (const UpInterval& w : windows)
+    {
+        const std::int64_t minutes = (toMinute(w.end) - toMinute(w.start)) / 60;
+        out += "  " + minuteTime(w.start) + "  to  " + minuteTime(w.end) + "  " +
+               duration(minutes) + " h:min";
+        if (w.cutAtStart && w.cutAtEnd)
+        {
+            out += "  cut by both ends of the table";
+        }
+        else if (w.cutAtStart)
+        {
+            out += "  cut by the start of the table";
+        }
+        else if (w.cutAtEnd)
+        {
+            out += "  cut by the end of the table";
+        }
+        out += "\n";
     }
     return out;
 }

@@ -1,27 +1,74 @@
 #pragma once
-// Output of velorin-ephem: JSON lines for programs, aligned tables for people.
+// Output of velorin-ephem: JSON lines and CSV for programs, aligned tables for people. Rows go
+// out as they come: nothing keeps more than one row.
 #include "tools/ephem/ephemeris.h"
+#include "tools/ephem/events.h"
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace ephem
 {
 
-// One JSON object without line end: utc, dayNumber, localSiderealTime, eclipticLongitude,
-// eclipticLatitude, horizontalParallax, rightAscension, declination (radians, as the astronomy
-// holds them), sourceAzimuth, sourceElevation (degrees), rotationDopplerFactor, dopplerHz,
-// extraPathLoss, each number with 17 significant digits, and captions: the texts the windows
-// would show.
-std::string jsonLine(const Instant& instant);
+// One JSON object without line end, keys as --help lists them; numbers in the shortest form
+// that reads back to the same double, null for a value that does not exist at the instant.
+std::string jsonLine(const Sample& sample);
 
 // The readout of one instant, a quantity per line with its unit.
-std::string instantTable(const Instant& instant, const astro::HomeStation& home,
+std::string instantTable(const Sample& sample, const astro::HomeStation& home,
                          const std::optional<DxStation>& dx);
 
-// Planning table: header with units, one row per instant; with a DX station a mark in the last
-// column where the Moon is up at both stations, then the mutual windows.
-std::string planningTable(const std::vector<Instant>& rows, const std::vector<bool>& marks,
-                          bool withDx);
+enum class OutputFormat
+{
+    Table,
+    Csv,
+    Json,
+};
+
+// Rows of a planning table: the header first (none for JSON), then each row as it comes, in
+// fixed columns. Columns: UTC, the source's azimuth, elevation, declination, Greenwich hour
+// angle, for the Moon and the Sun its distance, for the Moon the Doppler, extra and total
+// loss, Sun-Moon angle and illuminated fraction, and with a DX station (Moon only) its
+// azimuth, elevation, Doppler, polarisation offset, distance and the Both mark.
+class RowWriter
+{
+  public:
+    RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx);
+    ~RowWriter();
+    RowWriter(const RowWriter&) = delete;
+    RowWriter& operator=(const RowWriter&) = delete;
+
+    void row(const Sample& sample);
+    void flush();
+
+  private:
+    void line(const std::vector<std::string>& cells);
+
+    std::ostream& out_;
+    OutputFormat format_;
+    astro::SourceKind source_;
+    bool withDx_;
+    std::vector<std::size_t> widths_;
+    std::string buffer_;
+};
+
+// The Moon's rise, set and transit at a station, a line each, UTC to the minute.
+//   title  "home station", "DX station"
+std::string eventsText(const std::string& title, const std::vector<MoonEvent>& events,
+                       double minElevation);
+
+// The mutual windows, edges to the minute, marked where the table's ends cut them.
+std::string windowsText(const std::vector<UpInterval>& windows);
+
+// "YYYY-MM-DD hh:mm" of an instant, rounded to the minute.
+std::string minuteTime(std::int64_t secondsSince1900);
+
+// "h:mm" of a number of minutes.
+std::string duration(std::int64_t minutes);
+
+// Shortest decimal text of a double that reads back to it.
+std::string shortestNumber(double value);
 
 } // namespace ephem

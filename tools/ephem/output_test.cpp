@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace ephem
 {
@@ -9,6 +10,18 @@ namespace
 {
 
 const astro::HomeStation home{48.0, 2.0 / 15.0, 100, 1296};
+const DxStation dx{40.0f, -75.0f};
+
+Sample sampleAt(const UtcTime& t, astro::SourceKind source = astro::SourceKind::Moon,
+                bool precise = false)
+{
+    PlanSettings settings;
+    settings.home = home;
+    settings.dx = dx;
+    settings.source = source;
+    settings.precise = precise;
+    return Ephemeris(settings).sample(t);
+}
 
 // The value of a numeric key, read back.
 double jsonNumber(const std::string& line, const std::string& key)
@@ -18,11 +31,10 @@ double jsonNumber(const std::string& line, const std::string& key)
     return std::strtod(line.c_str() + at + key.size() + 3, nullptr);
 }
 
-TEST(JsonLine, KeysInOrderAndExactNumbers)
+TEST(JsonLine, KeysInOrderAndExactNumbersInDegrees)
 {
-    const Instant i = computeInstant(home, astro::SourceKind::Moon, DxStation{40.0f, -75.0f},
-                                     {1994, 1, 2, 5, 0, 0});
-    const std::string line = jsonLine(i);
+    const Sample s = sampleAt({1994, 1, 2, 5, 0, 0});
+    const std::string line = jsonLine(s);
     const char* keys[] = {"utc",
                           "dayNumber",
                           "localSiderealTime",
@@ -31,11 +43,22 @@ TEST(JsonLine, KeysInOrderAndExactNumbers)
                           "horizontalParallax",
                           "rightAscension",
                           "declination",
+                          "greenwichHourAngle",
                           "sourceAzimuth",
                           "sourceElevation",
+                          "distanceKm",
                           "rotationDopplerFactor",
                           "dopplerHz",
                           "extraPathLoss",
+                          "pathLossDb",
+                          "sunMoonAngle",
+                          "illuminatedFraction",
+                          "dxAzimuth",
+                          "dxElevation",
+                          "dxDopplerHz",
+                          "polarisationOffset",
+                          "stationDistanceKm",
+                          "bothUp",
                           "captions",
                           "AffSourceAzimut",
                           "AffSourceElevation",
@@ -56,61 +79,123 @@ TEST(JsonLine, KeysInOrderAndExactNumbers)
     }
     EXPECT_EQ(line.rfind("{\"utc\":\"1994-01-02T05:00:00\",\"dayNumber\":34334.5,", 0), 0u);
     EXPECT_NE(line.find("\"dopplerHz\":-697,"), std::string::npos);
+    EXPECT_NE(line.find("\"bothUp\":true,"), std::string::npos);
     EXPECT_NE(line.find("\"AffDopplerDX\":\"1040\""), std::string::npos);
     EXPECT_EQ(line.substr(line.size() - 2), "}}");
 
-    // 17 significant digits read back to the same double.
-    EXPECT_EQ(jsonNumber(line, "rightAscension"), i.state.rightAscension);
-    EXPECT_EQ(jsonNumber(line, "sourceAzimuth"), i.home.azimuth);
-    EXPECT_EQ(jsonNumber(line, "rotationDopplerFactor"),
-              static_cast<double>(i.state.rotationDopplerFactor));
-    EXPECT_EQ(jsonNumber(line, "extraPathLoss"), static_cast<double>(i.state.extraPathLoss));
+    // Read back to the same double; angles in degrees.
+    EXPECT_EQ(jsonNumber(line, "rightAscension"), s.rightAscension);
+    EXPECT_GT(s.rightAscension, 2.0 * 3.15); // beyond any angle in radians
+    EXPECT_EQ(jsonNumber(line, "sourceAzimuth"), s.azimuth);
+    EXPECT_EQ(jsonNumber(line, "rotationDopplerFactor"), s.rotationDopplerFactor);
+    EXPECT_EQ(jsonNumber(line, "extraPathLoss"), s.extraPathLoss);
+    EXPECT_EQ(jsonNumber(line, "dxDopplerHz"), *s.dx->dopplerHz);
+    EXPECT_EQ(jsonNumber(line, "stationDistanceKm"), s.dx->stationDistanceKm);
 }
 
-TEST(JsonLine, OtherSourcesCarryOnlyTheirPositionCaptions)
+TEST(JsonLine, SameKeysInBothModesAndNullWhereAValueDoesNotExist)
 {
-    const Instant i = computeInstant(home, astro::SourceKind::Sun, DxStation{40.0f, -75.0f},
-                                     {1994, 1, 1, 12, 0, 0});
-    const std::string line = jsonLine(i);
-    EXPECT_NE(line.find("\"captions\":{\"AffSourceAzimut\":\"181.08\","
-                        "\"AffSourceElevation\":\"18.99\"}}"),
-              std::string::npos)
-        << line;
-    EXPECT_NE(line.find("\"dopplerHz\":0,"), std::string::npos);
-}
-
-TEST(Tables, PlanningTableMarksAndWindows)
-{
-    const DxStation dx{40.0f, -75.0f};
-    std::vector<Instant> rows;
-    std::vector<bool> marks;
-    for (const UtcTime& t : planningInstants({1994, 1, 2, 4, 0, 0}, {1994, 1, 2, 5, 0, 0}, 30))
+    auto keysOf = [](const std::string& line)
     {
-        rows.push_back(computeInstant(home, astro::SourceKind::Moon, dx, t));
-        marks.push_back(rows.back().dx->bothSeeMoon);
-    }
-    const std::string table = planningTable(rows, marks, true);
-    EXPECT_EQ(table.substr(0, table.find('\n')),
-              "UTC                  Az deg  El deg  Doppler Hz  Loss dB  DX Az deg  DX El deg  "
-              "DX Dop Hz  Pol deg  Dist km  Both");
-    EXPECT_NE(table.find("1994-01-02 05:00:00  212.65   41.63        -697"), std::string::npos)
-        << table;
-    EXPECT_NE(table.find("111.62      29.76       1040     66.8     5961     *"), std::string::npos)
-        << table;
-    EXPECT_NE(table.find("  1994-01-02 04:00:00  to  1994-01-02 05:00:00  1:00 h:min\n"),
+        std::string keys;
+        for (std::size_t at = line.find("\":"); at != std::string::npos;
+             at = line.find("\":", at + 2))
+        {
+            keys += line.substr(line.rfind('"', at - 1), at - line.rfind('"', at - 1)) + " ";
+        }
+        return keys;
+    };
+    const UtcTime t{1994, 1, 2, 12, 0, 0}; // the Moon below the DX station's horizon
+    const std::string design = jsonLine(sampleAt(t));
+    const std::string precise = jsonLine(sampleAt(t, astro::SourceKind::Moon, true));
+    EXPECT_EQ(keysOf(design), keysOf(precise));
+    EXPECT_NE(design.find("\"dxDopplerHz\":null,\"polarisationOffset\":null,"), std::string::npos)
+        << design;
+    EXPECT_NE(precise.find("\"bothUp\":false"), std::string::npos);
+
+    const std::string sun = jsonLine(sampleAt({1994, 1, 1, 12, 0, 0}, astro::SourceKind::Sun));
+    EXPECT_NE(sun.find("\"captions\":{\"AffSourceAzimut\":\"181.08\","
+                       "\"AffSourceElevation\":\"18.99\"}}"),
               std::string::npos)
-        << table;
+        << sun;
+    EXPECT_NE(sun.find("\"dopplerHz\":0,"), std::string::npos);
+    EXPECT_EQ(sun.find("dxAzimuth"), std::string::npos);
 }
 
-TEST(Tables, InstantReadoutHasUnits)
+std::string written(OutputFormat format, astro::SourceKind source, const std::vector<UtcTime>& at)
 {
-    const Instant i =
-        computeInstant(home, astro::SourceKind::Moon, std::nullopt, {1994, 1, 1, 0, 0, 0});
-    const std::string table = instantTable(i, home, std::nullopt);
-    EXPECT_NE(table.find("Doppler"), std::string::npos);
+    std::ostringstream out;
+    {
+        RowWriter writer(out, format, source, true);
+        for (const UtcTime& t : at)
+        {
+            writer.row(sampleAt(t, source));
+        }
+    }
+    return out.str();
+}
+
+TEST(RowWriter, FixedColumnsWithTheDesignCaptions)
+{
+    const std::string table =
+        written(OutputFormat::Table, astro::SourceKind::Moon, {{1994, 1, 2, 5, 0, 0}});
+    EXPECT_EQ(table,
+              "UTC                  Az deg  El deg  Dec deg  GHA deg  Range km  Doppler Hz  "
+              "Loss dB  Path dB  Sun deg  Illum  DX Az deg  DX El deg  DX Dop Hz  Pol deg  "
+              "Dist km  Both\n"
+              "1994-01-02 05:00:00  212.65   41.63     4.84    21.58    373498        -697    "
+              "-0.78    270.7    126.3   0.80     111.62      29.76       1040     66.8     "
+              "5961     *\n");
+
+    const std::string csv =
+        written(OutputFormat::Csv, astro::SourceKind::Moon, {{1994, 1, 2, 12, 0, 0}});
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "UTC,Az deg,El deg,Dec deg,GHA deg,Range km,Doppler Hz,Loss dB,Path dB,Sun deg,"
+              "Illum,DX Az deg,DX El deg,DX Dop Hz,Pol deg,Dist km,Both");
+    // No Doppler or polarisation while the DX station does not see the Moon; Both is 0.
+    EXPECT_NE(csv.find(",,,5961,0\n"), std::string::npos) << csv;
+}
+
+TEST(RowWriter, AnotherSourceHasNoDxColumnsAndNoMarks)
+{
+    for (const astro::SourceKind source : {astro::SourceKind::Sun, astro::SourceKind::CassiopeiaA})
+    {
+        SCOPED_TRACE(astro::sourceName(source));
+        const std::string table =
+            written(OutputFormat::Table, source, {{1994, 1, 2, 4, 0, 0}, {1994, 1, 2, 5, 0, 0}});
+        EXPECT_EQ(table.find("DX"), std::string::npos) << table;
+        EXPECT_EQ(table.find('*'), std::string::npos) << table;
+        EXPECT_EQ(table.find("Doppler"), std::string::npos);
+        EXPECT_EQ(table.find("  \n"), std::string::npos);
+    }
+}
+
+TEST(Texts, WindowsMarkTheirCuts)
+{
+    const std::int64_t t0 = secondsSince1900({2027, 1, 15, 12, 0, 0});
+    const std::vector<UpInterval> windows = {{t0, t0 + 3629, true, false},
+                                             {t0 + 7200 + 29, t0 + 9000 + 31, false, false},
+                                             {t0 + 20000, t0 + 30000, false, true}};
+    EXPECT_EQ(windowsText(windows),
+              "\nMoon up at both stations (Both *), edges to the minute:\n"
+              "  2027-01-15 12:00  to  2027-01-15 13:00  1:00 h:min  cut by the start of the "
+              "table\n"
+              "  2027-01-15 14:00  to  2027-01-15 14:31  0:31 h:min\n"
+              "  2027-01-15 17:33  to  2027-01-15 20:20  2:47 h:min  cut by the end of the "
+              "table\n");
+    EXPECT_EQ(windowsText({}),
+              "\nMoon up at both stations (Both *), edges to the minute: never in this table\n");
+}
+
+TEST(Texts, InstantReadoutHasUnits)
+{
+    const Sample s = sampleAt({1994, 1, 1, 0, 0, 0});
+    const std::string table = instantTable(s, home, dx);
     EXPECT_NE(table.find("1980  Hz\n"), std::string::npos) << table;
     EXPECT_NE(table.find("-0.90  dB\n"), std::string::npos) << table;
-    EXPECT_NE(table.find("Source"), std::string::npos);
+    EXPECT_NE(table.find("dB, total two-way\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("Hour angle"), std::string::npos);
+    EXPECT_NE(table.find("km, geocentric\n"), std::string::npos);
 }
 
 } // namespace

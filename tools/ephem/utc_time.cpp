@@ -15,7 +15,7 @@ namespace
 constexpr std::int64_t secondsPerDay = 86400;
 
 // Days from 1970 January 1 of a Gregorian date, and back (proleptic calendar).
-std::int64_t daysFromCivil(std::int64_t y, int m, int d)
+constexpr std::int64_t daysFromCivil(std::int64_t y, int m, int d)
 {
     y -= m <= 2 ? 1 : 0;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -38,7 +38,7 @@ void civilFromDays(std::int64_t z, int& year, int& month, int& day)
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-const std::int64_t days1900 = daysFromCivil(1900, 1, 1);
+constexpr std::int64_t days1900 = daysFromCivil(1900, 1, 1);
 
 // Reads exactly n digits at text[pos].
 bool readDigits(const std::string& text, std::size_t pos, std::size_t n, int& value)
@@ -67,32 +67,45 @@ bool operator==(const UtcTime& a, const UtcTime& b)
            a.minute == b.minute && a.second == b.second;
 }
 
-std::optional<UtcTime> parseUtc(const std::string& text)
+UtcParse readUtc(const std::string& text)
 {
     std::string s = text;
     if (!s.empty() && (s.back() == 'Z' || s.back() == 'z'))
     {
         s.pop_back();
     }
-    // YYYY-MM-DDThh:mm:ss
+    // YYYY-MM-DDThh:mm:ss, or YYYY-MM-DD for 0h
+    if (s.size() == 10)
+    {
+        s += "T00:00:00";
+    }
     if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't') ||
         s[13] != ':' || s[16] != ':')
     {
-        return std::nullopt;
+        return {std::nullopt, UtcProblem::Malformed};
     }
     UtcTime t;
     if (!readDigits(s, 0, 4, t.year) || !readDigits(s, 5, 2, t.month) ||
         !readDigits(s, 8, 2, t.day) || !readDigits(s, 11, 2, t.hour) ||
         !readDigits(s, 14, 2, t.minute) || !readDigits(s, 17, 2, t.second))
     {
-        return std::nullopt;
+        return {std::nullopt, UtcProblem::Malformed};
     }
     if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 ||
-        t.day > base::daysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
+        t.day > base::daysInMonth(t.year, t.month))
     {
-        return std::nullopt;
+        return {std::nullopt, UtcProblem::NoSuchDate};
     }
-    return t;
+    if (t.hour > 23 || t.minute > 59 || t.second > 59)
+    {
+        return {std::nullopt, UtcProblem::NoSuchTime};
+    }
+    return {t, UtcProblem::None};
+}
+
+std::optional<UtcTime> parseUtc(const std::string& text)
+{
+    return readUtc(text).time;
 }
 
 std::string formatUtc(const UtcTime& t)

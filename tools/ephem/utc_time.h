@@ -23,9 +23,25 @@ struct UtcTime
 
 bool operator==(const UtcTime& a, const UtcTime& b);
 
-// "YYYY-MM-DDThh:mm:ss" (an optional final "Z" is accepted), year 1 ... 9999, a real date and
-// time of day; nullopt otherwise.
+// "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DD" (0h), an optional final "Z" accepted, year 1 ... 9999,
+// a real date and time of day; nullopt otherwise.
 std::optional<UtcTime> parseUtc(const std::string& text);
+
+// The same, with what was wrong: the form, or a date or time of day that does not exist
+// ("2024-02-30", "25:00:00").
+enum class UtcProblem
+{
+    None,
+    Malformed,
+    NoSuchDate,
+    NoSuchTime,
+};
+struct UtcParse
+{
+    std::optional<UtcTime> time;
+    UtcProblem problem = UtcProblem::None;
+};
+UtcParse readUtc(const std::string& text);
 
 // "YYYY-MM-DDThh:mm:ss".
 std::string formatUtc(const UtcTime& t);

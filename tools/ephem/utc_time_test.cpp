@@ -14,9 +14,9 @@ TEST(ParseUtc, AcceptsTheFormOnly)
     EXPECT_EQ(*t, (UtcTime{1994, 1, 2, 5, 0, 9}));
     EXPECT_TRUE(parseUtc("1996-02-29T23:59:59Z").has_value());
     EXPECT_TRUE(parseUtc("2000-02-29T00:00:00").has_value());
+    EXPECT_EQ(parseUtc("1994-01-02"), (UtcTime{1994, 1, 2, 0, 0, 0}));
 
     const char* bad[] = {"",
-                         "1994-01-02",
                          "1994-01-02 05:00:00",
                          "1994-1-02T05:00:00",
                          "1994-01-02T05:00",
@@ -34,6 +34,31 @@ TEST(ParseUtc, AcceptsTheFormOnly)
     {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parseUtc(text).has_value());
+    }
+}
+
+TEST(ParseUtc, TellsAMalformedTextFromADayThatDoesNotExist)
+{
+    struct Case
+    {
+        const char* text;
+        UtcProblem problem;
+    };
+    const Case cases[] = {{"2024-02-29", UtcProblem::None},
+                          {"2024-02-30", UtcProblem::NoSuchDate},
+                          {"2023-02-29T12:00:00", UtcProblem::NoSuchDate},
+                          {"2024-00-10", UtcProblem::NoSuchDate},
+                          {"0000-01-01", UtcProblem::NoSuchDate},
+                          {"2024-01-01T24:00:00", UtcProblem::NoSuchTime},
+                          {"2024-01-01T23:59:60", UtcProblem::NoSuchTime},
+                          {"2024-1-01", UtcProblem::Malformed},
+                          {"2024-01-01 12:00:00", UtcProblem::Malformed}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const UtcParse p = readUtc(c.text);
+        EXPECT_EQ(p.problem, c.problem);
+        EXPECT_EQ(p.time.has_value(), c.problem == UtcProblem::None);
     }
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// Rise, set and transit of the Moon at a station and the windows when both stations see it,
+// found by root finding on the elevation, whatever the step of a table.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace ephem
+{
+
+enum class EventKind
+{
+    Rise,
+    Set,
+    Transit, // the highest elevation between a rise and the next set (or of a day)
+};
+
+struct MoonEvent
+{
+    std::int64_t seconds = 0; // since 1900 January 1, 0h UTC, to the second
+    EventKind kind = EventKind::Rise;
+    double elevation = 0.0; // degrees, at the event
+};
+
+// Elevation in degrees at an instant in seconds since 1900 January 1, 0h UTC.
+using ElevationAt = std::function<double(std::int64_t)>;
+
+// Grid of the search, seconds: no rise is followed by a set within it (the Moon moves far less
+// than a degree in elevation in ten minutes unless it is grazing the horizon).
+constexpr std::int64_t eventScanSeconds = 600;
+
+// Events in from ... to, in order: a rise or set where the elevation crosses minElevation
+// (bisection to a second), a transit at each maximum of the elevation (golden section to a
+// second). Uses constant memory besides the events.
+std::vector<MoonEvent> findMoonEvents(const ElevationAt& elevation, std::int64_t from,
+                                      std::int64_t to, double minElevation);
+
+// A stretch of time, seconds since 1900; cut where it reaches the start or the end of the
+// range it was looked for in while the Moon was still up.
+struct UpInterval
+{
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    bool cutAtStart = false;
+    bool cutAtEnd = false;
+};
+
+// The stretches of from ... to with the Moon up, from the events and whether it is up at from.
+std::vector<UpInterval> upIntervals(const std::vector<MoonEvent>& events, bool upAtFrom,
+                                    std::int64_t from, std::int64_t to);
+
+// Stretches in both lists (both stations up): the mutual windows.
+std::vector<UpInterval> intersect(const std::vector<UpInterval>& a,
+                                  const std::vector<UpInterval>& b);
+
+// Seconds rounded to the nearest minute.
+std::int64_t toMinute(std::int64_t seconds);
+
+} // namespace ephem

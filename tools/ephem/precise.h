@@ -1,0 +1,116 @@
+#pragma once
+// Positions and echo Doppler computed with ERFA: UTC to TT by ERFA's leap seconds and UT1 from
+// delta T, IAU 2006/2000A precession-nutation, the Earth rotation angle, ERFA's Moon (Moon98)
+// and Earth (EPV00) ephemerides, stations on the WGS84 ellipsoid, and a refraction that holds
+// at every elevation. Polar motion is left out (under 0.0002 degrees).
+#include "astro/astronomy_state.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace ephem::precise
+{
+
+// TT - UT1 in seconds at a moment given as a decimal year (2024.5 is mid-2024), from a table of
+// observed values at the start of each year 1990 ... 2025 (and every five years 1970 ... 1985),
+// linear between its entries. Before 1970 and after 2025 it goes on linearly with the mean
+// slope of the table's first ten years (1.036 s a year) and of its last ten (0.150 s a year).
+double deltaTSeconds(double year);
+
+// Decimal year of an instant in seconds since 1900 January 1, 0h UTC.
+double decimalYear(std::int64_t secondsSince1900);
+
+// Refraction in degrees to add to a geometric elevation (degrees) for an atmosphere of
+// pressureHPa and temperatureC: Saemundsson's formula made zero at the zenith, scaled by
+// (P / 1010) (283 / (273 + T)). Below -1 degree it keeps its value at -1 degree, so that it is
+// defined and continuous at every elevation. 0 when the pressure is 0.
+double refractionDegrees(double geometricElevation, double pressureHPa, double temperatureC);
+
+struct Settings
+{
+    std::optional<double> deltaTSeconds; // instead of the table
+    double pressureHPa = 1013.25;
+    double temperatureC = 10.0;
+};
+
+// A station: geodetic WGS84 coordinates.
+struct Station
+{
+    double latitude = 0.0;  // degrees, north positive
+    double longitude = 0.0; // degrees, east positive
+    double heightM = 0.0;   // above the ellipsoid
+};
+
+// A source seen from a station.
+struct Topocentric
+{
+    double azimuth = 0.0;              // degrees, 0 north, 90 east, 0 ... 360
+    double elevation = 0.0;            // degrees, with refraction
+    double distanceKm = 0.0;           // station to source (0 for a radio source)
+    double rangeRateMps = 0.0;         // rate of change of the distance, m/s
+    double rotationRangeRateMps = 0.0; // the part of it from the station's rotation
+};
+
+// Geocentric values of a source at the instant.
+struct Geocentric
+{
+    double rightAscension = 0.0;     // degrees, 0 ... 360, true equator and equinox of date
+    double declination = 0.0;        // degrees
+    double eclipticLongitude = 0.0;  // degrees, 0 ... 360, mean ecliptic and equinox of date
+    double eclipticLatitude = 0.0;   // degrees
+    double distanceKm = 0.0;         // 0 for a radio source
+    double horizontalParallax = 0.0; // degrees, from the WGS84 equatorial radius
+};
+
+class Model
+{
+  public:
+    explicit Model(const Settings& settings);
+
+    // Sets the instant, seconds since 1900 January 1, 0h UTC. The precession-nutation matrix,
+    // the equation of the origins and the Sun are renewed when the instant is more than an hour
+    // from their last computation (they change by under 0.01" in that time).
+    void setInstant(std::int64_t secondsSince1900);
+
+    double deltaT() const { return deltaT_; }
+    double greenwichSiderealTime() const; // apparent, degrees, 0 ... 360
+
+    Geocentric geocentric(astro::SourceKind kind) const;
+    Topocentric topocentric(astro::SourceKind kind, const Station& station) const;
+
+    // Geocentric angle between the Sun and the Moon, degrees, and the Moon's illuminated
+    // fraction, 0 ... 1.
+    double sunMoonAngle() const;
+    double illuminatedFraction() const;
+
+  private:
+    // Geocentric position (m) and velocity (m/s) on the true equator and equinox of date,
+    // apparent (light time, annual aberration for the Sun and the radio sources); a radio
+    // source as a unit vector with zero velocity.
+    void apparent(astro::SourceKind kind, double p[3], double v[3]) const;
+
+    Settings settings_;
+    double utc1_ = 0.0; // the instant as two-part Julian Dates
+    double tt2_ = 0.0;
+    double ut12_ = 0.0;
+    double deltaT_ = 0.0;
+    double gast_ = 0.0; // radians
+
+    // Renewed at most hourly
+    bool cached_ = false;
+    double cacheTt2_ = 0.0;
+    double cacheUtc1_ = 0.0;
+    double npb_[3][3] = {};      // GCRS to true equator and equinox of date
+    double ecliptic_[3][3] = {}; // GCRS to mean ecliptic and equinox of date
+    double equationOfOrigins_ = 0.0;
+    double sunPosition_[3] = {};    // geocentric GCRS, m, apparent, at the cache instant
+    double sunVelocity_[3] = {};    // m/s
+    double earthVelocityC_[3] = {}; // barycentric, in units of c, for the aberration
+
+    // Of the instant, GCRS
+    double moonPosition_[3] = {}; // m
+    double moonVelocity_[3] = {}; // m/s
+    double sunNow_[3] = {};       // m
+};
+
+} // namespace ephem::precise
