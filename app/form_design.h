@@ -17,9 +17,6 @@ enum class DisplayWindow
     FenetreSignal = 6,
 };
 
-// Form name of a display window (1 ... 6).
-const char* displayWindowName(int number);
-
 // Defines every form, control, menu title and item, in their design state.
 void defineForms(ui::Forms& forms);
 

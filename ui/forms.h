@@ -81,9 +81,9 @@ struct Shortcut
     char letter = 0;  // upper case, for Ctrl
     int function = 0; // 1 ... 12, for Function
 
-    static Shortcut ctrl(char c) { return {Kind::Ctrl, c, 0}; }
-    static Shortcut fn(int n) { return {Kind::Function, 0, n}; }
-    bool operator==(const Shortcut& o) const
+    static constexpr Shortcut ctrl(char c) { return {Kind::Ctrl, c, 0}; }
+    static constexpr Shortcut fn(int n) { return {Kind::Function, 0, n}; }
+    constexpr bool operator==(const Shortcut& o) const
     {
         return kind == o.kind && letter == o.letter && function == o.function;
     }
