@@ -35,26 +35,25 @@ antenna::Send sender(Context& ctx)
 
 ui::Form& antennaWindow(Context& ctx)
 {
-    return ctx.forms.form("FenetreAntenne");
+    return ctx.forms.form(FenetreAntenne);
 }
 
 // The direction glyphs of the running drives.
 void showDirections(Context& ctx)
 {
     ui::Form& w = antennaWindow(ctx);
-    w.control("DirAzim").setCaption(antenna::azimuthDirectionGlyph(ctx.antenna.azimuthDirection));
-    w.control("DirElev").setCaption(
-        antenna::elevationDirectionGlyph(ctx.antenna.elevationDirection));
+    w.control(DirAzim).setCaption(antenna::azimuthDirectionGlyph(ctx.antenna.azimuthDirection));
+    w.control(DirElev).setCaption(antenna::elevationDirectionGlyph(ctx.antenna.elevationDirection));
 }
 
 // Automatic tracking off, on the screen: the source may change again; the "Below horizon"
 // label comes back with the next pass if the source is still low.
 void showAutoTrackOff(Context& ctx)
 {
-    ctx.forms.title("MenuSourceP").setEnabled(true);
-    ctx.forms.item("MenuControl", 2).setChecked(false);
-    antennaWindow(ctx).control("AntenEtiq", 0).setVisible(false);
-    ctx.forms.form("FenetreSource").control("SourcEtiq").setVisible(false);
+    ctx.forms.title(MenuSourceP).setEnabled(true);
+    ctx.forms.item(MenuControl::AutoTrack).setChecked(false);
+    antennaWindow(ctx).control(AntenEtiq::Tracking).setVisible(false);
+    ctx.forms.form(FenetreSource).control(SourcEtiq).setVisible(false);
 }
 
 // One sensor read: high byte, then low byte. Nothing is exchanged for an unknown format.
@@ -72,7 +71,7 @@ std::optional<float> readSensor(Context& ctx, const std::string& format, std::ui
 void signalParking(Context& ctx)
 {
     ctx.clock.beep();
-    ui::Control& label = antennaWindow(ctx).control("AntenEtiq", 2);
+    ui::Control& label = antennaWindow(ctx).control(AntenEtiq::Parking);
     label.setVisible(true);
     ctx.loop.refresh();
     const double start = ctx.clock.monotonicSeconds();
@@ -225,28 +224,28 @@ void readAntennaPosition(Context& ctx)
 
 void measureSignalLevel(Context& ctx)
 {
-    if (!ctx.forms.item("MenuFenetre", 6).checked())
+    if (!ctx.forms.item(MenuFenetre::LevelMeasurement).checked())
         return;
     antenna::addLevelSample(ctx.level, exchange(ctx, 149));
 }
 
 void normalLevel(Context& ctx)
 {
-    ctx.forms.item("MenuControl", 4).setChecked(false);
-    ctx.forms.item("MenuControl", 3).setChecked(true);
+    ctx.forms.item(MenuControl::ResetLevel).setChecked(false);
+    ctx.forms.item(MenuControl::NormalLevel).setChecked(true);
     ctx.level.levelOffset = 0.0f;
-    ctx.forms.form("FenetreSignal")
-        .control("AffOffset")
+    ctx.forms.form(FenetreSignal)
+        .control(AffOffset)
         .setCaption(base::formatPattern(ctx.level.levelOffset, "#0.0"));
 }
 
 void resetLevel(Context& ctx)
 {
-    ctx.forms.item("MenuControl", 4).setChecked(true);
-    ctx.forms.item("MenuControl", 3).setChecked(false);
+    ctx.forms.item(MenuControl::ResetLevel).setChecked(true);
+    ctx.forms.item(MenuControl::NormalLevel).setChecked(false);
     ctx.level.levelOffset = ctx.level.levelAverage;
-    ctx.forms.form("FenetreSignal")
-        .control("AffOffset")
+    ctx.forms.form(FenetreSignal)
+        .control(AffOffset)
         .setCaption(base::formatPattern(ctx.level.levelOffset, "#0.0"));
 }
 
@@ -255,8 +254,8 @@ void resetLevel(Context& ctx)
 void prepareTracking(Context& ctx)
 {
     antenna::prepareTracking(ctx.antenna, ctx.station);
-    ctx.forms.item("MenuControl", 2).setChecked(false);
-    antennaWindow(ctx).control("AntenEtiq", 0).setVisible(false);
+    ctx.forms.item(MenuControl::AutoTrack).setChecked(false);
+    antennaWindow(ctx).control(AntenEtiq::Tracking).setVisible(false);
     showDirections(ctx);
 }
 
@@ -266,14 +265,14 @@ void controlStep(Context& ctx)
         antenna::controlStep(ctx.antenna, ctx.station, ctx.tracking.sourceAzimuth,
                              ctx.tracking.sourceElevation, sender(ctx));
     ui::Forms& forms = ctx.forms;
-    forms.item("MenuControl", 1).setEnabled(r.menus.positioning);
-    forms.item("MenuFichier", 1).setEnabled(r.menus.positioning);
-    forms.item("MenuFichier", 2).setEnabled(r.menus.positioning);
-    forms.item("MenuControl", 2).setEnabled(r.menus.autoTrack);
+    forms.item(MenuControl::AzElPosition).setEnabled(r.menus.positioning);
+    forms.item(MenuFichier::New).setEnabled(r.menus.positioning);
+    forms.item(MenuFichier::Parking).setEnabled(r.menus.positioning);
+    forms.item(MenuControl::AutoTrack).setEnabled(r.menus.autoTrack);
     if (r.trackingSwitchedOff)
         showAutoTrackOff(ctx);
     showDirections(ctx);
-    antennaWindow(ctx).control("AntenEtiq", 1).setVisible(r.endStop);
+    antennaWindow(ctx).control(AntenEtiq::EndStop).setVisible(r.endStop);
     if (r.parkingArrived)
         signalParking(ctx);
 }
@@ -297,11 +296,11 @@ void antennaCommandsUnavailable(Context& ctx)
 
 void setAutoTrack(Context& ctx)
 {
-    ui::MenuItem& item = ctx.forms.item("MenuControl", 2);
+    ui::MenuItem& item = ctx.forms.item(MenuControl::AutoTrack);
     if (!item.checked())
     {
-        antennaWindow(ctx).control("AntenEtiq", 0).setVisible(true);
-        ctx.forms.title("MenuSourceP").setEnabled(false);
+        antennaWindow(ctx).control(AntenEtiq::Tracking).setVisible(true);
+        ctx.forms.title(MenuSourceP).setEnabled(false);
         item.setChecked(true);
         antenna::switchAutoTrack(ctx.antenna, true);
     }
@@ -324,7 +323,7 @@ void positionAntenna(Context& ctx)
             ctx.forms.inputBox(azimuthPrompt, "AZIMUTH", base::formatPattern(s.azimuth, "##0.00"));
         if (answer.empty())
         {
-            ctx.forms.item("MenuControl", 1).setEnabled(true);
+            ctx.forms.item(MenuControl::AzElPosition).setEnabled(true);
             return;
         }
         if (antenna::acceptAzimuthEntry(s, ctx.station, answer))
@@ -337,7 +336,7 @@ void positionAntenna(Context& ctx)
                                                       base::formatPattern(s.elevation, "##0.00"));
         if (answer.empty())
         {
-            ctx.forms.item("MenuControl", 1).setEnabled(true);
+            ctx.forms.item(MenuControl::AzElPosition).setEnabled(true);
             return;
         }
         if (antenna::acceptElevationEntry(s, ctx.station, answer))

@@ -41,7 +41,7 @@ struct Rig
     explicit Rig(const box::BoxConfig& c = boxAt(180, 10)) : model(c)
     {
         p.clock.set(1994, 1, 1, 4, 0, 30);
-        p.item("MenuFenetre", 3).setChecked(true); // the antenna window takes the arrow keys
+        p.item(MenuFenetre::Antenna).setChecked(true); // the antenna window takes the arrow keys
     }
     void start(const setup::StationSetup& s = TestProgram::interfaceStation()) { p.start(s); }
 
@@ -69,9 +69,9 @@ struct Rig
         return Bytes(device.written().begin() + static_cast<std::ptrdiff_t>(mark),
                      device.written().end());
     }
-    void key(int code) { p.ui.pressKey("FenetreAntenne", code); }
-    bool enabled(const char* array, int i) { return p.item(array, i).enabled(); }
-    bool labelShown(int i) { return p.control("FenetreAntenne", "AntenEtiq", i).visible(); }
+    void key(int code) { p.ui.pressKey(FenetreAntenne, code); }
+    bool enabled(ui::ItemId id) { return p.item(id).enabled(); }
+    bool shown(const ui::ControlId& label) { return p.control(label).visible(); }
 };
 
 TEST(AntennaPass, ExchangeOrderWithAnInterface)
@@ -79,7 +79,7 @@ TEST(AntennaPass, ExchangeOrderWithAnInterface)
     antenna::FakeSerialDevice device;
     TestProgram p(&device);
     p.clock.set(1994, 1, 1, 4, 0, 30);
-    p.item("MenuFenetre", 6).setChecked(true); // level window selected
+    p.item(MenuFenetre::LevelMeasurement).setChecked(true); // level window selected
     p.start(TestProgram::interfaceStation());
     EXPECT_EQ(device.openCount(), 1);
     EXPECT_EQ(device.lastOpenedPort(), 1);
@@ -99,10 +99,10 @@ TEST(AntennaPass, ExchangeOrderWithAnInterface)
     EXPECT_TRUE(device.checkAllUsed());
     EXPECT_FLOAT_EQ(p.ctx.antenna.azimuth, 90.0f);
     EXPECT_FLOAT_EQ(p.ctx.antenna.elevation, 22.5f);
-    EXPECT_EQ(p.caption("FenetreAntenne", "AffAntenneAzimut"), "90.00");
-    EXPECT_EQ(p.caption("FenetreSignal", "AffLevelAverage"), "1.0");
-    EXPECT_EQ(p.caption("FenetreAntenne", "DirAzim"), "\x10");
-    EXPECT_EQ(p.caption("FenetreAntenne", "DirElev"), "\x18");
+    EXPECT_EQ(p.caption(AffAntenneAzimut), "90.00");
+    EXPECT_EQ(p.caption(AffLevelAverage), "1.0");
+    EXPECT_EQ(p.caption(DirAzim), "\x10");
+    EXPECT_EQ(p.caption(DirElev), "\x18");
 }
 
 TEST(AntennaPass, MenuAvailabilityWithAnInterface)
@@ -111,14 +111,15 @@ TEST(AntennaPass, MenuAvailabilityWithAnInterface)
     r.start();
     const auto items = [&r]
     {
-        return std::vector<bool>{r.enabled("MenuControl", 1), r.enabled("MenuFichier", 1),
-                                 r.enabled("MenuFichier", 2), r.enabled("MenuControl", 2)};
+        return std::vector<bool>{r.enabled(MenuControl::AzElPosition), r.enabled(MenuFichier::New),
+                                 r.enabled(MenuFichier::Parking),
+                                 r.enabled(MenuControl::AutoTrack)};
     };
     r.pass();
     EXPECT_EQ(items(), (std::vector<bool>{true, true, true, true})) << "nothing moves";
-    EXPECT_TRUE(r.p.forms.title("MenuControlP").enabled());
-    EXPECT_TRUE(r.enabled("MenuFenetre", 3));
-    EXPECT_TRUE(r.enabled("MenuFenetre", 6));
+    EXPECT_TRUE(r.p.forms.title(MenuControlP).enabled());
+    EXPECT_TRUE(r.enabled(MenuFenetre::Antenna));
+    EXPECT_TRUE(r.enabled(MenuFenetre::LevelMeasurement));
 
     r.key(ui::key::right);
     r.pass();
@@ -140,11 +141,11 @@ TEST(AntennaPass, JogWithTheArrowKeys)
     r.start();
     r.pass();
     EXPECT_EQ(r.sentBy([&r] { r.key(ui::key::right); }), (Bytes{1}));
-    EXPECT_EQ(r.p.caption("FenetreAntenne", "DirAzim"), "\x10");
+    EXPECT_EQ(r.p.caption(DirAzim), "\x10");
     EXPECT_EQ(r.sentBy([&r] { r.key(ui::key::right); }), (Bytes{0}));
-    EXPECT_EQ(r.p.caption("FenetreAntenne", "DirAzim"), "");
+    EXPECT_EQ(r.p.caption(DirAzim), "");
     EXPECT_EQ(r.sentBy([&r] { r.key(ui::key::down); }), (Bytes{17}));
-    EXPECT_EQ(r.p.caption("FenetreAntenne", "DirElev"), "\x19");
+    EXPECT_EQ(r.p.caption(DirElev), "\x19");
     r.key(ui::key::down);
 
     r.p.ui.pressShortcut(ui::Shortcut::fn(3));
@@ -165,7 +166,7 @@ TEST(AntennaPass, TitleClickPausesAndTheNextPassResumes)
     r.pass();
     r.key(ui::key::right);
     r.key(ui::key::up);
-    EXPECT_EQ(r.sentBy([&r] { r.p.ui.openTitle("MenuFenetreP"); }), (Bytes{16, 0}));
+    EXPECT_EQ(r.sentBy([&r] { r.p.ui.openTitle(MenuFenetreP); }), (Bytes{16, 0}));
     EXPECT_EQ(r.model.direction(Axis::Azimuth), 0);
     EXPECT_EQ(r.model.direction(Axis::Elevation), 0);
     EXPECT_EQ(r.drivesOfPass(), (Bytes{18, 1})) << "elevation first";
@@ -179,19 +180,19 @@ TEST(AntennaPass, AutoTrackOnAndOff)
     r.start();
     r.pass();
     r.p.ui.pressShortcut(ui::Shortcut::fn(3));
-    EXPECT_TRUE(r.p.item("MenuControl", 2).checked());
-    EXPECT_TRUE(r.labelShown(0));
-    EXPECT_FALSE(r.p.forms.title("MenuSourceP").enabled());
+    EXPECT_TRUE(r.p.item(MenuControl::AutoTrack).checked());
+    EXPECT_TRUE(r.shown(AntenEtiq::Tracking));
+    EXPECT_FALSE(r.p.forms.title(MenuSourceP).enabled());
     EXPECT_EQ(r.drivesOfPass(), (Bytes{1, 18}));
     EXPECT_TRUE(r.p.ctx.antenna.azimuthTracking);
 
     // Off while both drives run for tracking: the next pass stops them.
     r.p.ui.pressShortcut(ui::Shortcut::fn(3));
-    EXPECT_FALSE(r.p.item("MenuControl", 2).checked());
-    EXPECT_FALSE(r.labelShown(0));
-    EXPECT_TRUE(r.p.forms.title("MenuSourceP").enabled());
+    EXPECT_FALSE(r.p.item(MenuControl::AutoTrack).checked());
+    EXPECT_FALSE(r.shown(AntenEtiq::Tracking));
+    EXPECT_TRUE(r.p.forms.title(MenuSourceP).enabled());
     EXPECT_EQ(r.drivesOfPass(), (Bytes{0, 16}));
-    EXPECT_EQ(r.p.caption("FenetreAntenne", "DirAzim"), "");
+    EXPECT_EQ(r.p.caption(DirAzim), "");
 }
 
 TEST(AntennaPass, EndStopSwitchesTrackingOff)
@@ -209,12 +210,12 @@ TEST(AntennaPass, EndStopSwitchesTrackingOff)
     EXPECT_EQ(last, (Bytes{0})) << "stopped in the pass that saw the stop";
     EXPECT_GE(r.p.ctx.antenna.azimuth, 200.0f);
     EXPECT_FALSE(r.p.ctx.antenna.autoTrack);
-    EXPECT_FALSE(r.p.item("MenuControl", 2).checked());
-    EXPECT_TRUE(r.p.forms.title("MenuSourceP").enabled());
-    EXPECT_FALSE(r.labelShown(0));
-    EXPECT_TRUE(r.labelShown(1)) << "\" End Stop\"";
-    EXPECT_EQ(r.p.caption("FenetreAntenne", "AntenEtiq", 1), " End Stop");
-    EXPECT_TRUE(r.enabled("MenuControl", 2)) << "AutoTrack can be switched on again";
+    EXPECT_FALSE(r.p.item(MenuControl::AutoTrack).checked());
+    EXPECT_TRUE(r.p.forms.title(MenuSourceP).enabled());
+    EXPECT_FALSE(r.shown(AntenEtiq::Tracking));
+    EXPECT_TRUE(r.shown(AntenEtiq::EndStop)) << "\" End Stop\"";
+    EXPECT_EQ(r.p.caption(AntenEtiq::EndStop), " End Stop");
+    EXPECT_TRUE(r.enabled(MenuControl::AutoTrack)) << "AutoTrack can be switched on again";
 }
 
 TEST(AntennaPass, PositionPastNorthOnATravelBeyond360)
@@ -247,9 +248,9 @@ TEST(AntennaPass, PositionPastNorthOnATravelBeyond360)
     const double reached = r.model.positionDeg(Axis::Azimuth);
     EXPECT_GT(reached, 400.0);
     EXPECT_LT(reached, 402.0);
-    EXPECT_NEAR(std::stod(r.p.caption("FenetreAntenne", "AffAntenneAzimut")), reached - 360, 0.5)
+    EXPECT_NEAR(std::stod(r.p.caption(AffAntenneAzimut)), reached - 360, 0.5)
         << "the window shows the folded azimuth";
-    EXPECT_FALSE(r.labelShown(1));
+    EXPECT_FALSE(r.shown(AntenEtiq::EndStop));
 
     // On to the CW stop by hand: it is seen at 450.
     r.key(ui::key::right);
@@ -258,7 +259,7 @@ TEST(AntennaPass, PositionPastNorthOnATravelBeyond360)
     EXPECT_EQ(last, (Bytes{0}));
     EXPECT_GE(r.model.positionDeg(Axis::Azimuth), 450.0);
     EXPECT_LT(r.model.positionDeg(Axis::Azimuth), 452.0);
-    EXPECT_TRUE(r.labelShown(1));
+    EXPECT_TRUE(r.shown(AntenEtiq::EndStop));
 }
 
 TEST(AntennaPass, CancelInTheElevationBoxMovesNothing)
@@ -268,8 +269,8 @@ TEST(AntennaPass, CancelInTheElevationBoxMovesNothing)
     r.pass();
     r.p.ui.expectInput("100");
     r.p.ui.expectInput("");
-    EXPECT_EQ(r.sentBy([&r] { r.p.ui.choose("MenuControl", 1); }), Bytes{});
-    EXPECT_TRUE(r.enabled("MenuControl", 1));
+    EXPECT_EQ(r.sentBy([&r] { r.p.ui.choose(MenuControl::AzElPosition); }), Bytes{});
+    EXPECT_TRUE(r.enabled(MenuControl::AzElPosition));
     EXPECT_FALSE(r.p.ctx.antenna.azimuthDriveOn || r.p.ctx.antenna.azimuthPositioning);
     EXPECT_EQ(r.drivesOfPass(), Bytes{});
 }
@@ -290,7 +291,7 @@ TEST(AntennaPass, ParkingSignalLastsTwoSecondsAcrossMidnight)
     {
         if (writtenAtWait == 0)
             writtenAtWait = r.device.written().size();
-        shownThroughout = shownThroughout && r.labelShown(2);
+        shownThroughout = shownThroughout && r.shown(AntenEtiq::Parking);
         exchangedMeanwhile = exchangedMeanwhile || r.device.written().size() != writtenAtWait;
         r.p.clock.advance(0.5);
     };
@@ -299,7 +300,7 @@ TEST(AntennaPass, ParkingSignalLastsTwoSecondsAcrossMidnight)
     EXPECT_EQ(r.p.ui.pumpTurns(), 4) << "two seconds of the monotonic clock";
     EXPECT_TRUE(shownThroughout);
     EXPECT_FALSE(exchangedMeanwhile);
-    EXPECT_FALSE(r.labelShown(2)) << "hidden afterwards";
+    EXPECT_FALSE(r.shown(AntenEtiq::Parking)) << "hidden afterwards";
     EXPECT_DOUBLE_EQ(r.p.clock.monotonic - before, 2.0);
     EXPECT_EQ(r.p.clock.localTime(), "00:00:01") << "the wall clock passed midnight meanwhile";
 
@@ -312,38 +313,37 @@ TEST(AntennaPass, SignalLevel)
     box::BoxConfig c = boxAt(180, 10);
     c.levelBase = 62; // level 12.4
     Rig r(c);
-    r.p.item("MenuFenetre", 6).setChecked(true);
+    r.p.item(MenuFenetre::LevelMeasurement).setChecked(true);
     r.start();
     EXPECT_EQ(r.pass(), (Bytes{150, 128, 160, 149, 192, 224}));
-    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelPeak"), "12.4");
+    EXPECT_EQ(r.p.caption(AffLevelPeak), "12.4");
     for (int i = 2; i <= 20; ++i)
         r.pass();
-    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelAverage"), "12.4");
+    EXPECT_EQ(r.p.caption(AffLevelAverage), "12.4");
 
     r.p.ui.pressShortcut(ui::Shortcut::fn(8)); // Reset Level
-    EXPECT_EQ(r.p.caption("FenetreSignal", "AffOffset"), "12.4");
-    EXPECT_TRUE(r.p.item("MenuControl", 4).checked());
-    EXPECT_FALSE(r.p.item("MenuControl", 3).checked());
+    EXPECT_EQ(r.p.caption(AffOffset), "12.4");
+    EXPECT_TRUE(r.p.item(MenuControl::ResetLevel).checked());
+    EXPECT_FALSE(r.p.item(MenuControl::NormalLevel).checked());
     r.pass();
-    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelAverage"), "0.0");
+    EXPECT_EQ(r.p.caption(AffLevelAverage), "0.0");
     r.p.ctx.level.samples.fill(10.0f); // a lower level before
     r.pass();
-    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelAverage"), "-2.3") << "(19 x 10 + 12.4) / 20";
+    EXPECT_EQ(r.p.caption(AffLevelAverage), "-2.3") << "(19 x 10 + 12.4) / 20";
 
     r.p.ui.pressShortcut(ui::Shortcut::fn(5)); // Normal Level
-    EXPECT_EQ(r.p.caption("FenetreSignal", "AffOffset"), "0.0");
-    EXPECT_TRUE(r.p.item("MenuControl", 3).checked());
-    EXPECT_FALSE(r.p.item("MenuControl", 4).checked());
+    EXPECT_EQ(r.p.caption(AffOffset), "0.0");
+    EXPECT_TRUE(r.p.item(MenuControl::NormalLevel).checked());
+    EXPECT_FALSE(r.p.item(MenuControl::ResetLevel).checked());
     r.pass();
-    EXPECT_EQ(r.p.caption("FenetreSignal", "AffLevelAverage"), "10.2")
-        << "(18 x 10 + 2 x 12.4) / 20";
+    EXPECT_EQ(r.p.caption(AffLevelAverage), "10.2") << "(18 x 10 + 2 x 12.4) / 20";
 
     // Closing the window stops the level reads; the samples stay.
-    EXPECT_FALSE(r.p.ui.closeWindow("FenetreSignal"));
+    EXPECT_FALSE(r.p.ui.closeWindow(FenetreSignal));
     const int count = r.p.ctx.level.sampleCount;
     EXPECT_EQ(r.pass(), (Bytes{150, 128, 160, 192, 224}));
     EXPECT_EQ(r.p.ctx.level.sampleCount, count);
-    r.p.ui.choose("MenuFenetre", 6);
+    r.p.ui.choose(MenuFenetre::LevelMeasurement);
     EXPECT_EQ(r.pass(), (Bytes{150, 128, 160, 149, 192, 224}));
     EXPECT_EQ(r.p.ctx.level.sampleCount, count + 1);
 }
@@ -375,11 +375,11 @@ TEST(AntennaEnd, ADeviceThatStopsAnsweringEndsTheProgram)
     antenna::FakeSerialDevice device;
     TestProgram p(&device);
     p.clock.set(1994, 1, 1, 4, 0, 30);
-    p.item("MenuFenetre", 3).setChecked(true);
+    p.item(MenuFenetre::Antenna).setChecked(true);
     p.start(TestProgram::interfaceStation());
     device.expect(1).expect(18);
-    p.ui.pressKey("FenetreAntenne", ui::key::right);
-    p.ui.pressKey("FenetreAntenne", ui::key::up);
+    p.ui.pressKey(FenetreAntenne, ui::key::right);
+    p.ui.pressKey(FenetreAntenne, ui::key::up);
     device.failFrom(3, antenna::FakeSerialDevice::Fault::NoAnswer);
 
     Bytes atBox;

@@ -21,11 +21,10 @@ astro::TimeOfDay timeOfDay(const TrackingState& t)
 // were renewed: by a full Moon computation and by every DX geometry.
 void showPathQuantities(Context& ctx)
 {
-    ui::Form& traffic = ctx.forms.form("FenetreTrafic");
-    traffic.control("AffFreqDoppler")
+    ui::Form& traffic = ctx.forms.form(FenetreTrafic);
+    traffic.control(AffFreqDoppler)
         .setCaption(base::formatPattern(static_cast<double>(ctx.astro.dopplerHz), "####0"));
-    traffic.control("AffExtraLoss")
-        .setCaption(base::formatPattern(ctx.astro.extraPathLoss, "#0.00"));
+    traffic.control(AffExtraLoss).setCaption(base::formatPattern(ctx.astro.extraPathLoss, "#0.00"));
 }
 
 } // namespace
@@ -58,15 +57,15 @@ void updateDxGeometry(Context& ctx)
     // The DX station stays the observer until the next pass sets the home station back.
     t.sourceAzimuth = dx->dxPosition.azimuth;
     t.sourceElevation = dx->dxPosition.elevation;
-    ui::Form& common = ctx.forms.form("FenetreCommune");
-    common.control("AffAzimDX").setCaption(base::formatPattern(dx->dxPosition.azimuth, "##0.00"));
-    common.control("AffElevDX").setCaption(base::formatPattern(dx->dxPosition.elevation, "##0.00"));
+    ui::Form& common = ctx.forms.form(FenetreCommune);
+    common.control(AffAzimDX).setCaption(base::formatPattern(dx->dxPosition.azimuth, "##0.00"));
+    common.control(AffElevDX).setCaption(base::formatPattern(dx->dxPosition.elevation, "##0.00"));
     // Doppler and polarisation offset only while both stations see the Moon.
-    common.control("AffDopplerDX")
+    common.control(AffDopplerDX)
         .setCaption(dx->bothSeeMoon ? base::formatPattern(dx->dxDopplerHz, "####0") : "");
-    common.control("AffPolarDX")
+    common.control(AffPolarDX)
         .setCaption(dx->bothSeeMoon ? base::formatPattern(dx->polarisationOffset, "##0.0") : "");
-    common.control("AffDistance").setCaption(base::formatPattern(dx->distanceKm, "####0"));
+    common.control(AffDistance).setCaption(base::formatPattern(dx->distanceKm, "####0"));
 }
 
 } // namespace app

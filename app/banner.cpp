@@ -21,7 +21,7 @@ constexpr int bannerSleepStepMs = 20;
 void showBanner(Context& ctx)
 {
     ui::Forms& forms = ctx.forms;
-    ui::Form& banner = forms.form("Logo");
+    ui::Form& banner = forms.form(Logo);
     banner.setLoaded(true);
     banner.setLeft((forms.screenWidth - banner.width()) / 2);
     banner.setTop((forms.screenHeight - banner.height()) / 3);
@@ -45,7 +45,7 @@ void closeBanner(Context& ctx)
             std::min(bannerSleepStepMs, static_cast<int>(base::toInt32(remainingMs))));
     }
     ctx.loop.discardTypedInput();
-    ui::Form& banner = ctx.forms.form("Logo");
+    ui::Form& banner = ctx.forms.form(Logo);
     banner.setVisible(false);
     banner.setLoaded(false);
     openSetupChooser(ctx);

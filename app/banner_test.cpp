@@ -13,7 +13,7 @@ struct BannerTest : ::testing::Test
     test::ScratchDirectory dir;
     TestProgram p;
 
-    const ui::Form& banner() { return p.forms.form("Logo"); }
+    const ui::Form& banner() { return p.forms.form(Logo); }
 };
 
 TEST_F(BannerTest, CentredOnTheScreen)
@@ -30,7 +30,7 @@ TEST_F(BannerTest, CentredOnTheScreen)
         q.forms.screenWidth = c.width;
         q.forms.screenHeight = c.height;
         showBanner(q.ctx);
-        const ui::Form& logo = q.forms.form("Logo");
+        const ui::Form& logo = q.forms.form(Logo);
         EXPECT_TRUE(logo.visible());
         EXPECT_EQ(logo.left(), c.left);
         EXPECT_EQ(logo.top(), c.top);
@@ -41,7 +41,7 @@ TEST_F(BannerTest, CentredOnTheScreen)
 TEST_F(BannerTest, HandsOverToTheChooserAfterTwoSecondsWithoutHandlingEvents)
 {
     showBanner(p.ctx);
-    EXPECT_FALSE(p.shown("FeuilleChoixFichier"));
+    EXPECT_FALSE(p.shown(FeuilleChoixFichier));
     const double start = p.clock.monotonic;
     ASSERT_EQ(p.ui.runPasses(1), 1);
 
@@ -54,8 +54,8 @@ TEST_F(BannerTest, HandsOverToTheChooserAfterTwoSecondsWithoutHandlingEvents)
     EXPECT_FALSE(banner().visible());
     EXPECT_FALSE(banner().loaded());
     EXPECT_FALSE(p.ctx.bannerPending);
-    EXPECT_TRUE(p.shown("FeuilleChoixFichier"));
-    EXPECT_FALSE(p.forms.title("MenuFichierP").enabled());
+    EXPECT_TRUE(p.shown(FeuilleChoixFichier));
+    EXPECT_FALSE(p.forms.title(MenuFichierP).enabled());
 
     // The banner is gone for good: later passes do not bring it back.
     p.ui.runPasses(2);
@@ -71,7 +71,7 @@ TEST_F(BannerTest, WaitAcrossMidnightStillEndsAfterTwoSeconds)
     EXPECT_GE(p.clock.monotonic - start, 2.0);
     EXPECT_LT(p.clock.monotonic - start, 2.05);
     EXPECT_EQ(p.clock.date.day, 2);
-    EXPECT_TRUE(p.shown("FeuilleChoixFichier"));
+    EXPECT_TRUE(p.shown(FeuilleChoixFichier));
 }
 
 } // namespace

@@ -44,8 +44,8 @@ void lookUpDxccPrefix(Context& ctx)
         t.dxLatitude = found.record.dxLatitude;
         t.dxLongitude = found.record.dxLongitude;
         t.dxChosen = true;
-        ui::Form& common = ctx.forms.form("FenetreCommune");
-        common.control("AffDXCC").setCaption(dx::upperCase(answer));
+        ui::Form& common = ctx.forms.form(FenetreCommune);
+        common.control(AffDXCC).setCaption(dx::upperCase(answer));
         common.setCaption("DX: " + found.record.entityName);
         updateDxGeometry(ctx);
         return;

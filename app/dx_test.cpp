@@ -15,8 +15,7 @@ namespace
 {
 
 const char* const lookupTitle = "Common Window : Station <=> DX";
-const char* const dxValues[] = {"AffAzimDX", "AffElevDX", "AffDopplerDX", "AffPolarDX",
-                                "AffDistance"};
+constexpr ui::ControlId dxValues[] = {AffAzimDX, AffElevDX, AffDopplerDX, AffPolarDX, AffDistance};
 
 // The program in a directory of its own, where the test puts the database or leaves it out.
 // The home station: 48 N 2 E, 100 m, 1296 MHz, tracking the Moon on 1994 January 2, 05:00 UTC,
@@ -35,7 +34,7 @@ struct DxLookupTest : ::testing::Test
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
 
-        p.item("MenuFenetre", 5).setChecked(true);
+        p.item(MenuFenetre::StationDx).setChecked(true);
         p.clock.set(1994, 1, 2, 5, 0, 0);
         setup::StationSetup station = TestProgram::homeStation();
         station.frequency = 1296;
@@ -59,8 +58,8 @@ struct DxLookupTest : ::testing::Test
                       "K\tUnited States\t40\t0\tN\t75\t0\tW\r\n"
                       "VK\tAustralia\t25\t0\tS\t135\t0\tE\r\n");
     }
-    bool clickDxcc() { return p.ui.click("FenetreCommune", "BoutonFenetreCommune"); }
-    const std::string& windowCaption() { return p.forms.form("FenetreCommune").caption(); }
+    bool clickDxcc() { return p.ui.click(BoutonFenetreCommune); }
+    const std::string& windowCaption() { return p.forms.form(FenetreCommune).caption(); }
 };
 
 TEST_F(DxLookupTest, FillsTheCommonWindowForTheMoon)
@@ -80,21 +79,21 @@ TEST_F(DxLookupTest, FillsTheCommonWindowForTheMoon)
     EXPECT_TRUE(t.dxChosen);
     EXPECT_FLOAT_EQ(t.dxLatitude, 40.0f);
     EXPECT_FLOAT_EQ(t.dxLongitude, -75.0f);
-    EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "K");
+    EXPECT_EQ(p.caption(AffDXCC), "K");
     EXPECT_EQ(windowCaption(), "DX: United States");
     // The worked example of this station pair at this instant: the Moon at 212.65 / 41.63
     // at home, 111.62 / 29.76 at the DX station.
-    EXPECT_EQ(p.caption("FenetreCommune", "AffAzimDX"), "111.62");
-    EXPECT_EQ(p.caption("FenetreCommune", "AffElevDX"), "29.76");
-    EXPECT_EQ(p.caption("FenetreCommune", "AffDopplerDX"), "1040");
-    EXPECT_EQ(p.caption("FenetreCommune", "AffPolarDX"), "66.8");
-    EXPECT_EQ(p.caption("FenetreCommune", "AffDistance"), "5961");
+    EXPECT_EQ(p.caption(AffAzimDX), "111.62");
+    EXPECT_EQ(p.caption(AffElevDX), "29.76");
+    EXPECT_EQ(p.caption(AffDopplerDX), "1040");
+    EXPECT_EQ(p.caption(AffPolarDX), "66.8");
+    EXPECT_EQ(p.caption(AffDistance), "5961");
 }
 
 TEST_F(DxLookupTest, NothingComputedForTheSun)
 {
     writeSample();
-    p.ui.choose("MenuSource", 1);
+    p.ui.choose(MenuSource::Sun);
     EXPECT_FALSE(clickDxcc()) << "the common window is hidden with the Sun";
     EXPECT_TRUE(p.ui.boxes().empty());
 
@@ -103,10 +102,10 @@ TEST_F(DxLookupTest, NothingComputedForTheSun)
     lookUpDxccPrefix(p.ctx);
     EXPECT_TRUE(p.ctx.tracking.dxChosen);
     EXPECT_FLOAT_EQ(p.ctx.tracking.dxLatitude, -25.0f);
-    EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "VK");
+    EXPECT_EQ(p.caption(AffDXCC), "VK");
     EXPECT_EQ(windowCaption(), "DX: Australia");
-    for (const char* name : dxValues)
-        EXPECT_EQ(p.caption("FenetreCommune", name), "") << name;
+    for (const ui::ControlId& id : dxValues)
+        EXPECT_EQ(p.caption(id), "") << id.name;
 }
 
 TEST_F(DxLookupTest, CancelOrEmptyChangesNothing)
@@ -117,7 +116,7 @@ TEST_F(DxLookupTest, CancelOrEmptyChangesNothing)
     EXPECT_EQ(p.ui.boxes().size(), 1u);
     EXPECT_FALSE(p.ctx.tracking.dxChosen);
     EXPECT_EQ(windowCaption(), "Station <=> DX");
-    EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "");
+    EXPECT_EQ(p.caption(AffDXCC), "");
 }
 
 TEST_F(DxLookupTest, SixCharactersAskAgainWithoutReadingTheDatabase)
@@ -157,7 +156,7 @@ TEST_F(DxLookupTest, NotFoundAsksAgain)
     }
     EXPECT_TRUE(boxes[4].input);
     EXPECT_EQ(boxes[4].defaultText, "");
-    EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "F");
+    EXPECT_EQ(p.caption(AffDXCC), "F");
     EXPECT_EQ(windowCaption(), "DX: France");
     EXPECT_FLOAT_EQ(p.ctx.tracking.dxLongitude, 2.0f);
 }
@@ -181,7 +180,7 @@ TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
     p.ui.expectInput("F");
     clickDxcc();
     ASSERT_EQ(windowCaption(), "DX: France");
-    const std::string distance = p.caption("FenetreCommune", "AffDistance");
+    const std::string distance = p.caption(AffDistance);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -199,9 +198,9 @@ TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
         EXPECT_EQ(boxes[1].title, "Velorin : Read Error");
         EXPECT_FLOAT_EQ(p.ctx.tracking.dxLatitude, 46.0f);
         EXPECT_FLOAT_EQ(p.ctx.tracking.dxLongitude, 2.0f);
-        EXPECT_EQ(p.caption("FenetreCommune", "AffDXCC"), "F");
+        EXPECT_EQ(p.caption(AffDXCC), "F");
         EXPECT_EQ(windowCaption(), "DX: France");
-        EXPECT_EQ(p.caption("FenetreCommune", "AffDistance"), distance);
+        EXPECT_EQ(p.caption(AffDistance), distance);
     }
 
     // The file put in place: the next click works.
@@ -209,7 +208,7 @@ TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
     p.ui.expectInput("K");
     clickDxcc();
     EXPECT_EQ(windowCaption(), "DX: United States");
-    EXPECT_EQ(p.caption("FenetreCommune", "AffDistance"), "5961");
+    EXPECT_EQ(p.caption(AffDistance), "5961");
 }
 
 TEST_F(DxLookupTest, RunningDrivesArePausedBeforeTheBox)
@@ -218,7 +217,7 @@ TEST_F(DxLookupTest, RunningDrivesArePausedBeforeTheBox)
     box::BoxModel box{box::BoxConfig{}};
     antenna::FakeSerialDevice device(box);
     TestProgram q(&device);
-    q.item("MenuFenetre", 5).setChecked(true);
+    q.item(MenuFenetre::StationDx).setChecked(true);
     q.clock.set(1994, 1, 2, 5, 0, 0);
     q.start(TestProgram::interfaceStation());
     q.ui.runPasses(1);
@@ -229,11 +228,11 @@ TEST_F(DxLookupTest, RunningDrivesArePausedBeforeTheBox)
     std::vector<std::uint8_t> sentBeforeTheBox;
     q.ui.onBox = [&](const ui::ShownBox&) { sentBeforeTheBox = device.written(); };
     q.ui.expectInput("F");
-    ASSERT_TRUE(q.ui.click("FenetreCommune", "BoutonFenetreCommune"));
+    ASSERT_TRUE(q.ui.click(BoutonFenetreCommune));
     EXPECT_EQ(sentBeforeTheBox, (std::vector<std::uint8_t>{16, 0}));
     EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{16, 0})) << "nothing after the box";
     EXPECT_TRUE(q.ctx.antenna.resumeDrives);
-    EXPECT_EQ(q.forms.form("FenetreCommune").caption(), "DX: France");
+    EXPECT_EQ(q.forms.form(FenetreCommune).caption(), "DX: France");
 }
 
 } // namespace

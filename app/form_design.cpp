@@ -109,10 +109,9 @@ void defineSourceWindow(ui::Forms& forms)
     ui::Form& f = addDisplayWindow(forms, FenetreSource, " Source ", {6, 24, 6, 29});
     definePairOfBoxes(f, SourceZ1::Azimuth, "Azimuth", SourceZ1::Elevation, "Elevation");
     label(f, {AffSourceAzimut, &SourceZ1::Azimuth, {0, 2, 1, 6}, 15, 0, Align::Right, "", true});
-    label(f, {AffSourceElevation, &SourceZ1::Elevation, {0, 2, 1, 6}, 15, 0, Align::Right, "", true});
-    label(
-        f,
-        {SourcEtiq, nullptr, {3, 6, 1, 15}, 12, 0, Align::Centre, "Below horizon", false});
+    label(f,
+          {AffSourceElevation, &SourceZ1::Elevation, {0, 2, 1, 6}, 15, 0, Align::Right, "", true});
+    label(f, {SourcEtiq, nullptr, {3, 6, 1, 15}, 12, 0, Align::Centre, "Below horizon", false});
 }
 
 void defineAntennaWindow(ui::Forms& forms)
@@ -120,9 +119,13 @@ void defineAntennaWindow(ui::Forms& forms)
     ui::Form& f = addDisplayWindow(forms, FenetreAntenne, " Antenna ", {3, 16, 6, 29});
     definePairOfBoxes(f, AntenneZ1::Azimuth, "Azimuth", AntenneZ1::Elevation, "Elevation");
     label(f, {AffAntenneAzimut, &AntenneZ1::Azimuth, {0, 2, 1, 6}, 15, 0, Align::Right, "", true});
-    label(f, {AffAntenneElevation, &AntenneZ1::Elevation, {0, 2, 1, 6}, 15, 0, Align::Right, "", true});
-    label(f, {AntenEtiq::Tracking, nullptr, {3, 8, 1, 11}, 10, 0, Align::Centre, " TRACKING", false});
-    label(f, {AntenEtiq::EndStop, nullptr, {3, 8, 1, 11}, 12, 0, Align::Centre, " End Stop", false});
+    label(
+        f,
+        {AffAntenneElevation, &AntenneZ1::Elevation, {0, 2, 1, 6}, 15, 0, Align::Right, "", true});
+    label(f,
+          {AntenEtiq::Tracking, nullptr, {3, 8, 1, 11}, 10, 0, Align::Centre, " TRACKING", false});
+    label(f,
+          {AntenEtiq::EndStop, nullptr, {3, 8, 1, 11}, 12, 0, Align::Centre, " End Stop", false});
     label(f, {AntenEtiq::Parking, nullptr, {3, 8, 1, 11}, 12, 0, Align::Centre, "Parking", false});
     label(f, {DirAzim, nullptr, {3, 3, 1, 1}, 7, 0, Align::Left, "", true});
     label(f, {DirElev, nullptr, {3, 23, 1, 1}, 7, 0, Align::Left, "", true});
@@ -143,11 +146,9 @@ void defineTrafficWindow(ui::Forms& forms)
     ui::Form& f = addDisplayWindow(forms, FenetreTrafic, " Traffic ", {3, 16, 6, 21});
     label(f, {EtiqLoss, nullptr, {0, 0, 1, 13}, 11, 0, Align::Right, "Ex Loss  dB", true});
     label(f, {AffExtraLoss, nullptr, {0, 13, 1, 6}, 15, 0, Align::Right, "", true});
-    label(f,
-          {EtiqFreq, nullptr, {1, 0, 1, 13}, 11, 0, Align::Left, "Frequency MHz", true});
+    label(f, {EtiqFreq, nullptr, {1, 0, 1, 13}, 11, 0, Align::Left, "Frequency MHz", true});
     label(f, {AffFrequence, nullptr, {1, 13, 1, 6}, 15, 0, Align::Right, "", true});
-    label(f,
-          {EtiqDoppler, nullptr, {2, 0, 1, 11}, 11, 0, Align::Right, "Doppler Hz", true});
+    label(f, {EtiqDoppler, nullptr, {2, 0, 1, 11}, 11, 0, Align::Right, "Doppler Hz", true});
     label(f, {AffFreqDoppler, nullptr, {2, 11, 1, 8}, 15, 0, Align::Right, "", true});
     label(f, {AffPeriode, nullptr, {3, 5, 1, 9}, 12, 0, Align::Centre, "", true});
 }
@@ -225,9 +226,14 @@ void defineBanner(ui::Forms& forms)
               true})
         .setBoxed(true);
     frame(f, Cadre1, {5, 5, 3, 30}, 7, 0, "");
-    label(
-        f,
-        {Etiquette::Moonbounce, &Cadre1, {0, 0, 1, 20}, 7, 0, Align::Centre, "Moonbounce EME", true});
+    label(f, {Etiquette::Moonbounce,
+              &Cadre1,
+              {0, 0, 1, 20},
+              7,
+              0,
+              Align::Centre,
+              "Moonbounce EME",
+              true});
     label(f, {Etiquette::Blue, &Cadre1, {0, 20, 1, 2}, 9, 0, Align::Left, "", true});
     label(f, {Etiquette::White, &Cadre1, {0, 22, 1, 2}, 15, 0, Align::Left, "", true});
     label(f, {Etiquette::Red, &Cadre1, {0, 24, 1, 2}, 12, 0, Align::Left, "", true});

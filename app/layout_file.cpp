@@ -49,7 +49,7 @@ std::string layoutText(Context& ctx)
     std::string text;
     for (const LayoutBlock& block : layoutBlocks)
     {
-        const ui::Form& window = ctx.forms.form(displayWindowName(block.window));
+        const ui::Form& window = ctx.forms.form(displayWindow(block.window));
         text += std::string(block.label) + "\r\n";
         text += numberLine(window.visible() ? -1 : 0);
         text += numberLine(window.top());
@@ -178,7 +178,7 @@ bool applyLayout(Context& ctx, base::ItemReader& reader)
 {
     for (const LayoutBlock& block : layoutBlocks)
     {
-        ui::Form& window = ctx.forms.form(displayWindowName(block.window));
+        ui::Form& window = ctx.forms.form(displayWindow(block.window));
         if (window.windowState() == ui::WindowState::Minimised)
             window.setWindowState(ui::WindowState::Normal);
 
@@ -190,7 +190,7 @@ bool applyLayout(Context& ctx, base::ItemReader& reader)
         if (*active == -1)
         {
             // A window stored as hidden leaves a check mark already set.
-            ui::MenuItem& item = ctx.forms.item("MenuFenetre", block.window);
+            ui::MenuItem& item = ctx.forms.item(MenuFenetre::at(block.window));
             item.setEnabled(true);
             item.setChecked(true);
         }

@@ -43,14 +43,14 @@ struct LayoutTest : ::testing::Test
     {
         std::vector<int> checked;
         for (int i = 1; i <= 6; ++i)
-            if (p.item("MenuFenetre", i).checked())
+            if (p.item(MenuFenetre::at(i)).checked())
                 checked.push_back(i);
         return checked;
     }
-    ui::Form& window(int number) { return p.forms.form(displayWindowName(number)); }
+    ui::Form& window(int number) { return p.forms.form(displayWindow(number)); }
     void expectPlace(int number, Place place)
     {
-        SCOPED_TRACE(displayWindowName(number));
+        SCOPED_TRACE(displayWindow(number).name);
         EXPECT_EQ(window(number).top(), place.top);
         EXPECT_EQ(window(number).left(), place.left);
     }
@@ -74,24 +74,24 @@ TEST_F(LayoutTest, SaveWritesSixBlocksInFileOrder)
 {
     window(1).setVisible(true);
     window(3).setVisible(true);
-    p.ui.moveWindow("FenetreUTC", 1, 0);
-    p.ui.moveWindow("FenetreAntenne", 14, 45);
-    p.ui.moveWindow("FenetreTrafic", -2, 70);
-    ASSERT_TRUE(p.ui.choose("MenuFenetre", 7));
+    p.ui.moveWindow(FenetreUTC, 1, 0);
+    p.ui.moveWindow(FenetreAntenne, 14, 45);
+    p.ui.moveWindow(FenetreTrafic, -2, 70);
+    ASSERT_TRUE(p.ui.choose(MenuFenetre::Save));
     EXPECT_TRUE(p.ui.boxes().empty());
     EXPECT_EQ(dir.read("track.ini"), savedUtcAndAntenna);
     EXPECT_FALSE(fs::exists(dir.path() / "track.ini.tmp"));
-    EXPECT_FALSE(p.item("MenuFenetre", 7).checked());
+    EXPECT_FALSE(p.item(MenuFenetre::Save).checked());
 }
 
 TEST_F(LayoutTest, RestartRestoresTheSavedCheckMarksAndPlaces)
 {
     dir.write("track.ini", savedUtcAndAntenna);
-    p.item("MenuFenetre", 3).setEnabled(false);
+    p.item(MenuFenetre::Antenna).setEnabled(false);
     loadLayout(p.ctx);
     EXPECT_TRUE(p.ui.boxes().empty());
     EXPECT_EQ(checkedItems(), (std::vector<int>{1, 3}));
-    EXPECT_TRUE(p.item("MenuFenetre", 3).enabled());
+    EXPECT_TRUE(p.item(MenuFenetre::Antenna).enabled());
     expectPlace(1, {1, 0});
     expectPlace(3, {14, 45});
     expectPlace(4, {-2, 70});
@@ -106,7 +106,7 @@ TEST_F(LayoutTest, RestartRestoresTheSavedCheckMarksAndPlaces)
 TEST_F(LayoutTest, HiddenBlockLeavesACheckMarkSet)
 {
     dir.write("track.ini", savedUtcAndAntenna);
-    p.item("MenuFenetre", 2).setChecked(true);
+    p.item(MenuFenetre::Source).setChecked(true);
     loadLayout(p.ctx);
     EXPECT_EQ(checkedItems(), (std::vector<int>{1, 2, 3}));
 }
@@ -132,7 +132,7 @@ TEST_F(LayoutTest, FileCutAfterTheThirdBlockAppliesThreeBlocks)
     dir.write("track.ini", block("UTC:Active-Top-Left", "-1", 1, 1) +
                                block("Source:Active-Top-Left", "-1", 2, 2) +
                                block("CommonWindow:Active-Top-Left", "-1", 9, 9));
-    p.item("MenuFenetre", 6).setChecked(true);
+    p.item(MenuFenetre::LevelMeasurement).setChecked(true);
     p.ui.expectMessageBox();
     loadLayout(p.ctx);
     expectOneBox("Read Error : Track.ini was not read !");
@@ -157,31 +157,31 @@ TEST_F(LayoutTest, MinimisedWindowIsRestoredEvenWhenItsBlockFails)
     EXPECT_EQ(window(1).windowState(), ui::WindowState::Normal);
     EXPECT_EQ(window(2).windowState(), ui::WindowState::Normal);
     EXPECT_EQ(window(5).windowState(), ui::WindowState::Minimised);
-    EXPECT_TRUE(p.item("MenuFenetre", 2).checked());
+    EXPECT_TRUE(p.item(MenuFenetre::Source).checked());
     expectPlace(2, designPlaces[2]);
 }
 
 TEST_F(LayoutTest, NoFileAtStartShowsTheBoxBeforeTheBanner)
 {
     p.ui.expectMessageBox();
-    p.ui.onBox = [this](const ui::ShownBox&) { EXPECT_FALSE(p.shown("Logo")); };
+    p.ui.onBox = [this](const ui::ShownBox&) { EXPECT_FALSE(p.shown(Logo)); };
     loadMainWindow(p.ctx);
     expectOneBox("Read Error : Track.ini was not read !");
-    EXPECT_TRUE(p.shown("Logo"));
+    EXPECT_TRUE(p.shown(Logo));
     EXPECT_TRUE(checkedItems().empty());
     for (int i = 1; i <= 6; ++i)
         expectPlace(i, designPlaces[i]);
     p.ui.runPasses(1);
-    EXPECT_TRUE(p.shown("FeuilleChoixFichier"));
+    EXPECT_TRUE(p.shown(FeuilleChoixFichier));
 }
 
 TEST_F(LayoutTest, FailedSaveKeepsTheEarlierFile)
 {
     fs::create_directory(dir.path() / "track.ini");
     dir.write("track.ini/kept", "x");
-    p.forms.form("FenetreSource").setVisible(true);
+    p.forms.form(FenetreSource).setVisible(true);
     p.ui.expectMessageBox();
-    ASSERT_TRUE(p.ui.choose("MenuFenetre", 7));
+    ASSERT_TRUE(p.ui.choose(MenuFenetre::Save));
     expectOneBox("Write Error : Track.ini was not saved !");
     EXPECT_TRUE(fs::exists(dir.path() / "track.ini" / "kept"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
@@ -278,7 +278,7 @@ TEST_F(LayoutTest, ReadOnlyDirectoryWritesARegularFileInPlace)
 {
     dir.write("track.ini", std::string(500, 'x'));
     window(3).setVisible(true);
-    p.ui.moveWindow("FenetreAntenne", 14, 45);
+    p.ui.moveWindow(FenetreAntenne, 14, 45);
     {
         ReadOnlyDirectory readOnly(dir.path());
         if (!readOnly.done())

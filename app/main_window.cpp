@@ -1,5 +1,7 @@
 // The main window Form2: its load, its menu commands, and the events of the display windows.
 #include "app/form_design.h"
+#include "app/form_ids.h"
+#include "app/menu_table.h"
 #include "app/steps.h"
 #include "base/number_format.h"
 
@@ -8,113 +10,67 @@
 namespace app
 {
 
-namespace
+void newSetup(Context& ctx)
 {
-
-const char* const titleObjects[] = {"MenuFichierP", "MenuSourceP",    "MenuTraficP", "MenuControlP",
-                                    "MenuFenetreP", "MenuParametreP", "MenuAboutP"};
-
-void fileCommand(Context& ctx, int item)
-{
-    switch (item)
+    // Stop the cycle and choose a setup again.
+    if (ctx.link.portOpen)
     {
-    case 1: // New: stop the cycle and choose a setup again
-        if (ctx.link.portOpen)
-        {
-            closeLink(ctx);
-            ctx.link.portOpen = false;
-        }
-        ctx.tracking.cycleRunning = false;
-        loadLayout(ctx);
-        openSetupChooser(ctx);
-        break;
-    case 2:
-        parkAntenna(ctx);
-        break;
-    case 3:
-        // Reached by Ctrl+Q no title was opened: stop the drives before the box holds the
-        // program, as a title click would have.
-        if (!ctx.antenna.resumeDrives)
-            pauseDrives(ctx);
-        if (ctx.forms.messageBox("Are you sure you wish to quit ?", ui::box::criticalYesNo,
-                                 "Velorin - Track") == ui::box::answerYes)
-            shutdown(ctx);
-        break;
-    default:
-        break;
+        closeLink(ctx);
+        ctx.link.portOpen = false;
     }
+    ctx.tracking.cycleRunning = false;
+    loadLayout(ctx);
+    openSetupChooser(ctx);
 }
 
-void controlCommand(Context& ctx, int item)
+void askQuit(Context& ctx)
 {
-    switch (item)
-    {
-    case 1:
-        ctx.forms.item("MenuControl", 1).setEnabled(false);
-        positionAntenna(ctx);
-        break;
-    case 2:
-        setAutoTrack(ctx);
-        break;
-    case 3:
-        normalLevel(ctx);
-        break;
-    case 4:
-        resetLevel(ctx);
-        break;
-    default:
-        break;
-    }
+    // Reached by Ctrl+Q no title was opened: stop the drives before the box holds the
+    // program, as a title click would have.
+    if (!ctx.antenna.resumeDrives)
+        pauseDrives(ctx);
+    if (ctx.forms.messageBox("Are you sure you wish to quit ?", ui::box::criticalYesNo,
+                             "Velorin - Track") == ui::box::answerYes)
+        shutdown(ctx);
 }
 
-void windowsCommand(Context& ctx, int item)
+void startPositioning(Context& ctx)
 {
-    if (item >= 1 && item <= 6)
-    {
-        ui::MenuItem& it = ctx.forms.item("MenuFenetre", item);
-        it.setChecked(!it.checked());
-        ctx.forms.form(displayWindowName(item)).setVisible(it.checked());
-    }
-    else if (item == 7)
-    {
-        saveLayout(ctx);
-    }
+    ctx.forms.item(MenuControl::AzElPosition).setEnabled(false);
+    positionAntenna(ctx);
 }
 
-void parametersCommand(Context& ctx, int item)
+void toggleDisplayWindow(Context& ctx, int number)
 {
-    if (item == 1)
-        showGeneralSetup(ctx);
-    else if (item == 2)
-        showTrackingSetup(ctx);
+    ui::MenuItem& it = ctx.forms.item(MenuFenetre::at(number));
+    it.setChecked(!it.checked());
+    ctx.forms.form(displayWindow(number)).setVisible(it.checked());
 }
-
-} // namespace
 
 void switchMenuTitles(Context& ctx)
 {
-    const bool on = !ctx.forms.title("MenuFichierP").enabled();
-    for (const char* t : titleObjects)
-        ctx.forms.title(t).setEnabled(on);
+    const bool on = !ctx.forms.title(MenuFichierP).enabled();
+    for (const MenuTitleEntry& t : menuBar)
+        ctx.forms.title(t.title).setEnabled(on);
 }
 
 void selectSource(Context& ctx, int item)
 {
     ui::Forms& forms = ctx.forms;
-    if (forms.item("MenuSource", item).checked())
+    if (forms.item(MenuSource::at(item)).checked())
         return;
     TrackingState& t = ctx.tracking;
-    for (int i = 0; i <= 8; ++i)
-        forms.item("MenuSource", i).setChecked(i == item);
+    for (int i = MenuSource::first; i <= MenuSource::last; ++i)
+        forms.item(MenuSource::at(i)).setChecked(i == item);
     t.sourceIndex = static_cast<std::int16_t>(item);
-    t.sourceName = forms.item("MenuSource", item).text();
-    forms.form("FenetreSource").setCaption(t.sourceName);
+    t.sourceName = forms.item(MenuSource::at(item)).text();
+    forms.form(FenetreSource).setCaption(t.sourceName);
     t.moonRefresh = true;
     t.sunRefresh = true;
 
-    ui::MenuItem& common = forms.item("MenuFenetre", 5);
-    ui::Form& commonWindow = forms.form("FenetreCommune");
-    if (item == 0)
+    ui::MenuItem& common = forms.item(MenuFenetre::StationDx);
+    ui::Form& commonWindow = forms.form(FenetreCommune);
+    if (item == MenuSource::Moon.index)
     {
         common.setEnabled(true);
         if (common.checked())
@@ -136,53 +92,52 @@ void connectHandlers(Context& ctx)
         {
             handler();
         }
+        catch (const ui::UnknownName&)
+        {
+            throw; // a fault of the program, not of the port: it ends with the name
+        }
         catch (const std::exception&)
         {
             reportSerialError(ctx);
         }
     };
     forms.beforeMenuOpen = [&ctx] { pauseDrives(ctx); };
-    forms.menu("MenuFichier").onClick = [&ctx](int i) { fileCommand(ctx, i); };
-    forms.menu("MenuSource").onClick = [&ctx](int i) { selectSource(ctx, i); };
-    forms.menu("MenuPeriode").onClick = [&ctx](int i) { selectPeriod(ctx, i); };
-    forms.menu("MenuDuree").onClick = [&ctx](int i) { selectDuration(ctx, i); };
-    forms.menu("MenuControl").onClick = [&ctx](int i) { controlCommand(ctx, i); };
-    forms.menu("MenuFenetre").onClick = [&ctx](int i) { windowsCommand(ctx, i); };
-    forms.menu("MenuParametre").onClick = [&ctx](int i) { parametersCommand(ctx, i); };
-    forms.menu("MenuAbout").onClick = [](int) {};
+    for (const MenuEntry& e : menuTable())
+        if (e.handler)
+            forms.item(e.item).onClick = [&ctx, handler = e.handler, index = e.item.index]
+            { handler(ctx, index); };
 
     // A display window's close box only hides it and unchecks its Windows item: the windows
     // stay loaded for the life of the program.
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= displayWindowCount; ++i)
     {
-        ui::Form& f = forms.form(displayWindowName(i));
-        f.onCloseRequest = [&ctx, &f, i]
+        ui::Form& f = forms.form(displayWindow(i));
+        ui::MenuItem& item = forms.item(MenuFenetre::at(i));
+        f.onCloseRequest = [&f, &item]
         {
             f.setVisible(false);
-            ctx.forms.item("MenuFenetre", i).setChecked(false);
+            item.setChecked(false);
             return true;
         };
     }
-    forms.form("FenetreAntenne").onKeyDown = [&ctx](int keyCode, int)
+    forms.form(FenetreAntenne).onKeyDown = [&ctx](int keyCode, int)
     {
         if (ctx.antenna.autoTrack)
             return;
         if (keyCode >= ui::key::left && keyCode <= ui::key::down)
             jogAntenna(ctx, keyCode);
     };
-    forms.form("FenetreCommune").control("BoutonFenetreCommune").onClick = [&ctx]
-    { lookUpDxccPrefix(ctx); };
+    forms.control(BoutonFenetreCommune).onClick = [&ctx] { lookUpDxccPrefix(ctx); };
 
-    ui::Form& chooser = forms.form("FeuilleChoixFichier");
-    chooser.control("BoutonOK").onClick = [&ctx] { chooserOk(ctx); };
-    chooser.control("BoutonHome").onClick = [&ctx] { chooserHome(ctx); };
-    chooser.control("BoutonAnnuler").onClick = [&ctx] { chooserCancel(ctx); };
-    chooser.control("ListeFichier").onClick = [&ctx] { chooserListClick(ctx); };
-    chooser.control("ListeFichier").onDoubleClick = [&ctx] { chooserOk(ctx); };
+    forms.control(BoutonOK).onClick = [&ctx] { chooserOk(ctx); };
+    forms.control(BoutonHome).onClick = [&ctx] { chooserHome(ctx); };
+    forms.control(BoutonAnnuler).onClick = [&ctx] { chooserCancel(ctx); };
+    forms.control(ListeFichier).onClick = [&ctx] { chooserListClick(ctx); };
+    forms.control(ListeFichier).onDoubleClick = [&ctx] { chooserOk(ctx); };
     // The chooser and the banner have no close box; a close command changes nothing.
-    chooser.onCloseRequest = [] { return true; };
-    forms.form("Logo").onCloseRequest = [] { return true; };
-    forms.form("Form2").onCloseRequest = [] { return true; };
+    forms.form(FeuilleChoixFichier).onCloseRequest = [] { return true; };
+    forms.form(Logo).onCloseRequest = [] { return true; };
+    forms.form(Form2).onCloseRequest = [] { return true; };
 }
 
 void loadMainWindow(Context& ctx)

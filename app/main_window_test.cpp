@@ -2,6 +2,9 @@
 #include "app/testdata/scratch_directory.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace app
 {
@@ -13,7 +16,7 @@ struct MainWindowTest : ::testing::Test
     TestProgram p;
     void SetUp() override
     {
-        p.item("MenuFenetre", 5).setChecked(true);
+        p.item(MenuFenetre::StationDx).setChecked(true);
         p.start(TestProgram::homeStation());
         p.ui.runPasses(1);
     }
@@ -22,29 +25,29 @@ struct MainWindowTest : ::testing::Test
 TEST_F(MainWindowTest, ChoosingTheCheckedSourceChangesNothing)
 {
     p.ctx.tracking.moonRefresh = false;
-    p.forms.form("FenetreSource").setCaption("kept");
-    p.ui.choose("MenuSource", 0);
+    p.forms.form(FenetreSource).setCaption("kept");
+    p.ui.choose(MenuSource::Moon);
     EXPECT_FALSE(p.ctx.tracking.moonRefresh);
-    EXPECT_EQ(p.forms.form("FenetreSource").caption(), "kept");
+    EXPECT_EQ(p.forms.form(FenetreSource).caption(), "kept");
 }
 
 TEST_F(MainWindowTest, AnotherSourceHidesTheCommonWindowAndTheMoonBringsItBack)
 {
-    ASSERT_TRUE(p.shown("FenetreCommune"));
-    p.ui.choose("MenuSource", 1);
+    ASSERT_TRUE(p.shown(FenetreCommune));
+    p.ui.choose(MenuSource::Sun);
     EXPECT_EQ(p.ctx.tracking.sourceIndex, 1);
     EXPECT_EQ(p.ctx.tracking.sourceName, "Sun");
-    EXPECT_EQ(p.forms.form("FenetreSource").caption(), "Sun");
+    EXPECT_EQ(p.forms.form(FenetreSource).caption(), "Sun");
     EXPECT_TRUE(p.ctx.tracking.sunRefresh);
-    EXPECT_FALSE(p.shown("FenetreCommune"));
-    EXPECT_FALSE(p.item("MenuFenetre", 5).enabled());
-    EXPECT_TRUE(p.item("MenuFenetre", 5).checked());
-    EXPECT_FALSE(p.item("MenuSource", 0).checked());
+    EXPECT_FALSE(p.shown(FenetreCommune));
+    EXPECT_FALSE(p.item(MenuFenetre::StationDx).enabled());
+    EXPECT_TRUE(p.item(MenuFenetre::StationDx).checked());
+    EXPECT_FALSE(p.item(MenuSource::Moon).checked());
     p.ui.pressShortcut(ui::Shortcut::ctrl('C'));
     EXPECT_EQ(p.ctx.tracking.sourceName, "Cassiopeia-A");
     p.ui.pressShortcut(ui::Shortcut::ctrl('M'));
-    EXPECT_TRUE(p.shown("FenetreCommune"));
-    EXPECT_TRUE(p.item("MenuFenetre", 5).enabled());
+    EXPECT_TRUE(p.shown(FenetreCommune));
+    EXPECT_TRUE(p.item(MenuFenetre::StationDx).enabled());
 }
 
 TEST_F(MainWindowTest, QuitAsksFirst)
@@ -53,7 +56,7 @@ TEST_F(MainWindowTest, QuitAsksFirst)
     p.ui.pressShortcut(ui::Shortcut::ctrl('Q'));
     EXPECT_FALSE(p.ctx.endRequested);
     p.ui.expectMessageBox(ui::box::answerYes);
-    p.ui.choose("MenuFichier", 3);
+    p.ui.choose(MenuFichier::Quit);
     ASSERT_EQ(p.ui.boxes().size(), 2u);
     EXPECT_EQ(p.ui.boxes()[1].text, "Are you sure you wish to quit ?");
     EXPECT_EQ(p.ui.boxes()[1].title, "Velorin - Track");
@@ -64,29 +67,29 @@ TEST_F(MainWindowTest, QuitAsksFirst)
 
 TEST_F(MainWindowTest, WindowsItemsFlipTheirWindows)
 {
-    p.ui.choose("MenuFenetre", 1);
-    EXPECT_TRUE(p.item("MenuFenetre", 1).checked());
-    EXPECT_TRUE(p.shown("FenetreUTC"));
-    p.ui.choose("MenuFenetre", 1);
-    EXPECT_FALSE(p.shown("FenetreUTC"));
+    p.ui.choose(MenuFenetre::Utc);
+    EXPECT_TRUE(p.item(MenuFenetre::Utc).checked());
+    EXPECT_TRUE(p.shown(FenetreUTC));
+    p.ui.choose(MenuFenetre::Utc);
+    EXPECT_FALSE(p.shown(FenetreUTC));
 }
 
 TEST_F(MainWindowTest, CloseBoxHidesAndUnchecksButKeepsTheWindowLoaded)
 {
     const int loaded = p.forms.loadedFormCount();
-    p.ui.choose("MenuFenetre", 2);
-    p.forms.form("FenetreSource").movedTo(10, 40);
-    EXPECT_FALSE(p.ui.closeWindow("FenetreSource"));
-    EXPECT_FALSE(p.shown("FenetreSource"));
-    EXPECT_FALSE(p.item("MenuFenetre", 2).checked());
-    EXPECT_TRUE(p.item("MenuFenetre", 2).enabled());
+    p.ui.choose(MenuFenetre::Source);
+    p.forms.form(FenetreSource).movedTo(10, 40);
+    EXPECT_FALSE(p.ui.closeWindow(FenetreSource));
+    EXPECT_FALSE(p.shown(FenetreSource));
+    EXPECT_FALSE(p.item(MenuFenetre::Source).checked());
+    EXPECT_TRUE(p.item(MenuFenetre::Source).enabled());
     EXPECT_EQ(p.forms.loadedFormCount(), loaded);
     p.ui.runPasses(2);
     EXPECT_FALSE(p.ui.stopped());
-    p.ui.choose("MenuFenetre", 2);
-    EXPECT_TRUE(p.shown("FenetreSource"));
-    EXPECT_EQ(p.forms.form("FenetreSource").top(), 10);
-    EXPECT_EQ(p.forms.form("FenetreSource").left(), 40);
+    p.ui.choose(MenuFenetre::Source);
+    EXPECT_TRUE(p.shown(FenetreSource));
+    EXPECT_EQ(p.forms.form(FenetreSource).top(), 10);
+    EXPECT_EQ(p.forms.form(FenetreSource).left(), 40);
 }
 
 TEST_F(MainWindowTest, SwitchMenuTitlesTogglesAllSeven)
@@ -110,6 +113,67 @@ TEST_F(MainWindowTest, FormTwoLoadSetsTheScreenColours)
     EXPECT_EQ(q.forms.screenColours().at(16), 5);
     EXPECT_EQ(q.forms.screenColours().at(9), 15);
     EXPECT_EQ(q.forms.screenColours().at(1), 7);
+}
+
+TEST(MenuBar, TitlesItemsCaptionsAndShortcutsAsDesigned)
+{
+    TestProgram p;
+    struct Title
+    {
+        const char* caption;
+        std::vector<std::string> items;
+    };
+    const Title expected[] = {
+        {"&File", {"New\tCtrl+N", "Parking\tCtrl+P", "Quit\tCtrl+Q"}},
+        {"&Sources",
+         {"Moon\tCtrl+M", "Sun\tCtrl+S", "Cassiopeia-A\tCtrl+C", "Sagittarius-A", "Cygnus-A",
+          "Omega17", "Taurus-A", "Pictor-A", "Cold Sky"}},
+        {"&Traffic", {"1 Period", "2 P\xE9riod", "1 mn", "2 mn", "2,5 mn"}},
+        {"&Control",
+         {"Az/El Position\tF1", "AutoTrack\tF3", "Normal Level\tF5", "Reset Level\tF8"}},
+        {"&Windows",
+         {"U.T.C", "Source", "Antenna", "Traffic", "Station<=>DX", "Level Measurment",
+          "Save (Track.ini)"}},
+        {"&Parameters", {"General setup", "Tracking setup"}},
+        {"&About ...",
+         {"Velorin V4.2 Eng", "     For DOS", "Tracking / VelorinSetup", "",
+          "Moonbounce station control"}},
+    };
+    ASSERT_EQ(p.forms.titles().size(), std::size(expected));
+    for (std::size_t t = 0; t < std::size(expected); ++t)
+    {
+        const ui::MenuTitle& title = *p.forms.titles()[t];
+        SCOPED_TRACE(title.object());
+        EXPECT_EQ(title.caption(), expected[t].caption);
+        std::vector<std::string> captions;
+        for (const auto& item : title.items())
+            captions.push_back(item->caption());
+        EXPECT_EQ(captions, expected[t].items);
+    }
+    // The typed names reach the items the design places there.
+    EXPECT_EQ(p.item(MenuControl::AutoTrack).text(), "AutoTrack");
+    EXPECT_EQ(p.item(MenuFichier::Parking).shortcut(), ui::Shortcut::ctrl('P'));
+    EXPECT_EQ(p.item(MenuFenetre::LevelMeasurement).text(), "Level Measurment");
+    EXPECT_EQ(p.item(MenuSource::ColdSky).text(), "Cold Sky");
+    EXPECT_EQ(p.caption(AntenEtiq::EndStop), " End Stop");
+    EXPECT_EQ(p.caption(EtiqCommune::Doppler), "Doppler");
+}
+
+TEST_F(MainWindowTest, AnUnknownNameEndsTheProgramNamedNotAsASerialError)
+{
+    // A window number no design has, reached from a menu handler.
+    p.item(MenuFenetre::Utc).onClick = [this] { toggleDisplayWindow(p.ctx, 9); };
+    try
+    {
+        p.ui.choose(MenuFenetre::Utc);
+        ADD_FAILURE() << "no failure";
+    }
+    catch (const ui::UnknownName& e)
+    {
+        EXPECT_STREQ(e.what(), "no menu item MenuFenetre(9)");
+    }
+    EXPECT_TRUE(p.ui.boxes().empty()) << "no \"Communication Port Error\" box";
+    EXPECT_FALSE(p.ctx.link.failed);
 }
 
 } // namespace

@@ -29,9 +29,9 @@ struct MenuEntry
 
 // The titles from left to right.
 inline constexpr MenuTitleEntry menuBar[] = {
-    {MenuFichierP, "&File"},         {MenuSourceP, "&Sources"}, {MenuTraficP, "&Traffic"},
-    {MenuControlP, "&Control"},      {MenuFenetreP, "&Windows"},
-    {MenuParametreP, "&Parameters"}, {MenuAboutP, "&About ..."},
+    {MenuFichierP, "&File"},    {MenuSourceP, "&Sources"},  {MenuTraficP, "&Traffic"},
+    {MenuControlP, "&Control"}, {MenuFenetreP, "&Windows"}, {MenuParametreP, "&Parameters"},
+    {MenuAboutP, "&About ..."},
 };
 
 // The items, title by title in display order.

@@ -21,20 +21,18 @@ namespace fs = std::filesystem;
 namespace
 {
 
-const char* const chooserName = "FeuilleChoixFichier";
-
 // The Traffic window's labels that the traffic sequencing shows again once it knows the period.
-const char* const trafficLabels[] = {"AffFreqDoppler", "AffExtraLoss", "EtiqDoppler", "EtiqLoss",
-                                     "AffPeriode"};
+constexpr ui::ControlId trafficLabels[] = {AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss,
+                                           AffPeriode};
 
 ui::Form& chooser(Context& ctx)
 {
-    return ctx.forms.form(chooserName);
+    return ctx.forms.form(FeuilleChoixFichier);
 }
 
 ui::Control& fileList(Context& ctx)
 {
-    return chooser(ctx).control("ListeFichier");
+    return chooser(ctx).control(ListeFichier);
 }
 
 std::string lowerCase(std::string text)
@@ -101,7 +99,7 @@ void show(Context& ctx, const setup::MessageText& message)
 // empty list leaves it as it was.
 void setHomeButton(Context& ctx)
 {
-    ui::Control& home = chooser(ctx).control("BoutonHome");
+    ui::Control& home = chooser(ctx).control(BoutonHome);
     for (const std::string& name : fileList(ctx).items())
     {
         if (lowerCase(name) == "home.dat")
@@ -129,11 +127,10 @@ void openSetupChooser(Context& ctx)
 
     switchMenuTitles(ctx);
     // The check marks stay: the next start of tracking shows the same windows again.
-    for (int i = 1; i <= 6; ++i)
-        forms.form(displayWindowName(i)).setVisible(false);
-    ui::Form& traffic = forms.form("FenetreTrafic");
-    for (const char* name : trafficLabels)
-        traffic.control(name).setVisible(false);
+    for (const ui::FormId& id : displayWindows)
+        forms.form(id).setVisible(false);
+    for (const ui::ControlId& id : trafficLabels)
+        forms.control(id).setVisible(false);
 
     // Over the main window, which is maximised: its size is the screen's.
     window.setLeft((forms.screenWidth - window.width()) / 2);
@@ -177,7 +174,7 @@ void loadCorrectionFile(Context& ctx)
     const setup::CorrectionLoad load = setup::loadCorrectionFromFile(path, ctx.corrections);
     for (const std::string& refusal : load.refusals)
         show(ctx, setup::correctionMessage(name, refusal));
-    ctx.forms.form("FenetreAntenne").setCaption(setup::antennaWindowCaption(ctx.corrections));
+    ctx.forms.form(FenetreAntenne).setCaption(setup::antennaWindowCaption(ctx.corrections));
 }
 
 void showGeneralSetup(Context& ctx)
@@ -220,8 +217,8 @@ void chooserCancel(Context& ctx)
         return;
     }
     // No setup yet: only File, New and File, Quit can be used.
-    ctx.forms.title("MenuFichierP").setEnabled(true);
-    ctx.forms.item("MenuFichier", 2).setEnabled(false);
+    ctx.forms.title(MenuFichierP).setEnabled(true);
+    ctx.forms.item(MenuFichier::Parking).setEnabled(false);
 }
 
 void chooserListClick(Context& ctx)
@@ -230,7 +227,7 @@ void chooserListClick(Context& ctx)
     const int index = list.listIndex();
     // Once enabled, OK stays enabled, also when the chooser opens again.
     if (index >= 0 && !list.items()[static_cast<std::size_t>(index)].empty())
-        chooser(ctx).control("BoutonOK").setEnabled(true);
+        chooser(ctx).control(BoutonOK).setEnabled(true);
 }
 
 } // namespace app

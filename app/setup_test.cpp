@@ -13,9 +13,8 @@ namespace app
 namespace
 {
 
-const char* const chooserName = "FeuilleChoixFichier";
-const char* const titleObjects[] = {"MenuFichierP", "MenuSourceP",    "MenuTraficP", "MenuControlP",
-                                    "MenuFenetreP", "MenuParametreP", "MenuAboutP"};
+constexpr ui::TitleId titleObjects[] = {MenuFichierP, MenuSourceP,    MenuTraficP, MenuControlP,
+                                        MenuFenetreP, MenuParametreP, MenuAboutP};
 
 // Home.dat with one value item replaced: the line of the label given.
 std::string homeWith(const std::string& label, const std::string& value)
@@ -52,9 +51,8 @@ struct SetupTest : ::testing::Test
     }
 
     TestProgram& p() { return program; }
-    ui::Form& chooser() { return p().forms.form(chooserName); }
-    ui::Control& chooserControl(const char* name) { return chooser().control(name); }
-    const std::vector<std::string>& listed() { return chooserControl("ListeFichier").items(); }
+    ui::Form& chooser() { return p().forms.form(FeuilleChoixFichier); }
+    const std::vector<std::string>& listed() { return p().control(ListeFichier).items(); }
 
     void openChooser() { openSetupChooser(p().ctx); }
 
@@ -65,8 +63,8 @@ struct SetupTest : ::testing::Test
         const auto it = std::find(items.begin(), items.end(), name);
         if (it == items.end())
             return false;
-        chooserControl("ListeFichier").setListIndex(static_cast<int>(it - items.begin()));
-        return p().ui.click(chooserName, "ListeFichier");
+        p().control(ListeFichier).setListIndex(static_cast<int>(it - items.begin()));
+        return p().ui.click(ListeFichier);
     }
 
     std::vector<std::string> boxTexts()
@@ -79,7 +77,7 @@ struct SetupTest : ::testing::Test
 
     bool allTitlesEnabled()
     {
-        for (const char* t : titleObjects)
+        for (const ui::TitleId& t : titleObjects)
             if (!p().forms.title(t).enabled())
                 return false;
         return true;
@@ -100,7 +98,7 @@ TEST_F(SetupTest, ChooserStandsOverTheMaximisedMainWindow)
         q.forms.screenWidth = c.screenWidth;
         q.forms.screenHeight = c.screenHeight;
         openSetupChooser(q.ctx);
-        const ui::Form& f = q.forms.form(chooserName);
+        const ui::Form& f = q.forms.form(FeuilleChoixFichier);
         EXPECT_TRUE(f.visible());
         EXPECT_EQ(f.left(), c.left);
         EXPECT_EQ(f.top(), c.top);
@@ -126,7 +124,7 @@ TEST_F(SetupTest, ListIsReadOnceWhenTheChooserFirstOpens)
     openChooser();
     chooserCancel(p().ctx);
     dir.write("Later.DAT", "x");
-    p().ui.choose("MenuFichier", 1);
+    p().ui.choose(MenuFichier::New);
     EXPECT_TRUE(chooser().visible());
     EXPECT_EQ(listed(), std::vector<std::string>{"First.DAT"});
 }
@@ -154,33 +152,33 @@ TEST_F(SetupTest, HomeButtonFollowsTheListedNames)
             own.write(f, "x");
         TestProgram q;
         openSetupChooser(q.ctx);
-        EXPECT_EQ(q.forms.form(chooserName).control("BoutonHome").enabled(), c.enabled);
+        EXPECT_EQ(q.forms.control(BoutonHome).enabled(), c.enabled);
     }
 }
 
 TEST_F(SetupTest, HomeButtonKeepsItsStateWithAnEmptyList)
 {
     openChooser();
-    chooserControl("BoutonHome").setEnabled(true);
+    p().control(BoutonHome).setEnabled(true);
     chooserCancel(p().ctx);
     openChooser();
-    EXPECT_TRUE(chooserControl("BoutonHome").enabled());
+    EXPECT_TRUE(p().control(BoutonHome).enabled());
 }
 
 TEST_F(SetupTest, OkWaitsForAListClickAndStaysEnabled)
 {
     dir.write("Other.DAT", "x");
     openChooser();
-    ui::Control& ok = chooserControl("BoutonOK");
+    ui::Control& ok = p().control(BoutonOK);
     EXPECT_FALSE(ok.enabled());
-    EXPECT_FALSE(p().ui.click(chooserName, "BoutonOK"));
-    p().ui.click(chooserName, "ListeFichier"); // no item selected
+    EXPECT_FALSE(p().ui.click(BoutonOK));
+    p().ui.click(ListeFichier); // no item selected
     EXPECT_FALSE(ok.enabled());
     ASSERT_TRUE(clickListed("Other.DAT"));
     EXPECT_TRUE(ok.enabled());
 
     chooserCancel(p().ctx);
-    p().ui.choose("MenuFichier", 1);
+    p().ui.choose(MenuFichier::New);
     EXPECT_TRUE(ok.enabled());
 }
 
@@ -199,7 +197,7 @@ TEST_F(SetupTest, ValidSetupStartsTracking)
     dir.copyFixture("Home.dat", "Station.DAT");
     openChooser();
     ASSERT_TRUE(clickListed("Station.DAT"));
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_TRUE(p().ui.click(BoutonOK));
 
     EXPECT_TRUE(p().ui.boxes().empty());
     EXPECT_EQ(p().ctx.tracking.setupFileName, "Station.DAT");
@@ -207,7 +205,7 @@ TEST_F(SetupTest, ValidSetupStartsTracking)
     EXPECT_TRUE(p().ctx.tracking.cycleRunning);
     EXPECT_FALSE(chooser().visible());
     EXPECT_TRUE(allTitlesEnabled());
-    EXPECT_EQ(p().forms.form("Form2").caption(), "Velorin - Tracking  << >>  F6XYZ / Paris JN18");
+    EXPECT_EQ(p().forms.form(Form2).caption(), "Velorin - Tracking  << >>  F6XYZ / Paris JN18");
     EXPECT_DOUBLE_EQ(p().ctx.station.latitude, 48.85);
     EXPECT_DOUBLE_EQ(p().ctx.station.longitudeHours, 2.35 / 15.0);
     EXPECT_EQ(p().ui.runPasses(2), 2);
@@ -218,8 +216,8 @@ TEST_F(SetupTest, DoubleClickLoadsTheListedFile)
     dir.copyFixture("Home.dat", "Station.DAT");
     dir.write("Alpha.DAT", "x");
     openChooser();
-    chooserControl("ListeFichier").setListIndex(1);
-    ASSERT_TRUE(p().ui.doubleClick(chooserName, "ListeFichier"));
+    p().control(ListeFichier).setListIndex(1);
+    ASSERT_TRUE(p().ui.doubleClick(ListeFichier));
     EXPECT_EQ(p().ctx.tracking.setupFileName, "Station.DAT");
     EXPECT_TRUE(p().ctx.tracking.cycleRunning);
     EXPECT_FALSE(chooser().visible());
@@ -229,13 +227,13 @@ TEST_F(SetupTest, HomeLoadsTheHomeFileInWhateverCaseItIsListed)
 {
     dir.copyFixture("Home.dat");
     openChooser();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonHome"));
+    ASSERT_TRUE(p().ui.click(BoutonHome));
     EXPECT_EQ(p().ctx.tracking.setupFileName, "home.dat");
     EXPECT_TRUE(p().ctx.tracking.cycleRunning);
     EXPECT_EQ(p().ctx.station.callsign, "F6XYZ");
 
     p().ui.expectMessageBox();
-    p().ui.choose("MenuParametre", 1);
+    p().ui.choose(MenuParametre::GeneralSetup);
     ASSERT_EQ(p().ui.boxes().size(), 1u);
     const ui::ShownBox& box = p().ui.boxes()[0];
     EXPECT_EQ(box.title, "home.dat : General setup");
@@ -259,7 +257,7 @@ TEST_F(SetupTest, TrackingSetupBoxShowsTheRotatorValues)
     q.ctx.tracking.setupFileName = "Rotator.DAT";
     ASSERT_EQ(setup::loadSetupFromFile("Rotator.DAT", q.ctx.station), setup::ReadStatus::Ok);
     q.ui.expectMessageBox();
-    ASSERT_TRUE(q.ui.choose("MenuParametre", 2));
+    ASSERT_TRUE(q.ui.choose(MenuParametre::TrackingSetup));
     ASSERT_EQ(q.ui.boxes().size(), 1u);
     const ui::ShownBox& box = q.ui.boxes()[0];
     EXPECT_EQ(box.title, "Rotator.DAT : Tracking setup");
@@ -299,7 +297,7 @@ TEST_F(SetupTest, InvalidSetupShowsDataErrorAndLeavesTheMenusOnButControl)
         EXPECT_FALSE(chooser().visible());
         titlesButControl();
     };
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_TRUE(p().ui.click(BoutonOK));
     ASSERT_EQ(p().ui.boxes().size(), 1u);
     const ui::ShownBox& box = p().ui.boxes()[0];
     EXPECT_EQ(box.text, "Verify Data !!!\r\rUse Velorin SetUp\r\rfrom Fichier.");
@@ -354,7 +352,7 @@ TEST_F(SetupTest, ShortFileShowsTheReadErrorThenTheDataError)
     ASSERT_TRUE(clickListed("Short.DAT"));
     p().ui.expectMessageBox();
     p().ui.expectMessageBox();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_TRUE(p().ui.click(BoutonOK));
     ASSERT_EQ(p().ui.boxes().size(), 2u);
     EXPECT_EQ(p().ui.boxes()[0].text, "Read Error : Short.DAT was not read !");
     EXPECT_EQ(p().ui.boxes()[0].title, "Velorin");
@@ -373,7 +371,7 @@ TEST_F(SetupTest, MissingFileShowsTheReadErrorWithTheChosenName)
     std::filesystem::remove(dir.path() / "Gone.DAT");
     p().ui.expectMessageBox();
     p().ui.expectMessageBox();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_TRUE(p().ui.click(BoutonOK));
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Read Error : Gone.DAT was not read !",
                                                     setup::dataErrorText()}));
 }
@@ -383,39 +381,39 @@ TEST_F(SetupTest, ShortFileKeepsTheFieldsItDoesNotReach)
     dir.copyFixture("Home.dat");
     dir.write("Cut.DAT", "\"Callsign\",\"F1ABC\"\r\n\"Location\",\"Lyon\"\r\n");
     openChooser();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonHome"));
-    p().ui.choose("MenuFichier", 1);
+    ASSERT_TRUE(p().ui.click(BoutonHome));
+    p().ui.choose(MenuFichier::New);
     ASSERT_TRUE(clickListed("Cut.DAT"));
     p().ui.expectMessageBox();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_TRUE(p().ui.click(BoutonOK));
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Read Error : Cut.DAT was not read !"});
     // Home.dat's values are still there and pass the checks.
     EXPECT_TRUE(p().ctx.tracking.cycleRunning);
-    EXPECT_EQ(p().forms.form("Form2").caption(), "Velorin - Tracking  << >>  F1ABC / Lyon");
+    EXPECT_EQ(p().forms.form(Form2).caption(), "Velorin - Tracking  << >>  F1ABC / Lyon");
     EXPECT_EQ(p().ctx.station.frequency, 144);
 }
 
 TEST_F(SetupTest, CancelAtStartLeavesOnlyFileNewAndQuit)
 {
     dir.copyFixture("Home.dat");
-    p().item("MenuFenetre", 1).setChecked(true);
+    p().item(MenuFenetre::Utc).setChecked(true);
     openChooser();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonAnnuler"));
+    ASSERT_TRUE(p().ui.click(BoutonAnnuler));
     EXPECT_FALSE(chooser().visible());
     EXPECT_FALSE(p().ctx.tracking.cycleRunning);
-    for (const char* t : titleObjects)
-        EXPECT_EQ(p().forms.title(t).enabled(), std::string(t) == "MenuFichierP") << t;
-    EXPECT_FALSE(p().item("MenuFichier", 2).enabled());
-    EXPECT_TRUE(p().item("MenuFichier", 1).enabled());
-    EXPECT_TRUE(p().item("MenuFichier", 3).enabled());
+    for (const ui::TitleId& t : titleObjects)
+        EXPECT_EQ(p().forms.title(t).enabled(), t.object == MenuFichierP.object) << t.object;
+    EXPECT_FALSE(p().item(MenuFichier::Parking).enabled());
+    EXPECT_TRUE(p().item(MenuFichier::New).enabled());
+    EXPECT_TRUE(p().item(MenuFichier::Quit).enabled());
     for (int i = 1; i <= 6; ++i)
-        EXPECT_FALSE(p().shown(displayWindowName(i))) << i;
+        EXPECT_FALSE(p().shown(displayWindow(i))) << i;
 
     // New opens the chooser again: the File title goes off with the others.
     ASSERT_TRUE(p().ui.pressShortcut(ui::Shortcut::ctrl('N')));
     EXPECT_TRUE(chooser().visible());
-    for (const char* t : titleObjects)
-        EXPECT_FALSE(p().forms.title(t).enabled()) << t;
+    for (const ui::TitleId& t : titleObjects)
+        EXPECT_FALSE(p().forms.title(t).enabled()) << t.object;
 }
 
 TEST_F(SetupTest, CancelAfterADataErrorDoesNotTrackOnTheRefusedValues)
@@ -426,56 +424,51 @@ TEST_F(SetupTest, CancelAfterADataErrorDoesNotTrackOnTheRefusedValues)
     refused.replace(refused.find(frequency), frequency.size(), "\"Frequency (MHz)\",0");
     dir.write("Zero.DAT", refused);
     openChooser();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonHome"));
-    ASSERT_TRUE(p().ui.choose("MenuFichier", 1));
+    ASSERT_TRUE(p().ui.click(BoutonHome));
+    ASSERT_TRUE(p().ui.choose(MenuFichier::New));
     ASSERT_TRUE(clickListed("Zero.DAT"));
     p().ui.expectMessageBox();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_TRUE(p().ui.click(BoutonOK));
     ASSERT_EQ(boxTexts().size(), 1u);
     EXPECT_EQ(boxTexts()[0].substr(0, 15), "Verify Data !!!");
 
-    ASSERT_TRUE(p().ui.choose("MenuFichier", 1));
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonAnnuler"));
+    ASSERT_TRUE(p().ui.choose(MenuFichier::New));
+    ASSERT_TRUE(p().ui.click(BoutonAnnuler));
     EXPECT_FALSE(p().ctx.tracking.cycleRunning);
-    for (const char* t : titleObjects)
-        EXPECT_EQ(p().forms.title(t).enabled(), std::string(t) == "MenuFichierP") << t;
-    EXPECT_FALSE(p().item("MenuFichier", 2).enabled());
+    for (const ui::TitleId& t : titleObjects)
+        EXPECT_EQ(p().forms.title(t).enabled(), t.object == MenuFichierP.object) << t.object;
+    EXPECT_FALSE(p().item(MenuFichier::Parking).enabled());
 }
 
 TEST_F(SetupTest, CancelAfterFileNewGoesOnWithTheSetupInMemory)
 {
     dir.copyFixture("Home.dat");
     for (int i : {1, 2, 4})
-        p().item("MenuFenetre", i).setChecked(true);
+        p().item(MenuFenetre::at(i)).setChecked(true);
     openChooser();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonHome"));
+    ASSERT_TRUE(p().ui.click(BoutonHome));
     p().ui.runPasses(1);
-    ASSERT_TRUE(p().shown("FenetreSource"));
+    ASSERT_TRUE(p().shown(FenetreSource));
     p().ctx.tracking.sourceIndex = 3; // reset again by the new start
 
-    ASSERT_TRUE(p().ui.choose("MenuFichier", 1));
+    ASSERT_TRUE(p().ui.choose(MenuFichier::New));
     EXPECT_FALSE(p().ctx.tracking.cycleRunning);
     for (int i = 1; i <= 6; ++i)
-        EXPECT_FALSE(p().shown(displayWindowName(i))) << i;
-    for (const char* name : {
-             "AffFreqDoppler",
-             "AffExtraLoss",
-             "EtiqDoppler",
-             "EtiqLoss",
-             "AffPeriode",
-         })
-        EXPECT_FALSE(p().control("FenetreTrafic", name).visible()) << name;
-    EXPECT_TRUE(p().item("MenuFenetre", 2).checked());
+        EXPECT_FALSE(p().shown(displayWindow(i))) << i;
+    for (const ui::ControlId& id :
+         {AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss, AffPeriode})
+        EXPECT_FALSE(p().control(id).visible()) << id.name;
+    EXPECT_TRUE(p().item(MenuFenetre::Source).checked());
 
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonAnnuler"));
+    ASSERT_TRUE(p().ui.click(BoutonAnnuler));
     EXPECT_FALSE(chooser().visible());
     EXPECT_TRUE(p().ctx.tracking.cycleRunning);
     EXPECT_EQ(p().ctx.tracking.sourceIndex, 0);
     EXPECT_EQ(p().ctx.tracking.setupFileName, "home.dat");
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(p().shown(displayWindowName(i)), i == 1 || i == 2 || i == 4) << i;
-    EXPECT_TRUE(p().forms.title("MenuFichierP").enabled());
-    EXPECT_TRUE(p().forms.title("MenuParametreP").enabled());
+        EXPECT_EQ(p().shown(displayWindow(i)), i == 1 || i == 2 || i == 4) << i;
+    EXPECT_TRUE(p().forms.title(MenuFichierP).enabled());
+    EXPECT_TRUE(p().forms.title(MenuParametreP).enabled());
     EXPECT_EQ(p().ui.runPasses(2), 2);
 }
 
@@ -484,9 +477,9 @@ TEST_F(SetupTest, CorrectionFileBesideTheHomeFileIsTakenIntoUse)
     dir.copyFixture("Home.dat");
     dir.copyFixture("Home.tcv");
     openChooser();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonHome"));
+    ASSERT_TRUE(p().ui.click(BoutonHome));
     EXPECT_TRUE(p().ui.boxes().empty());
-    EXPECT_EQ(p().forms.form("FenetreAntenne").caption(), "Antenna (+tcv)");
+    EXPECT_EQ(p().forms.form(FenetreAntenne).caption(), "Antenna (+tcv)");
     const setup::CorrectionTable& table = p().ctx.corrections;
     EXPECT_TRUE(table.enabled);
     EXPECT_FLOAT_EQ(table.azimuthCorrection[35], 2.5f);
@@ -505,7 +498,7 @@ TEST_F(SetupTest, EachRefusedCorrectionHasItsOwnBox)
     p().ui.expectMessageBox();
     p().ui.expectMessageBox();
     p().ui.expectMessageBox();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonHome"));
+    ASSERT_TRUE(p().ui.click(BoutonHome));
     ASSERT_EQ(p().ui.boxes().size(), 3u);
     EXPECT_EQ(boxTexts(),
               (std::vector<std::string>{
@@ -518,7 +511,7 @@ TEST_F(SetupTest, EachRefusedCorrectionHasItsOwnBox)
         EXPECT_EQ(b.title, "Velorin : Correction values");
         EXPECT_EQ(b.type, ui::box::critical);
     }
-    EXPECT_EQ(p().forms.form("FenetreAntenne").caption(), "Antenna");
+    EXPECT_EQ(p().forms.form(FenetreAntenne).caption(), "Antenna");
     EXPECT_FALSE(p().ctx.corrections.enabled);
     EXPECT_FLOAT_EQ(p().ctx.corrections.azimuthCorrection[2], 0.0f);
     EXPECT_TRUE(p().ctx.tracking.cycleRunning);
@@ -529,10 +522,10 @@ TEST_F(SetupTest, NoCorrectionFileNoBox)
     dir.copyFixture("Home.dat");
     openChooser();
     p().ctx.corrections.enabled = true; // left over from an earlier load
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonHome"));
+    ASSERT_TRUE(p().ui.click(BoutonHome));
     EXPECT_TRUE(p().ui.boxes().empty());
     EXPECT_FALSE(p().ctx.corrections.enabled);
-    EXPECT_EQ(p().forms.form("FenetreAntenne").caption(), "Antenna");
+    EXPECT_EQ(p().forms.form(FenetreAntenne).caption(), "Antenna");
 }
 
 } // namespace

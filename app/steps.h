@@ -2,6 +2,7 @@
 // The operations of the program on its Context: the tracking start and the pass, the menu
 // commands and the steps that the subsystems supply. Each group lives in its own file of app/.
 #include "app/context.h"
+#include "app/form_ids.h"
 
 #include <cstdint>
 
@@ -28,6 +29,11 @@ void connectHandlers(Context& ctx);
 // Load of Form2: screen colours, layout file, banner.
 void loadMainWindow(Context& ctx);
 void switchMenuTitles(Context& ctx);
+// Menu commands: File > New, File > Quit, Control > Az/El Position, Windows > 1 ... 6.
+void newSetup(Context& ctx);
+void askQuit(Context& ctx);
+void startPositioning(Context& ctx);
+void toggleDisplayWindow(Context& ctx, int number);
 void selectSource(Context& ctx, int item);
 
 // ---- astro_glue.cpp ----

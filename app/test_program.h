@@ -37,6 +37,12 @@ struct TestProgram
     }
     ui::MenuItem& item(const char* array, int index) { return forms.item(array, index); }
     bool shown(const char* formName) { return forms.form(formName).visible(); }
+
+    // The same through the typed names of form_ids.h.
+    ui::Control& control(const ui::ControlId& id) { return forms.control(id); }
+    const std::string& caption(const ui::ControlId& id) { return control(id).caption(); }
+    ui::MenuItem& item(ui::ItemId id) { return forms.item(id); }
+    bool shown(ui::FormId id) { return forms.form(id).visible(); }
 };
 
 } // namespace app

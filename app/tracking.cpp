@@ -4,6 +4,7 @@
 // idle step runs one pass while `cycleRunning` holds. The loop calls the idle step only between
 // events, never inside a handler, a modal box or an open menu, so handlers never see half a pass.
 #include "app/form_design.h"
+#include "app/form_ids.h"
 #include "app/steps.h"
 #include "astro/time_base.h"
 #include "base/calendar.h"
@@ -50,14 +51,14 @@ std::int32_t utcHourOf(std::int32_t computerHour, std::int32_t utcOffset)
     return computerHour - utcOffset - 24 * utcDayCarry(computerHour, utcOffset);
 }
 
-ui::Form& form(Context& ctx, const char* name)
+ui::Form& form(Context& ctx, ui::FormId id)
 {
-    return ctx.forms.form(name);
+    return ctx.forms.form(id);
 }
 
-void setChecked(Context& ctx, const char* array, int index, bool checked)
+void setChecked(Context& ctx, ui::ItemId id, bool checked)
 {
-    ctx.forms.item(array, index).setChecked(checked);
+    ctx.forms.item(id).setChecked(checked);
 }
 
 } // namespace
@@ -76,56 +77,56 @@ void startTracking(Context& ctx)
     // 1. Source: the Moon.
     t.sourceIndex = 0;
     t.sourceName = "Moon";
-    for (int i = 0; i <= 8; ++i)
-        setChecked(ctx, "MenuSource", i, i == 0);
+    for (int i = MenuSource::first; i <= MenuSource::last; ++i)
+        setChecked(ctx, MenuSource::at(i), i == MenuSource::Moon.index);
 
     // 2. Traffic: first period; 2 or 2.5 minute periods by the frequency.
-    setChecked(ctx, "MenuPeriode", 0, true);
-    setChecked(ctx, "MenuPeriode", 1, false);
+    setChecked(ctx, MenuPeriode::OnePeriod, true);
+    setChecked(ctx, MenuPeriode::TwoPeriods, false);
     ctx.traffic.transmitPeriodParity = 0;
     const bool above400 = ctx.station.frequency > 400;
     ctx.traffic.periodLength = above400 ? 150 : 120;
-    setChecked(ctx, "MenuDuree", 0, false);
-    setChecked(ctx, "MenuDuree", 1, !above400);
-    setChecked(ctx, "MenuDuree", 2, above400);
+    setChecked(ctx, MenuDuree::OneMinute, false);
+    setChecked(ctx, MenuDuree::TwoMinutes, !above400);
+    setChecked(ctx, MenuDuree::TwoAndAHalfMinutes, above400);
 
     // 3. Control: no positioning, no tracking, levels absolute.
-    setChecked(ctx, "MenuControl", 1, false);
-    setChecked(ctx, "MenuControl", 2, false);
-    setChecked(ctx, "MenuControl", 3, true);
+    setChecked(ctx, MenuControl::AzElPosition, false);
+    setChecked(ctx, MenuControl::AutoTrack, false);
+    setChecked(ctx, MenuControl::NormalLevel, true);
     ctx.level.levelOffset = 0.0f;
-    form(ctx, "FenetreSignal").control("AffOffset").setCaption("0.0");
-    setChecked(ctx, "MenuControl", 4, false);
+    form(ctx, FenetreSignal).control(AffOffset).setCaption("0.0");
+    setChecked(ctx, MenuControl::ResetLevel, false);
 
     // 4. The display windows whose Windows items are checked.
-    for (int i = 1; i <= 6; ++i)
-        if (forms.item("MenuFenetre", i).checked())
-            form(ctx, displayWindowName(i)).setVisible(true);
+    for (int i = 1; i <= displayWindowCount; ++i)
+        if (forms.item(MenuFenetre::at(i)).checked())
+            form(ctx, displayWindow(i)).setVisible(true);
 
     // 5. Common window: no DX station.
-    ui::Form& common = form(ctx, "FenetreCommune");
-    for (const char* name :
-         {"AffAzimDX", "AffElevDX", "AffDopplerDX", "AffPolarDX", "AffDistance", "AffDXCC"})
-        common.control(name).setCaption("");
+    ui::Form& common = form(ctx, FenetreCommune);
+    for (const ui::ControlId& id :
+         {AffAzimDX, AffElevDX, AffDopplerDX, AffPolarDX, AffDistance, AffDXCC})
+        common.control(id).setCaption("");
     common.setCaption("Station <=> DX");
     t.dxChosen = false;
 
     // 6. Without an interface no antenna, no level, no tracking setup.
     const bool withInterface = ctx.station.comPort != 0;
-    for (int i : {3, 6})
+    for (int i : {MenuFenetre::Antenna.index, MenuFenetre::LevelMeasurement.index})
     {
-        ui::MenuItem& item = forms.item("MenuFenetre", i);
+        ui::MenuItem& item = forms.item(MenuFenetre::at(i));
         if (!withInterface)
         {
             item.setChecked(false);
-            form(ctx, displayWindowName(i)).setVisible(false);
+            form(ctx, displayWindow(i)).setVisible(false);
         }
         item.setEnabled(withInterface);
     }
-    forms.item("MenuParametre", 2).setEnabled(withInterface);
+    forms.item(MenuParametre::TrackingSetup).setEnabled(withInterface);
 
     // 7. The common window is offered: the source is the Moon.
-    forms.item("MenuFenetre", 5).setEnabled(true);
+    forms.item(MenuFenetre::StationDx).setEnabled(true);
 
     // 8. Flags.
     t.moonRefresh = true;
@@ -137,10 +138,10 @@ void startTracking(Context& ctx)
     prepareTracking(ctx);
 
     // 9. Titles.
-    form(ctx, "Form2")
+    form(ctx, Form2)
         .setCaption("Velorin - Tracking  << >>  " + ctx.station.callsign + " / " +
                     ctx.station.location);
-    form(ctx, "FenetreTrafic").setCaption("Calibration");
+    form(ctx, FenetreTrafic).setCaption("Calibration");
 
     // 10. Computer date.
     const clocks::LocalDate date = ctx.clock.localDate();
@@ -156,7 +157,7 @@ void startTracking(Context& ctx)
         ctx.clock.beep();
         forms.messageBox("Quit the Tracking program now !!!", ui::box::critical,
                          " - Computer Date ERROR -");
-        form(ctx, "Form2").setVisible(false);
+        form(ctx, Form2).setVisible(false);
         ctx.endedInFailure = true;
         endProgram(ctx);
         return;
@@ -275,37 +276,36 @@ void showDate(Context& ctx)
     t.dayNumber = d.dayNumber;
     if (d.weekdayName)
         t.weekdayName = d.weekdayName;
-    form(ctx, "FenetreUTC")
-        .control("AffUTCDate")
+    form(ctx, FenetreUTC)
+        .control(AffUTCDate)
         .setCaption(t.weekdayName + " " + twoDigits(t.utcDay) + "." + twoDigits(t.utcMonth) + "." +
                     std::to_string(t.utcYear));
-    form(ctx, "FenetreTrafic")
-        .control("AffFrequence")
+    form(ctx, FenetreTrafic)
+        .control(AffFrequence)
         .setCaption(std::to_string(ctx.station.frequency));
-    form(ctx, "FenetreSource").setCaption(t.sourceName);
+    form(ctx, FenetreSource).setCaption(t.sourceName);
 }
 
 void showReadings(Context& ctx)
 {
     const TrackingState& t = ctx.tracking;
-    form(ctx, "FenetreUTC")
-        .control("AffUTCTime")
+    form(ctx, FenetreUTC)
+        .control(AffUTCTime)
         .setCaption(twoDigits(t.utcHour) + ":" + twoDigits(t.utcMinute) + ":" +
                     twoDigits(t.utcSecond));
-    ui::Form& antennaWindow = form(ctx, "FenetreAntenne");
-    antennaWindow.control("AffAntenneAzimut")
+    ui::Form& antennaWindow = form(ctx, FenetreAntenne);
+    antennaWindow.control(AffAntenneAzimut)
         .setCaption(base::formatPattern(ctx.antenna.azimuth, "##0.00"));
-    antennaWindow.control("AffAntenneElevation")
+    antennaWindow.control(AffAntenneElevation)
         .setCaption(base::formatPattern(ctx.antenna.elevation, "##0.00"));
-    ui::Form& source = form(ctx, "FenetreSource");
-    source.control("AffSourceAzimut").setCaption(base::formatPattern(t.sourceAzimuth, "##0.00"));
-    source.control("AffSourceElevation")
-        .setCaption(base::formatPattern(t.sourceElevation, "##0.00"));
-    ui::Form& signal = form(ctx, "FenetreSignal");
+    ui::Form& source = form(ctx, FenetreSource);
+    source.control(AffSourceAzimut).setCaption(base::formatPattern(t.sourceAzimuth, "##0.00"));
+    source.control(AffSourceElevation).setCaption(base::formatPattern(t.sourceElevation, "##0.00"));
+    ui::Form& signal = form(ctx, FenetreSignal);
     const float average = ctx.level.levelAverage - ctx.level.levelOffset;
     const float peak = ctx.level.levelPeak - ctx.level.levelOffset;
-    signal.control("AffLevelAverage").setCaption(base::formatPattern(average, "#0.0"));
-    signal.control("AffLevelPeak").setCaption(base::formatPattern(peak, "#0.0"));
+    signal.control(AffLevelAverage).setCaption(base::formatPattern(average, "#0.0"));
+    signal.control(AffLevelPeak).setCaption(base::formatPattern(peak, "#0.0"));
 }
 
 void runCycle(Context& ctx)
@@ -319,7 +319,7 @@ void runCycle(Context& ctx)
     readAntennaPosition(ctx);
     updateSourcePosition(ctx);
 
-    ui::Control& below = form(ctx, "FenetreSource").control("SourcEtiq");
+    ui::Control& below = form(ctx, FenetreSource).control(SourcEtiq);
     if (ctx.tracking.sourceElevation < 0)
         below.setVisible(true);
     else if (below.visible())
@@ -330,15 +330,15 @@ void runCycle(Context& ctx)
     if (!withInterface)
     {
         ui::Forms& forms = ctx.forms;
-        ui::MenuTitle& control = forms.title("MenuControlP");
+        ui::MenuTitle& control = forms.title(MenuControlP);
         if (control.enabled())
             control.setEnabled(false);
-        forms.item("MenuFichier", 2).setEnabled(false);
-        for (int i : {3, 6})
+        forms.item(MenuFichier::Parking).setEnabled(false);
+        for (int i : {MenuFenetre::Antenna.index, MenuFenetre::LevelMeasurement.index})
         {
-            forms.item("MenuFenetre", i).setChecked(false);
-            forms.item("MenuFenetre", i).setEnabled(false);
-            form(ctx, displayWindowName(i)).setVisible(false);
+            forms.item(MenuFenetre::at(i)).setChecked(false);
+            forms.item(MenuFenetre::at(i)).setEnabled(false);
+            form(ctx, displayWindow(i)).setVisible(false);
         }
         return;
     }
@@ -376,6 +376,10 @@ ui::IdleResult idleStep(Context& ctx)
         try
         {
             runCycle(ctx);
+        }
+        catch (const ui::UnknownName&)
+        {
+            throw; // a fault of the program, not of the port: it ends with the name
         }
         catch (const std::exception&)
         {

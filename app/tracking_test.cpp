@@ -48,13 +48,13 @@ TEST_F(TrackingTest, ComputerClockBecomesTheUtcDateAtStart)
         auto station = TestProgram::homeStation();
         station.utcOffset = static_cast<std::int16_t>(c.utcOffset);
         q.start(station);
-        EXPECT_EQ(q.caption("FenetreUTC", "AffUTCDate"), c.date);
+        EXPECT_EQ(q.caption(AffUTCDate), c.date);
         EXPECT_EQ(q.ctx.tracking.utcHour, c.utcHour);
         q.ui.runPasses(1);
-        EXPECT_EQ(q.caption("FenetreUTC", "AffUTCDate"), c.date) << "the first pass keeps the date";
+        EXPECT_EQ(q.caption(AffUTCDate), c.date) << "the first pass keeps the date";
         char time[16];
         std::snprintf(time, sizeof time, "%02d:%02d:00", c.utcHour, c.minute);
-        EXPECT_EQ(q.caption("FenetreUTC", "AffUTCTime"), time);
+        EXPECT_EQ(q.caption(AffUTCTime), time);
         EXPECT_EQ(q.ctx.tracking.utcHour, c.utcHour);
     }
 }
@@ -69,7 +69,7 @@ TEST_F(TrackingTest, ComputerYearBefore1993EndsTheProgram)
     EXPECT_EQ(p.ui.boxes()[0].title, " - Computer Date ERROR -");
     EXPECT_EQ(p.ui.boxes()[0].type, ui::box::critical);
     EXPECT_EQ(p.clock.beeps, 1);
-    EXPECT_FALSE(p.shown("Form2"));
+    EXPECT_FALSE(p.shown(Form2));
     EXPECT_TRUE(p.ctx.endRequested);
     EXPECT_EQ(p.ui.runPasses(3), 1) << "the loop stops at once";
 
@@ -77,7 +77,7 @@ TEST_F(TrackingTest, ComputerYearBefore1993EndsTheProgram)
     q.clock.set(1993, 1, 1, 10, 0, 0);
     q.start(TestProgram::homeStation());
     EXPECT_FALSE(q.ctx.endRequested);
-    EXPECT_EQ(q.caption("FenetreUTC", "AffUTCDate"), "Fri 01.01.1993");
+    EXPECT_EQ(q.caption(AffUTCDate), "Fri 01.01.1993");
 }
 
 TEST_F(TrackingTest, TheCycleWritesUtcDateAndTime)
@@ -85,14 +85,14 @@ TEST_F(TrackingTest, TheCycleWritesUtcDateAndTime)
     p.clock.set(1994, 1, 3, 7, 5, 9);
     p.start(TestProgram::homeStation());
     p.ui.runPasses(1);
-    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCDate"), "Mon 03.01.1994");
-    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCTime"), "07:05:09");
-    EXPECT_EQ(p.caption("FenetreTrafic", "AffFrequence"), "144");
-    EXPECT_EQ(p.forms.form("FenetreSource").caption(), "Moon");
-    EXPECT_FALSE(p.caption("FenetreSource", "AffSourceAzimut").empty());
+    EXPECT_EQ(p.caption(AffUTCDate), "Mon 03.01.1994");
+    EXPECT_EQ(p.caption(AffUTCTime), "07:05:09");
+    EXPECT_EQ(p.caption(AffFrequence), "144");
+    EXPECT_EQ(p.forms.form(FenetreSource).caption(), "Moon");
+    EXPECT_FALSE(p.caption(AffSourceAzimut).empty());
     p.clock.advance(1);
     p.ui.runPasses(1);
-    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCTime"), "07:05:10");
+    EXPECT_EQ(p.caption(AffUTCTime), "07:05:10");
 }
 
 TEST_F(TrackingTest, MidnightStepsTheDateOnceUntilTheLatchIsFreed)
@@ -102,14 +102,14 @@ TEST_F(TrackingTest, MidnightStepsTheDateOnceUntilTheLatchIsFreed)
     p.ui.runPasses(2);
     p.clock.advance(3); // 00:00:01
     p.ui.runPasses(2);
-    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCDate"), "Sun 02.01.1994");
+    EXPECT_EQ(p.caption(AffUTCDate), "Sun 02.01.1994");
 
     // The computer clock jumps back before 11:06:40 UTC: no second step.
     p.clock.advance(29); // 00:00:30
     p.ui.runPasses(1);
     p.clock.secondOfDay = 10;
     p.ui.runPasses(1);
-    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCDate"), "Sun 02.01.1994");
+    EXPECT_EQ(p.caption(AffUTCDate), "Sun 02.01.1994");
     EXPECT_EQ(p.ctx.tracking.dateStepLatch, 2);
 
     // After 11:06:40 the latch is free, and the next midnight steps the date.
@@ -120,59 +120,60 @@ TEST_F(TrackingTest, MidnightStepsTheDateOnceUntilTheLatchIsFreed)
     p.ui.runPasses(1);
     p.clock.advance(2);
     p.ui.runPasses(1);
-    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCDate"), "Mon 03.01.1994");
+    EXPECT_EQ(p.caption(AffUTCDate), "Mon 03.01.1994");
 }
 
 TEST_F(TrackingTest, StartWithoutInterfaceSwitchesAntennaAndLevelOff)
 {
     for (int i = 1; i <= 6; ++i)
-        p.item("MenuFenetre", i).setChecked(true);
+        p.item(MenuFenetre::at(i)).setChecked(true);
     p.start(TestProgram::homeStation());
     for (int i : {3, 6})
     {
-        EXPECT_FALSE(p.item("MenuFenetre", i).checked());
-        EXPECT_FALSE(p.item("MenuFenetre", i).enabled());
+        EXPECT_FALSE(p.item(MenuFenetre::at(i)).checked());
+        EXPECT_FALSE(p.item(MenuFenetre::at(i)).enabled());
     }
-    EXPECT_FALSE(p.shown("FenetreAntenne"));
-    EXPECT_FALSE(p.shown("FenetreSignal"));
-    for (const char* w : {"FenetreUTC", "FenetreSource", "FenetreTrafic", "FenetreCommune"})
-        EXPECT_TRUE(p.shown(w)) << w;
-    EXPECT_FALSE(p.item("MenuParametre", 2).enabled());
-    EXPECT_TRUE(p.item("MenuFenetre", 5).enabled());
+    EXPECT_FALSE(p.shown(FenetreAntenne));
+    EXPECT_FALSE(p.shown(FenetreSignal));
+    for (const ui::FormId& w : {FenetreUTC, FenetreSource, FenetreTrafic, FenetreCommune})
+        EXPECT_TRUE(p.shown(w)) << w.name;
+    EXPECT_FALSE(p.item(MenuParametre::TrackingSetup).enabled());
+    EXPECT_TRUE(p.item(MenuFenetre::StationDx).enabled());
 
-    EXPECT_TRUE(p.forms.title("MenuControlP").enabled());
+    EXPECT_TRUE(p.forms.title(MenuControlP).enabled());
     p.ui.runPasses(1);
-    EXPECT_FALSE(p.forms.title("MenuControlP").enabled());
-    EXPECT_FALSE(p.item("MenuFichier", 2).enabled());
+    EXPECT_FALSE(p.forms.title(MenuControlP).enabled());
+    EXPECT_FALSE(p.item(MenuFichier::Parking).enabled());
 
     // The menus a start sets.
-    EXPECT_TRUE(p.item("MenuSource", 0).checked());
-    EXPECT_TRUE(p.item("MenuPeriode", 0).checked());
-    EXPECT_TRUE(p.item("MenuDuree", 1).checked());
-    EXPECT_FALSE(p.item("MenuDuree", 2).checked());
-    EXPECT_TRUE(p.item("MenuControl", 3).checked());
-    EXPECT_FALSE(p.item("MenuControl", 4).checked());
-    EXPECT_EQ(p.caption("FenetreSignal", "AffOffset"), "0.0");
-    EXPECT_EQ(p.forms.form("FenetreTrafic").caption(), "Calibration");
-    EXPECT_EQ(p.forms.form("FenetreCommune").caption(), "Station <=> DX");
-    EXPECT_EQ(p.forms.form("Form2").caption(), "Velorin - Tracking  << >>  F6XYZ / JN18");
+    EXPECT_TRUE(p.item(MenuSource::Moon).checked());
+    EXPECT_TRUE(p.item(MenuPeriode::OnePeriod).checked());
+    EXPECT_TRUE(p.item(MenuDuree::TwoMinutes).checked());
+    EXPECT_FALSE(p.item(MenuDuree::TwoAndAHalfMinutes).checked());
+    EXPECT_TRUE(p.item(MenuControl::NormalLevel).checked());
+    EXPECT_FALSE(p.item(MenuControl::ResetLevel).checked());
+    EXPECT_EQ(p.caption(AffOffset), "0.0");
+    EXPECT_EQ(p.forms.form(FenetreTrafic).caption(), "Calibration");
+    EXPECT_EQ(p.forms.form(FenetreCommune).caption(), "Station <=> DX");
+    EXPECT_EQ(p.forms.form(Form2).caption(), "Velorin - Tracking  << >>  F6XYZ / JN18");
 }
 
 TEST_F(TrackingTest, StartWithInterfaceKeepsTheAntennaAndLevelItems)
 {
-    p.item("MenuFenetre", 3).setChecked(true);
+    p.item(MenuFenetre::Antenna).setChecked(true);
     auto station = TestProgram::homeStation();
     station.comPort = 1;
     station.frequency = 401;
     p.start(station);
-    EXPECT_TRUE(p.item("MenuFenetre", 3).checked());
-    EXPECT_TRUE(p.item("MenuFenetre", 3).enabled());
-    EXPECT_TRUE(p.item("MenuFenetre", 6).enabled());
-    EXPECT_FALSE(p.item("MenuFenetre", 6).checked());
-    EXPECT_TRUE(p.shown("FenetreAntenne"));
-    EXPECT_FALSE(p.shown("FenetreSignal"));
-    EXPECT_TRUE(p.item("MenuParametre", 2).enabled());
-    EXPECT_TRUE(p.item("MenuDuree", 2).checked()) << "above 400 MHz: 2.5 minute periods";
+    EXPECT_TRUE(p.item(MenuFenetre::Antenna).checked());
+    EXPECT_TRUE(p.item(MenuFenetre::Antenna).enabled());
+    EXPECT_TRUE(p.item(MenuFenetre::LevelMeasurement).enabled());
+    EXPECT_FALSE(p.item(MenuFenetre::LevelMeasurement).checked());
+    EXPECT_TRUE(p.shown(FenetreAntenne));
+    EXPECT_FALSE(p.shown(FenetreSignal));
+    EXPECT_TRUE(p.item(MenuParametre::TrackingSetup).enabled());
+    EXPECT_TRUE(p.item(MenuDuree::TwoAndAHalfMinutes).checked())
+        << "above 400 MHz: 2.5 minute periods";
     EXPECT_EQ(p.ctx.traffic.periodLength, 150);
 }
 
@@ -182,7 +183,7 @@ TEST_F(TrackingTest, FourHundredMegahertzKeepsTwoMinutePeriods)
     station.frequency = 400;
     p.start(station);
     EXPECT_EQ(p.ctx.traffic.periodLength, 120);
-    EXPECT_TRUE(p.item("MenuDuree", 1).checked());
+    EXPECT_TRUE(p.item(MenuDuree::TwoMinutes).checked());
 }
 
 } // namespace

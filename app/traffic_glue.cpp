@@ -10,25 +10,30 @@ namespace
 
 // The path values and their captions: at each period start they are shown with the indicator
 // for the Moon above the horizon, and hidden with it otherwise.
-constexpr const char* pathLabels[] = {"AffFreqDoppler", "AffExtraLoss", "EtiqDoppler", "EtiqLoss"};
+constexpr ui::ControlId pathLabels[] = {AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss};
+
+// The Traffic menu's two groups, by item index.
+constexpr ui::ItemId periodItems[] = {MenuPeriode::OnePeriod, MenuPeriode::TwoPeriods};
+constexpr ui::ItemId durationItems[] = {MenuDuree::OneMinute, MenuDuree::TwoMinutes,
+                                        MenuDuree::TwoAndAHalfMinutes};
 
 // After a change of the period settings: no indicator, and "Calibration" until the last ten
 // seconds of the running period.
 void startCalibration(Context& ctx)
 {
-    ui::Form& window = ctx.forms.form("FenetreTrafic");
-    window.control("AffPeriode").setVisible(false);
+    ui::Form& window = ctx.forms.form(FenetreTrafic);
+    window.control(AffPeriode).setVisible(false);
     window.setCaption(traffic::calibrationCaption);
 }
 
-// Checks item k of a Traffic menu group of `count` items and unchecks the others. Returns
-// false when item k was checked already (nothing else changes then).
-bool checkOnly(Context& ctx, const char* array, int k, int count)
+// Checks item k of a Traffic menu group and unchecks the others. Returns false when item k
+// was checked already (nothing else changes then).
+template <std::size_t count> bool checkOnly(Context& ctx, const ui::ItemId (&group)[count], int k)
 {
-    if (ctx.forms.item(array, k).checked())
+    if (ctx.forms.item(group[k]).checked())
         return false;
-    for (int i = 0; i < count; ++i)
-        ctx.forms.item(array, i).setChecked(i == k);
+    for (const ui::ItemId& id : group)
+        ctx.forms.item(id).setChecked(id.index == k);
     return true;
 }
 
@@ -37,8 +42,8 @@ bool checkOnly(Context& ctx, const char* array, int k, int count)
 void trafficStep(Context& ctx)
 {
     TrackingState& t = ctx.tracking;
-    ui::Form& window = ctx.forms.form("FenetreTrafic");
-    ui::Control& indicator = window.control("AffPeriode");
+    ui::Form& window = ctx.forms.form(FenetreTrafic);
+    ui::Control& indicator = window.control(AffPeriode);
 
     const traffic::TrafficActions a = traffic::trafficStep(
         ctx.traffic, {t.secondOfDayWhole, t.utcSecond, t.sourceIndex == 0, t.sourceElevation,
@@ -56,16 +61,16 @@ void trafficStep(Context& ctx)
     {
         if (*a.periodLabelsVisible)
         {
-            if (!window.control("AffFreqDoppler").visible())
-                for (const char* name : pathLabels)
-                    window.control(name).setVisible(true);
+            if (!window.control(AffFreqDoppler).visible())
+                for (const ui::ControlId& id : pathLabels)
+                    window.control(id).setVisible(true);
             if (!indicator.visible())
                 indicator.setVisible(true);
         }
         else
         {
-            for (const char* name : pathLabels)
-                window.control(name).setVisible(false);
+            for (const ui::ControlId& id : pathLabels)
+                window.control(id).setVisible(false);
             indicator.setVisible(false);
         }
     }
@@ -86,7 +91,7 @@ void selectPeriod(Context& ctx, int item)
 {
     if (item < 0 || item > 1)
         return;
-    const bool changed = checkOnly(ctx, "MenuPeriode", item, 2);
+    const bool changed = checkOnly(ctx, periodItems, item);
     ctx.traffic.transmitPeriodParity = static_cast<std::int16_t>(item);
     if (changed)
         startCalibration(ctx);
@@ -97,7 +102,7 @@ void selectDuration(Context& ctx, int item)
     const std::int32_t length = traffic::periodLengthOfItem(item);
     if (length == 0)
         return;
-    const bool changed = checkOnly(ctx, "MenuDuree", item, 3);
+    const bool changed = checkOnly(ctx, durationItems, item);
     ctx.traffic.periodLength = length;
     if (changed)
         startCalibration(ctx);

@@ -12,7 +12,7 @@ namespace app
 namespace
 {
 
-const char* const pathLabels[] = {"AffFreqDoppler", "AffExtraLoss", "EtiqDoppler", "EtiqLoss"};
+constexpr ui::ControlId pathLabels[] = {AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss};
 
 // The home station (144 MHz: 2 mn periods, first period) from h:m:s on 1994 January 1. The
 // Moon stands at 47 degrees around 04:00 UTC and at -6 degrees at 10:00.
@@ -34,27 +34,27 @@ void runSeconds(TestProgram& p, int n)
 
 ui::Control& indicator(TestProgram& p)
 {
-    return p.control("FenetreTrafic", "AffPeriode");
+    return p.control(AffPeriode);
 }
 
 const std::string& windowCaption(TestProgram& p)
 {
-    return p.forms.form("FenetreTrafic").caption();
+    return p.forms.form(FenetreTrafic).caption();
 }
 
 // The four path labels and the indicator, as the setup chooser leaves them (hidden) or not.
 void setLabelsVisible(TestProgram& p, bool v)
 {
-    for (const char* name : pathLabels)
-        p.control("FenetreTrafic", name).setVisible(v);
+    for (const ui::ControlId& id : pathLabels)
+        p.control(id).setVisible(v);
     indicator(p).setVisible(v);
 }
 
 bool labelsVisible(TestProgram& p, bool v)
 {
     bool all = indicator(p).visible() == v;
-    for (const char* name : pathLabels)
-        all = all && p.control("FenetreTrafic", name).visible() == v;
+    for (const ui::ControlId& id : pathLabels)
+        all = all && p.control(id).visible() == v;
     return all;
 }
 
@@ -91,7 +91,7 @@ TEST_F(TrafficTest, IndicatorOverTwoPeriods)
     for (int i = 0; i < 300 && next < std::size(seen); ++i)
     {
         runSeconds(p, 1);
-        if (p.caption("FenetreUTC", "AffUTCTime") != seen[next].time)
+        if (p.caption(AffUTCTime) != seen[next].time)
             continue;
         const Seen& s = seen[next++];
         SCOPED_TRACE(s.time);
@@ -124,7 +124,7 @@ TEST_F(TrafficTest, PathLabelsOnlyForTheMoonAboveTheHorizon)
         SCOPED_TRACE(c.name);
         TestProgram q;
         startAt(q, c.hour - 1, 59, 58);
-        q.ui.choose("MenuSource", c.sourceItem);
+        q.ui.choose(MenuSource::at(c.sourceItem));
         setLabelsVisible(q, !c.visible);
         runSeconds(q, 2);
         EXPECT_TRUE(labelsVisible(q, !c.visible)) << "until the period start";
@@ -141,26 +141,26 @@ TEST_F(TrafficTest, ChoosingTheCheckedItemKeepsTheTrafficState)
     ASSERT_EQ(windowCaption(p), "Traffic");
     ASSERT_TRUE(indicator(p).visible());
 
-    p.ui.choose("MenuDuree", 1);
-    p.ui.choose("MenuPeriode", 0);
+    p.ui.choose(MenuDuree::TwoMinutes);
+    p.ui.choose(MenuPeriode::OnePeriod);
     EXPECT_EQ(windowCaption(p), "Traffic");
     EXPECT_TRUE(indicator(p).visible());
     EXPECT_EQ(p.ctx.traffic.periodLength, 120);
     EXPECT_EQ(p.ctx.traffic.transmitPeriodParity, 0);
 
     // A new length and a new period: "Calibration", no indicator.
-    p.ui.choose("MenuDuree", 0);
+    p.ui.choose(MenuDuree::OneMinute);
     EXPECT_EQ(p.ctx.traffic.periodLength, 60);
-    EXPECT_TRUE(p.item("MenuDuree", 0).checked());
-    EXPECT_FALSE(p.item("MenuDuree", 1).checked());
-    EXPECT_FALSE(p.item("MenuDuree", 2).checked());
+    EXPECT_TRUE(p.item(MenuDuree::OneMinute).checked());
+    EXPECT_FALSE(p.item(MenuDuree::TwoMinutes).checked());
+    EXPECT_FALSE(p.item(MenuDuree::TwoAndAHalfMinutes).checked());
     EXPECT_EQ(windowCaption(p), "Calibration");
     EXPECT_FALSE(indicator(p).visible());
-    p.forms.form("FenetreTrafic").setCaption("Traffic");
-    p.ui.choose("MenuPeriode", 1);
+    p.forms.form(FenetreTrafic).setCaption("Traffic");
+    p.ui.choose(MenuPeriode::TwoPeriods);
     EXPECT_EQ(p.ctx.traffic.transmitPeriodParity, 1);
-    EXPECT_FALSE(p.item("MenuPeriode", 0).checked());
-    EXPECT_TRUE(p.item("MenuPeriode", 1).checked());
+    EXPECT_FALSE(p.item(MenuPeriode::OnePeriod).checked());
+    EXPECT_TRUE(p.item(MenuPeriode::TwoPeriods).checked());
     EXPECT_EQ(windowCaption(p), "Calibration");
 
     // Still in the last ten seconds of a 1 mn period: "Traffic" at once, the indicator stays
@@ -168,13 +168,13 @@ TEST_F(TrafficTest, ChoosingTheCheckedItemKeepsTheTrafficState)
     runSeconds(p, 1);
     EXPECT_EQ(windowCaption(p), "Traffic");
     runSeconds(p, 8);
-    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCTime"), "04:01:59");
+    EXPECT_EQ(p.caption(AffUTCTime), "04:01:59");
     EXPECT_FALSE(indicator(p).visible());
     runSeconds(p, 1);
     EXPECT_TRUE(indicator(p).visible());
     EXPECT_EQ(indicator(p).caption(), "Rx");
     runSeconds(p, 60);
-    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCTime"), "04:03:00");
+    EXPECT_EQ(p.caption(AffUTCTime), "04:03:00");
     EXPECT_EQ(indicator(p).caption(), "Tx");
 }
 
@@ -185,13 +185,13 @@ TEST_F(TrafficTest, DxValuesRenewedTwentySecondsBeforeThePeriodEnd)
     t.dxChosen = true;
     t.dxLatitude = 40.0f;
     t.dxLongitude = -75.0f;
-    ui::Control& azimuth = p.control("FenetreCommune", "AffAzimDX");
+    ui::Control& azimuth = p.control(AffAzimDX);
     runSeconds(p, 10);
-    EXPECT_EQ(p.caption("FenetreUTC", "AffUTCTime"), "04:01:39");
+    EXPECT_EQ(p.caption(AffUTCTime), "04:01:39");
     EXPECT_EQ(azimuth.caption(), "");
     runSeconds(p, 1);
     EXPECT_FALSE(azimuth.caption().empty()) << "04:01:40";
-    EXPECT_FALSE(p.caption("FenetreCommune", "AffDistance").empty());
+    EXPECT_FALSE(p.caption(AffDistance).empty());
     azimuth.setCaption("");
     runSeconds(p, 30);
     EXPECT_EQ(azimuth.caption(), "") << "once per period";
@@ -217,7 +217,7 @@ TEST(TrafficInterfaceTest, OneCommandPerPeriodStart)
         {
             if (w[k] != 3 && w[k] != 4)
                 continue;
-            sent.emplace_back(p.caption("FenetreUTC", "AffUTCTime"), w[k]);
+            sent.emplace_back(p.caption(AffUTCTime), w[k]);
             ASSERT_LT(k + 1, w.size());
             EXPECT_EQ(w[k + 1], 150) << "the cycle start follows the period command";
         }
