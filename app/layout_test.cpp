@@ -362,7 +362,7 @@ TEST_F(LayoutTest, UnreadableFileIsTheReadError)
         EXPECT_EQ(q.ui.boxes()[0].text, "Read Error : Track.ini was not read !");
         std::vector<int> checked;
         for (int i = 1; i <= 6; ++i)
-            if (q.item("MenuFenetre", i).checked())
+            if (q.item(MenuFenetre::at(i)).checked())
                 checked.push_back(i);
         EXPECT_EQ(checked, c.checked);
     }
