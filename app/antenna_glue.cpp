@@ -285,12 +285,12 @@ void pauseDrives(Context& ctx)
 void antennaCommandsUnavailable(Context& ctx)
 {
     ui::Forms& forms = ctx.forms;
-    forms.title("MenuControlP").setEnabled(false);
-    forms.item("MenuFichier", 2).setEnabled(false);
-    for (int i : {3, 6})
+    forms.title(MenuControlP).setEnabled(false);
+    forms.item(MenuFichier::Parking).setEnabled(false);
+    for (int i : {MenuFenetre::Antenna.index, MenuFenetre::LevelMeasurement.index})
     {
-        forms.item("MenuFenetre", i).setEnabled(false);
-        forms.form(displayWindowName(i)).setVisible(false);
+        forms.item(MenuFenetre::at(i)).setEnabled(false);
+        forms.form(displayWindow(i)).setVisible(false);
     }
 }
 

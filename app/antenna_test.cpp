@@ -424,7 +424,8 @@ TEST(AntennaEnd, SerialErrorStopsBothDrivesWhateverTheirFlags)
         Bytes written;
     };
     const Case cases[] = {
-        {"the answer to the jog never comes", antenna::FakeSerialDevice::Fault::NoAnswer,
+        {"the answer to the jog never comes",
+         antenna::FakeSerialDevice::Fault::NoAnswer,
          {1, 16, 0}},
         {"every write fails", antenna::FakeSerialDevice::Fault::WriteFails, {}},
     };
@@ -433,11 +434,11 @@ TEST(AntennaEnd, SerialErrorStopsBothDrivesWhateverTheirFlags)
         SCOPED_TRACE(c.name);
         antenna::FakeSerialDevice device;
         TestProgram p(&device);
-        p.item("MenuFenetre", 3).setChecked(true);
+        p.item(MenuFenetre::Antenna).setChecked(true);
         p.start(TestProgram::interfaceStation());
         device.failFrom(1, c.fault);
         p.ui.expectMessageBox();
-        p.ui.pressKey("FenetreAntenne", ui::key::right);
+        p.ui.pressKey(FenetreAntenne, ui::key::right);
         ASSERT_EQ(p.ui.boxes().size(), 1u);
         EXPECT_EQ(p.ui.boxes()[0].title, "Communication Port Error");
         EXPECT_EQ(device.written(), c.written);

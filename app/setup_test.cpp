@@ -288,8 +288,9 @@ TEST_F(SetupTest, InvalidSetupShowsDataErrorAndLeavesTheMenusOnButControl)
     // Every title is back but Control: no port is open for its commands.
     auto titlesButControl = [this]
     {
-        for (const char* t : titleObjects)
-            EXPECT_EQ(p().forms.title(t).enabled(), std::string(t) != "MenuControlP") << t;
+        for (const ui::TitleId& t : titleObjects)
+            EXPECT_EQ(p().forms.title(t).enabled(), std::string(t.object) != MenuControlP.object)
+                << t.object;
     };
     p().ui.onBox = [this, titlesButControl](const ui::ShownBox&)
     {
@@ -319,7 +320,7 @@ TEST_F(SetupTest, RefusedSetupWithAnInterfaceOffersNoAntennaCommand)
     openChooser();
     ASSERT_TRUE(clickListed("Bad.DAT"));
     p().ui.expectMessageBox();
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_TRUE(p().ui.click(BoutonOK));
     ASSERT_EQ(p().ui.takeBoxes().size(), 1u);
     ASSERT_EQ(p().ctx.station.comPort, 1);
     EXPECT_FALSE(p().ctx.link.portOpen);
@@ -328,19 +329,19 @@ TEST_F(SetupTest, RefusedSetupWithAnInterfaceOffersNoAntennaCommand)
     for (const ui::Shortcut& key : {ui::Shortcut::fn(1), ui::Shortcut::fn(3), ui::Shortcut::fn(5),
                                     ui::Shortcut::fn(8), ui::Shortcut::ctrl('P')})
         EXPECT_FALSE(p().ui.pressShortcut(key));
-    EXPECT_FALSE(p().ui.choose("MenuControl", 1));
-    EXPECT_FALSE(p().ui.choose("MenuFichier", 2));
-    EXPECT_FALSE(p().ui.choose("MenuFenetre", 3));
-    EXPECT_FALSE(p().ui.choose("MenuFenetre", 6));
-    EXPECT_FALSE(p().shown("FenetreAntenne"));
+    EXPECT_FALSE(p().ui.choose(MenuControl::AzElPosition));
+    EXPECT_FALSE(p().ui.choose(MenuFichier::Parking));
+    EXPECT_FALSE(p().ui.choose(MenuFenetre::Antenna));
+    EXPECT_FALSE(p().ui.choose(MenuFenetre::LevelMeasurement));
+    EXPECT_FALSE(p().shown(FenetreAntenne));
     p().ui.runPasses(3);
     EXPECT_TRUE(p().ui.boxes().empty()); // no serial error
     EXPECT_FALSE(p().ctx.endRequested);
 
     // File, New is still there, and a good setup brings the commands back.
-    ASSERT_TRUE(p().ui.choose("MenuFichier", 1));
+    ASSERT_TRUE(p().ui.choose(MenuFichier::New));
     ASSERT_TRUE(clickListed("Home.dat"));
-    ASSERT_TRUE(p().ui.click(chooserName, "BoutonOK"));
+    ASSERT_TRUE(p().ui.click(BoutonOK));
     EXPECT_TRUE(p().ctx.tracking.cycleRunning);
     EXPECT_TRUE(allTitlesEnabled());
 }
@@ -402,7 +403,8 @@ TEST_F(SetupTest, CancelAtStartLeavesOnlyFileNewAndQuit)
     EXPECT_FALSE(chooser().visible());
     EXPECT_FALSE(p().ctx.tracking.cycleRunning);
     for (const ui::TitleId& t : titleObjects)
-        EXPECT_EQ(p().forms.title(t).enabled(), t.object == MenuFichierP.object) << t.object;
+        EXPECT_EQ(p().forms.title(t).enabled(), std::string(t.object) == MenuFichierP.object)
+            << t.object;
     EXPECT_FALSE(p().item(MenuFichier::Parking).enabled());
     EXPECT_TRUE(p().item(MenuFichier::New).enabled());
     EXPECT_TRUE(p().item(MenuFichier::Quit).enabled());
@@ -436,7 +438,8 @@ TEST_F(SetupTest, CancelAfterADataErrorDoesNotTrackOnTheRefusedValues)
     ASSERT_TRUE(p().ui.click(BoutonAnnuler));
     EXPECT_FALSE(p().ctx.tracking.cycleRunning);
     for (const ui::TitleId& t : titleObjects)
-        EXPECT_EQ(p().forms.title(t).enabled(), t.object == MenuFichierP.object) << t.object;
+        EXPECT_EQ(p().forms.title(t).enabled(), std::string(t.object) == MenuFichierP.object)
+            << t.object;
     EXPECT_FALSE(p().item(MenuFichier::Parking).enabled());
 }
 
