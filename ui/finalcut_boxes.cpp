@@ -133,11 +133,7 @@ std::string TerminalBackend::inputBox(const std::string& prompt, const std::stri
     if (result == FDialog::ResultCode::Accept)
         text = dlg.text().toWString();
     // No hide() here: hiding a modal dialog once more would end the loop around this call.
-    // The model holds Latin-1 bytes: characters outside it become '?'.
-    std::string bytes;
-    for (const wchar_t c : text)
-        bytes += c >= 0 && c < 0x100 ? static_cast<char>(c) : '?';
-    return bytes;
+    return toModelText(text);
 }
 
 } // namespace ui

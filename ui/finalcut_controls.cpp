@@ -154,6 +154,23 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
         cv.outer = cv.list;
         break;
     }
+    case ControlKind::TextBox:
+    {
+        cv.edit = make<finalcut::FLineEdit>(parent);
+        cv.edit->setGeometry(at, FSize{cells(g.width), 1});
+        finalcut::FLineEdit* edit = cv.edit;
+        cv.edit->addCallback(
+            "changed",
+            [this, control, edit]
+            {
+                if (syncing)
+                    return;
+                guarded([&]
+                        { forms.changeText(*control, toModelText(edit->getText().toWString())); });
+            });
+        cv.outer = cv.edit;
+        break;
+    }
     }
     if (!c.tabStop() || c.kind() == ControlKind::Label)
         cv.outer->unsetFocusable();
@@ -204,6 +221,13 @@ void TerminalBackend::Impl::applyControl(ControlView& cv, bool first)
         }
         if (c.listIndex() >= 0 && static_cast<int>(cv.list->currentItem()) != c.listIndex() + 1)
             cv.list->setCurrentItem(static_cast<std::size_t>(c.listIndex() + 1));
+        break;
+    case ControlKind::TextBox:
+        // The theme's input colours are kept: they show the focus. Only a text set by the
+        // program is written back; the operator's own edit is already there.
+        cv.edit->setEnable(c.enabled());
+        if (toModelText(cv.edit->getText().toWString()) != c.caption())
+            cv.edit->setText(display(c.caption()));
         break;
     }
     // Before the first show only hiding matters: it keeps the widget out of the recursive

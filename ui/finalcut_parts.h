@@ -158,6 +158,7 @@ struct TerminalBackend::Impl
         FramedBox* box = nullptr; // a frame, or the box around a boxed label
         FButton* button = nullptr;
         FListBox* list = nullptr;
+        finalcut::FLineEdit* edit = nullptr;
         std::vector<std::string> listed; // list items as last applied
     };
     struct FormView

@@ -109,6 +109,14 @@ std::wstring toDisplayText(const std::string& bytes)
     return out;
 }
 
+std::string toModelText(const std::wstring& text)
+{
+    std::string bytes;
+    for (const wchar_t c : text)
+        bytes += c >= 0 && c < 0x100 ? static_cast<char>(c) : '?';
+    return bytes;
+}
+
 std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines(1);

@@ -17,6 +17,9 @@ namespace ui
 // from a caption.
 std::wstring toDisplayText(const std::string& bytes);
 
+// Text typed on the terminal as model bytes: Latin-1, any other character becomes '?'.
+std::string toModelText(const std::wstring& text);
+
 // Lines of a caption: broken at "\r\n", "\r" or "\n".
 std::vector<std::string> splitLines(const std::string& text);
 

@@ -387,6 +387,17 @@ bool Forms::doubleClick(Control& c)
     return true;
 }
 
+bool Forms::changeText(Control& c, const std::string& text)
+{
+    if (c.kind() != ControlKind::TextBox || !c.enabled() || !c.visible() || !c.form().visible() ||
+        inModalBox())
+        return false;
+    c.setCaption(text);
+    if (c.onChange)
+        run(c.onChange);
+    return true;
+}
+
 void Forms::keyDown(Form& f, int keyCode, int shift)
 {
     if (!f.visible() || !f.onKeyDown || inModalBox())

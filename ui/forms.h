@@ -27,6 +27,7 @@ enum class ControlKind
     Frame,
     Button,
     FileList,
+    TextBox, // one line of text the operator edits; the caption holds the text
 };
 
 enum class Align
@@ -200,9 +201,11 @@ class Control : public Element
     int listIndex() const { return listIndex_; }
     void setListIndex(int i);
 
-    // Handlers: click (button, list), double click (list).
+    // Handlers: click (button, list), double click (list), text changed by the operator (text
+    // box; the caption holds the new text).
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
+    std::function<void()> onChange;
 
   private:
     Form& form_;
@@ -437,6 +440,9 @@ class Forms
     // and its form is shown.
     bool click(Control& c);
     bool doubleClick(Control& c);
+    // The operator changed the text of a text box: honoured like a click; the caption takes
+    // the text, then onChange runs.
+    bool changeText(Control& c, const std::string& text);
     // A key-down in a form (the form is active).
     void keyDown(Form& f, int keyCode, int shift = 0);
     // The close box or close command of a form. Returns true when the form was unloaded.

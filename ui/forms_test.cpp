@@ -245,3 +245,33 @@ TEST_F(FormsTest, ClicksReachOnlyEnabledShownControls)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FormsTest, TextBoxTakesTheOperatorsTextWhenItCanBeUsed)
+{
+    ui::Form& w = forms.form("FenetreUTC");
+    ui::Control& box = w.add(ui::ControlKind::TextBox, "Texte", -1, {2, 0, 1, 10});
+    box.onChange = [this, &box] { log.push_back("changed " + box.caption()); };
+    w.setVisible(true);
+    EXPECT_TRUE(forms.changeText(box, "144"));
+    EXPECT_EQ(box.caption(), "144");
+
+    // Disabled, hidden, or behind a modal box: the text stays and no handler runs.
+    box.setEnabled(false);
+    EXPECT_FALSE(forms.changeText(box, "1"));
+    box.setEnabled(true);
+    box.setVisible(false);
+    EXPECT_FALSE(forms.changeText(box, "2"));
+    box.setVisible(true);
+    backend.onBox = [&](const ui::ShownBox&) { EXPECT_FALSE(forms.changeText(box, "3")); };
+    backend.expectMessageBox();
+    forms.messageBox("modal", ui::box::information, "t");
+    // Only a text box takes a text.
+    EXPECT_FALSE(forms.changeText(w.control("Bouton"), "x"));
+    EXPECT_EQ(box.caption(), "144");
+    EXPECT_EQ(log, (std::vector<std::string>{"changed 144"}));
+}
+
+} // namespace

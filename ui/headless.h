@@ -57,6 +57,11 @@ class HeadlessBackend : public EventLoop, public Dialogs
     bool click(const ControlId& id) { return forms_.click(forms_.control(id)); }
     bool doubleClick(const std::string& formName, const std::string& control, int index = -1);
     bool doubleClick(const ControlId& id) { return forms_.doubleClick(forms_.control(id)); }
+    // Types text into a text box, as the operator's edit leaves it (the whole new text).
+    bool type(const ControlId& id, const std::string& text)
+    {
+        return forms_.changeText(forms_.control(id), text);
+    }
     void pressKey(const std::string& formName, int keyCode, int shift = 0);
     void pressKey(FormId id, int keyCode, int shift = 0) { pressKey(id.name, keyCode, shift); }
     bool closeWindow(const std::string& formName);
