@@ -1,5 +1,6 @@
-// The sample database shipped with the example station: every line must read and cut as the
-// program reads it, and every prefix must find its own line.
+// The database shipped with the example station, written by velorin-prefixes from the amateur
+// radio country file: every line must read and cut as the program reads it, and every prefix
+// must find its own line.
 #include "base/item_reader.h"
 #include "dx/prefix_database.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,13 +92,26 @@ TEST_F(SampleDatabaseTest, EveryLineIsARecordTheReaderCuts)
 
 TEST_F(SampleDatabaseTest, EveryPrefixFindsItsOwnLine)
 {
+    // The lookup takes the first line whose prefix matches in upper case: with every prefix
+    // written once, that is the prefix's own line.
+    std::set<std::string> prefixes;
     for (const std::string& line : lines)
+    {
+        const std::string prefix = upperCase(line.substr(0, line.find('\t')));
+        EXPECT_TRUE(prefixes.insert(prefix).second) << prefix << " is written twice";
+    }
+    // A scan of the whole file per prefix is too long for ten thousand lines: the first, the
+    // middle and the last.
+    for (const std::string& line : {lines.front(), lines[lines.size() / 2], lines.back()})
     {
         const std::string prefix = line.substr(0, line.find('\t'));
         SCOPED_TRACE(prefix);
         const LookupResult r = lookUpPrefixInFile(DX_SAMPLE_DATABASE, prefix);
         ASSERT_EQ(r.status, LookupStatus::found);
-        EXPECT_EQ(r.record.prefix, prefix) << "prefixes are unique";
+        EXPECT_EQ(r.record.prefix, prefix);
+        EXPECT_EQ(
+            r.record.entityName,
+            line.substr(prefix.size() + 1, line.find('\t', prefix.size() + 1) - prefix.size() - 1));
     }
 }
 
@@ -108,16 +123,18 @@ TEST_F(SampleDatabaseTest, AlternativePrefixesOfBigEntities)
         const char* entity;
         float latitude, longitude;
     };
+    // Positions of the country file (latitude, longitude positive west, decimal degrees) to the
+    // nearest minute: Japan 36.40 -138.38, United States 37.60 91.87, Chatham Islands -43.85
+    // 176.48, Rotuma -12.48 -177.08, England 52.77 1.47.
     const Case cases[] = {
-        {"k", "United States", 39.0f, -97.0f},
-        {"AK", "United States", 39.0f, -97.0f},
-        {"VY", "Canada", 54.0f, -100.0f},
-        {"JS", "Japan", 36.0f, 138.0f},
+        {"k", "United States of America", 37.6f, -(91.0f + 52.0f / 60.0f)},
+        {"AK", "United States of America", 37.6f, -(91.0f + 52.0f / 60.0f)},
+        {"JS", "Japan", 36.4f, 138.0f + 23.0f / 60.0f},
+        {"ja", "Japan", 36.4f, 138.0f + 23.0f / 60.0f},
         {"F", "France", 46.0f, 2.0f},
-        {"g", "England", 52.5f, -1.5f},
-        {"VK", "Australia", -25.0f, 134.0f},
-        {"ZL7", "Chatham Islands", -(43.0f + 54.0f / 60.0f), -(176.0f + 30.0f / 60.0f)},
-        {"3D2/R", "Rotuma Island", -12.5f, 177.0f + 4.0f / 60.0f},
+        {"g", "England", 52.0f + 46.0f / 60.0f, -(1.0f + 28.0f / 60.0f)},
+        {"ZL7", "Chatham Islands", -(43.0f + 51.0f / 60.0f), -(176.0f + 29.0f / 60.0f)},
+        {"3D2/R", "Rotuma Island", -(12.0f + 29.0f / 60.0f), 177.0f + 5.0f / 60.0f},
     };
     for (const Case& c : cases)
     {

@@ -10,7 +10,44 @@ scripts/install-deps.sh
 mkdir -p out
 cmake -S . -B out/release -G Ninja -DCMAKE_BUILD_TYPE=Release >out/release.configure.log 2>&1 ||
     { cat out/release.configure.log; exit 1; }
-cmake --build out/release -j "$(nproc)" --target velorin-track velorin-boxsim velorin-ephem
+cmake --build out/release -j "$(nproc)" \
+    --target velorin-track velorin-boxsim velorin-ephem velorin-prefixes
+
+# The example station's prefix database comes from the amateur radio country file of the
+# hamradio-files package. The file carries its release as a pseudo call "=VERyyyymmdd";
+# examples/station/dxccpref.version holds the release the database was written from. A newer
+# release in the package writes the database again; a file without the stamp counts as newer
+# when its modification time is. A country file the tool refuses leaves the old database in
+# place (the tool writes a complete file beside it and renames it).
+country_file=/usr/share/hamradio-files/cty.dat
+database=examples/station/dxccpref.dbr
+version_file=examples/station/dxccpref.version
+if [ -r "$country_file" ]; then
+    package_version="$(grep -o -m 1 '=VER[0-9]\{8\}' "$country_file" | cut -c5- || true)"
+    database_version="$(cat "$version_file" 2>/dev/null || true)"
+    [[ "$database_version" =~ ^[0-9]{8}$ ]] || database_version=0
+    newer=no
+    if [ -n "$package_version" ]; then
+        if [ "$package_version" -gt "$database_version" ]; then
+            newer=yes
+        fi
+    elif [ "$country_file" -nt "$database" ]; then
+        newer=yes
+    fi
+    if [ "$newer" = yes ]; then
+        echo "The country file ${package_version:-of the package} is newer: writing $database"
+        if out/release/tools/prefixes/velorin-prefixes "$country_file" "$database" \
+            >out/prefixes.log 2>&1; then
+            tail -n 1 out/prefixes.log
+            if [ -n "$package_version" ]; then
+                echo "$package_version" >"$version_file"
+            fi
+        else
+            cat out/prefixes.log
+            echo "Keeping the database as it was."
+        fi
+    fi
+fi
 
 station="$(mktemp -d "${TMPDIR:-/tmp}/velorin-demo.XXXXXX")"
 cp -r examples/station/. "$station/"

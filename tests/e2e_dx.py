@@ -1,17 +1,27 @@
 """The DXCC button of the common window: prefix lookup and the DX values."""
+import json
+import os
 import re
+import subprocess
 import time
 import unittest
 
 from harness import StationTest
 
-# The Moon is up both at the example station and at the "W" entry (39 N, 97 W) here.
+EPHEM = os.environ.get("VELORIN_EPHEM", "")
+
+# The Moon is up both at the example station and at the "W" entry (37 36 N, 91 52 W) here.
 BOTH_SEE_MOON = "@2027-01-15 22:00:00"
+# The Moon is up both at the example station and in Japan here.
+BOTH_SEE_MOON_IN_JAPAN = "@2027-01-16 14:00:00"
 PLACES = {1: (1, 0), 2: (1, 20), 5: (8, 0)}
 PROMPT = "Enter the DXXC prefix !"
 # velorin-ephem for the station and W at 22:00:00; the lookup runs a few seconds later.
-EXPECTED = {"Azim": (119.28, 0.1), "Elev": (50.55, 0.1), "Doppler": (19, 3), "Polar": (86.4, 0.3),
-            "Dist": (7446, 0)}
+EXPECTED = {"Azim": (123.68, 0.1), "Elev": (54.77, 0.1), "Doppler": (8, 3), "Polar": (84.8, 0.3),
+            "Dist": (7235, 0)}
+# The window's labels and the captions velorin-ephem prints for them.
+CAPTIONS = {"Azim": "AffAzimDX", "Elev": "AffElevDX", "Doppler": "AffDopplerDX",
+            "Polar": "AffPolarDX", "Dist": "AffDistance"}
 
 
 class Dxcc(StationTest):
@@ -25,6 +35,12 @@ class Dxcc(StationTest):
                 values[m.group(1)] = m.group(2)
         return values
 
+    def utc_time(self, s):
+        """The time of the UTC window, at the top left."""
+        m = re.search(r"│ +(\d\d:\d\d:\d\d) +│", s.rows()[4])
+        self.assertTrue(m, s.screen())
+        return m.group(1)
+
     def test_prefix_fills_the_title_and_the_five_values(self):
         s = self.station(shown=(1, 2, 5), places=PLACES)
         s.start(faketime=BOTH_SEE_MOON)
@@ -35,7 +51,7 @@ class Dxcc(StationTest):
         s.wait_for(PROMPT)
         s.literal("w")
         s.keys("Enter")
-        s.wait_for(" -    DX: United States    ▼")
+        s.wait_for(" - DX: United States of .. ▼")
         s.wait_for(PROMPT, absent=True)
         time.sleep(0.3)
         self.assertRegex(s.rows()[11], r"^│     W    ")
@@ -44,9 +60,41 @@ class Dxcc(StationTest):
             with self.subTest(label=label):
                 self.assertRegex(values[label], r"^-?\d+(\.\d\d?)?$")
                 self.assertAlmostEqual(float(values[label]), value, delta=tolerance)
-        self.assertEqual(values["Dist"], "7446")
+        self.assertEqual(values["Dist"], "7235")
         self.assertRegex(values["Azim"], r"^\d+\.\d\d$")
         self.assertRegex(values["Polar"], r"^\d+\.\d$")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_prefix_from_the_generated_database_matches_ephem(self):
+        if not EPHEM:
+            self.skipTest("VELORIN_EPHEM is not set")
+        s = self.station(shown=(1, 2, 5), places=PLACES)
+        s.start(faketime=BOTH_SEE_MOON_IN_JAPAN)
+        s.choose_home()
+        s.wait_for("Station <=> DX")
+        s.click_text("DXCC", 1)
+        s.wait_for(PROMPT)
+        # No pass runs while the box is open: the UTC window holds the instant of the last pass,
+        # which is the instant the lookup computes the DX values for.
+        instant = self.utc_time(s)
+        time.sleep(1.5)
+        self.assertEqual(self.utc_time(s), instant, "the clock stands while the box is open")
+        s.literal("JA")
+        s.keys("Enter")
+        s.wait_for("DX: Japan")
+        s.wait_for(PROMPT, absent=True)
+        s.wait_until(lambda: all(self.common_values(s).values()), what="the five DX values")
+        shown = self.common_values(s)
+        self.assertTrue(instant.startswith("14:00:"), instant)
+        # The same station file, database and instant, through the planning tool.
+        run = subprocess.run([EPHEM, "--setup", "Home.dat", "--dx-prefix", "JA", "--utc",
+                              "2027-01-16T" + instant, "--json"], cwd=s.dir,
+                             capture_output=True, text=True, timeout=30, check=True)
+        captions = json.loads(run.stdout)["captions"]
+        self.assertEqual(shown, {label: captions[name].strip()
+                                 for label, name in CAPTIONS.items()})
+        self.assertEqual(shown["Dist"], "9585")
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 

@@ -1,0 +1,89 @@
+#include "tools/prefixes/prefixes_app.h"
+
+#include "tools/prefixes/atomic_file.h"
+#include "tools/prefixes/country_file.h"
+#include "tools/prefixes/prefix_list.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace prefixes
+{
+
+namespace
+{
+
+constexpr const char* tool = "velorin-prefixes: ";
+
+constexpr const char* usage =
+    "usage: velorin-prefixes [--from-csv] INPUT OUTPUT\n"
+    "Reads the amateur radio country file INPUT (cty.dat; cty.csv with --from-csv) and writes\n"
+    "the DXCC prefix database OUTPUT (dxccpref.dbr) that the tracker's DXCC button reads.\n"
+    "Prefixes and calls longer than 5 characters are left out (the lookup takes at most 5).\n"
+    "Exit status: 0 written, 1 OUTPUT not written, 2 bad arguments or input.\n";
+
+} // namespace
+
+int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    bool fromCsv = false;
+    std::vector<std::string> paths;
+    bool optionsEnded = false;
+    for (const std::string& a : args)
+    {
+        if (!optionsEnded && (a == "-h" || a == "--help"))
+        {
+            out << usage;
+            return 0;
+        }
+        if (!optionsEnded && a == "--from-csv")
+            fromCsv = true;
+        else if (!optionsEnded && a == "--")
+            optionsEnded = true;
+        else if (!optionsEnded && a.size() > 1 && a[0] == '-')
+        {
+            err << tool << "unknown option " << a << "\n" << usage;
+            return 2;
+        }
+        else
+            paths.push_back(a);
+    }
+    if (paths.size() != 2)
+    {
+        err << tool << "give INPUT and OUTPUT\n" << usage;
+        return 2;
+    }
+    const std::string& input = paths[0];
+    const std::string& output = paths[1];
+
+    std::ifstream in(input, std::ios::binary);
+    if (!in.is_open())
+    {
+        err << tool << "cannot open " << input << ": " << std::strerror(errno) << "\n";
+        return 2;
+    }
+    const ReadResult read = fromCsv ? readCountryCsv(in) : readCountryDat(in);
+    if (read.status != ReadStatus::ok)
+    {
+        err << tool << input << ", line " << read.line << ": " << read.message << "\n"
+            << tool << output << " not written\n";
+        return 2;
+    }
+
+    const PrefixList list = buildPrefixList(read.entities);
+    const std::string fault = writeFileAtomically(output, formatDatabase(list.records));
+    if (!fault.empty())
+    {
+        err << tool << fault << "\n" << tool << output << " not written\n";
+        return 1;
+    }
+    for (const std::string& note : list.notes)
+        out << tool << note << "\n";
+    out << tool << output << ": " << list.records.size() << " prefixes of " << read.entities.size()
+        << " entities; " << list.skippedTooLong << " longer than 5 characters skipped; "
+        << list.notes.size() << " given by two entities written once\n";
+    return 0;
+}
+
+} // namespace prefixes
