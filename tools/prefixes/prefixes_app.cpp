@@ -1,12 +1,11 @@
 #include "tools/prefixes/prefixes_app.h"
 
+#include "base/station_file.h"
 #include "tools/prefixes/atomic_file.h"
 #include "tools/prefixes/country_file.h"
 #include "tools/prefixes/prefix_list.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <sstream>
 
 namespace prefixes
 {
@@ -57,12 +56,26 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::string& input = paths[0];
     const std::string& output = paths[1];
 
-    std::ifstream in(input, std::ios::binary);
-    if (!in.is_open())
+    // Whole into memory, a regular file only: a FIFO or a device never blocks the tool.
+    const base::FileContents contents = base::readStationFile(input);
+    switch (contents.status)
     {
-        err << tool << "cannot open " << input << ": " << std::strerror(errno) << "\n";
+    case base::FileStatus::Ok:
+        break;
+    case base::FileStatus::NotOpened:
+        err << tool << "cannot open " << input << "\n";
+        return 2;
+    case base::FileStatus::NotRegular:
+        err << tool << input << " is not a regular file\n";
+        return 2;
+    case base::FileStatus::TooLarge:
+        err << tool << input << " is larger than " << (base::maxStationFileBytes >> 20) << " MiB\n";
+        return 2;
+    case base::FileStatus::ReadFailed:
+        err << tool << input << " could not be read\n";
         return 2;
     }
+    std::istringstream in(contents.bytes);
     const ReadResult read = fromCsv ? readCountryCsv(in) : readCountryDat(in);
     if (read.status != ReadStatus::ok)
     {

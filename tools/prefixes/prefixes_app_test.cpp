@@ -150,7 +150,11 @@ TEST_F(PrefixesAppTest, CommandLineAndFileFailures)
     EXPECT_NE(out.find("usage:"), std::string::npos);
 
     EXPECT_EQ(run({dir + "/missing.dat", dir + "/a"}), 2);
-    EXPECT_EQ(err.find("velorin-prefixes: cannot open " + dir + "/missing.dat"), 0u) << err;
+    EXPECT_EQ(err, "velorin-prefixes: cannot open " + dir + "/missing.dat\n");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    EXPECT_EQ(run({dir + "/fifo", dir + "/a"}), 2) << "refused without waiting for a writer";
+    EXPECT_EQ(err, "velorin-prefixes: " + dir + "/fifo is not a regular file\n");
+    ::unlink((dir + "/fifo").c_str());
 
     // The cty.dat reader refuses a csv file rather than write nonsense.
     EXPECT_EQ(run({PREFIXES_TESTDATA "/fixture.csv", dir + "/a"}), 2);

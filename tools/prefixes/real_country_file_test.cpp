@@ -1,8 +1,8 @@
 // The country file as the hamradio-files package installs it (skipped when it is not there):
 // every entity's primary prefix is found by the tracker's lookup at the entity's position to the
 // minute, and every line of the database reads back as one record.
-#include "dx/prefix_database.h"
 #include "base/item_reader.h"
+#include "dx/prefix_database.h"
 #include "tools/prefixes/atomic_file.h"
 #include "tools/prefixes/country_file.h"
 #include "tools/prefixes/prefix_list.h"
