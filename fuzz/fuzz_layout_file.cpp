@@ -1,5 +1,6 @@
 // The window layout file over arbitrary bytes, then written back and read again: the second
 // read gives the windows exactly as the first left them.
+#include "app/form_ids.h"
 #include "fuzz/fuzz_program.h"
 
 #include <cstddef>
@@ -27,9 +28,9 @@ struct Place
 std::vector<Place> places(app::Context& ctx)
 {
     std::vector<Place> result;
-    for (int window = 1; window <= 6; ++window)
+    for (const ui::FormId window : app::displayWindows)
     {
-        const ui::Form& form = ctx.forms.form(app::displayWindowName(window));
+        const ui::Form& form = ctx.forms.form(window);
         result.push_back({form.visible(), form.top(), form.left()});
     }
     return result;
