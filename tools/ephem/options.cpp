@@ -340,7 +340,7 @@ const OptionRow optionTable[] = {
          return error;
      },
      "with --precise: TT - UT1 in seconds instead of the table of observed\n"
-     "values (1970 ... 2026, extrapolated linearly beyond)"},
+     "values (1970 ... 2025, extrapolated linearly beyond)"},
     {"--pressure", "HPA",
      [](Options& o, const std::string& v)
      { return setReal(o.pressureHPa, "--pressure", v, 0.0, 1200.0, "hPa"); },
@@ -624,7 +624,7 @@ std::string helpText()
             "--min-el at both). captions: the texts the tracking program's windows show.\n\n"
             "Without --precise every number is the tracking program's (its series are made\n"
             "for 1993 ... 2099: instants outside warn). With --precise: UTC to TT by ERFA's\n"
-            "leap seconds, UT1 = TT - delta T from a table of observed values (1970 ... 2026;\n"
+            "leap seconds, UT1 = TT - delta T from a table of observed values (1970 ... 2025;\n"
             "before and after it extrapolated linearly with the slope of its first and last\n"
             "ten years; --delta-t overrides), no polar motion.\n";
     text += "\nExit status: 0 done, 2 bad input or an invalid setup file.\n";
