@@ -1,10 +1,10 @@
 // The window layout file over arbitrary bytes, then written back and read again: the second
 // read gives the windows exactly as the first left them.
-#include "app/form_ids.h"
 #include "fuzz/fuzz_program.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -28,7 +28,8 @@ struct Place
 std::vector<Place> places(app::Context& ctx)
 {
     std::vector<Place> result;
-    for (const ui::FormId window : app::displayWindows)
+    for (const char* window : {"FenetreUTC", "FenetreSource", "FenetreAntenne", "FenetreTrafic",
+                               "FenetreCommune", "FenetreSignal"})
     {
         const ui::Form& form = ctx.forms.form(window);
         result.push_back({form.visible(), form.top(), form.left()});
@@ -41,9 +42,15 @@ std::vector<Place> places(app::Context& ctx)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The program reads and writes "track.ini" in the current directory: a scratch one.
-    char scratch[] = "/tmp/velorin-fuzz-layout-XXXXXX";
+    static char scratch[] = "/tmp/velorin-fuzz-layout-XXXXXX";
     if (mkdtemp(scratch) == nullptr || chdir(scratch) != 0)
         std::abort();
+    std::atexit(
+        []
+        {
+            std::remove("track.ini");
+            std::remove(scratch);
+        });
     return 0;
 }
 

@@ -2,7 +2,6 @@
 // whole headless program with the operator's keys in between. Whatever the box says, the
 // readings stay finite.
 #include "antenna/serial_device.h"
-#include "app/form_ids.h"
 #include "fuzz/fuzz_program.h"
 #include "ui/forms.h"
 
@@ -127,8 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (in.ConsumeIntegralInRange<int>(0, 9))
         {
         case 0:
-            p.ui.pressKey(app::FenetreAntenne,
-                          ui::key::left + in.ConsumeIntegralInRange<int>(0, 3));
+            p.ui.pressKey("FenetreAntenne", ui::key::left + in.ConsumeIntegralInRange<int>(0, 3));
             break;
         case 1:
             p.ui.pressShortcut(ui::Shortcut::fn(in.PickValueInArray({1, 3, 5, 8})));
