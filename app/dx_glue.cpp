@@ -8,7 +8,6 @@ namespace app
 namespace
 {
 
-constexpr const char* lookupTitle = "Common Window : Station <=> DX";
 // Entries of this many characters or more are asked again without reading the database.
 constexpr std::size_t prefixTooLong = 6;
 
@@ -20,21 +19,21 @@ void lookUpDxccPrefix(Context& ctx)
     pauseDrives(ctx);
     for (;;)
     {
-        const std::string answer = ctx.forms.inputBox("Enter the DXXC prefix !", lookupTitle, "");
+        const std::string answer =
+            ctx.forms.inputBox("Enter the DXXC prefix !", dx::lookupTitle, "");
         if (answer.empty())
             return; // Cancel, or OK with nothing entered
         if (answer.size() >= prefixTooLong)
             continue;
 
         const dx::LookupResult found = dx::lookUpPrefixInFile(dx::databaseFileName, answer);
+        if (found.message)
+            showMessage(ctx, *found.message);
         switch (found.status)
         {
         case dx::LookupStatus::notFound:
-            ctx.forms.messageBox("DXCC prefix not found !!!", ui::box::exclamation, lookupTitle);
             continue;
         case dx::LookupStatus::databaseError:
-            ctx.forms.messageBox("DXCC DataBase was not read !", ui::box::critical,
-                                 "Velorin : Read Error");
             return;
         case dx::LookupStatus::found:
             break;

@@ -1,6 +1,8 @@
 // The window layout file "track.ini": for each display window whether it is shown, and its
 // Top and Left. Six blocks of four lines, each line ended by CR LF: the block's label, the
 // active flag (-1 shown, 0 hidden), Top, Left; numbers in free form with one trailing blank.
+#include "app/layout_file.h"
+
 #include "app/form_design.h"
 #include "app/steps.h"
 #include "base/item_reader.h"
@@ -172,61 +174,84 @@ std::optional<std::int16_t> readLayoutNumber(base::ItemReader& reader)
     return base::toInt16(value);
 }
 
-// Applies the blocks in file order as they are read; false at the first item missing or not
-// readable as a number.
-bool applyLayout(Context& ctx, base::ItemReader& reader)
+// Reads the blocks in file order; false at the first item missing or not readable as a
+// number, with what was read of that block kept.
+bool readBlocks(base::ItemReader& reader, std::vector<LayoutEntry>& entries)
 {
     for (const LayoutBlock& block : layoutBlocks)
     {
-        ui::Form& window = ctx.forms.form(displayWindow(block.window));
-        if (window.windowState() == ui::WindowState::Minimised)
-            window.setWindowState(ui::WindowState::Normal);
-
+        entries.push_back(LayoutEntry{block.window, {}, {}, {}});
+        LayoutEntry& entry = entries.back();
         if (!reader.readText()) // the label: not compared, the blocks count by position
             return false;
-        const std::optional<std::int16_t> active = readLayoutNumber(reader);
-        if (!active)
+        entry.active = readLayoutNumber(reader);
+        if (!entry.active)
             return false;
-        if (*active == -1)
-        {
-            // A window stored as hidden leaves a check mark already set.
-            ui::MenuItem& item = ctx.forms.item(MenuFenetre::at(block.window));
-            item.setEnabled(true);
-            item.setChecked(true);
-        }
-        const std::optional<std::int16_t> top = readLayoutNumber(reader);
-        if (!top)
+        entry.top = readLayoutNumber(reader);
+        if (!entry.top)
             return false;
-        window.setTop(*top);
-        const std::optional<std::int16_t> left = readLayoutNumber(reader);
-        if (!left)
+        entry.left = readLayoutNumber(reader);
+        if (!entry.left)
             return false;
-        window.setLeft(*left);
     }
     return true;
 }
 
+const base::Message layoutReadError{"Read Error : Track.ini was not read !", "Velorin",
+                                    base::Icon::Critical};
+const base::Message layoutWriteError{"Write Error : Track.ini was not saved !", "Velorin",
+                                     base::Icon::Critical};
+
 } // namespace
+
+LayoutRead readLayout(std::istream& in)
+{
+    LayoutRead read;
+    base::ItemReader reader(in);
+    read.complete = readBlocks(reader, read.entries);
+    if (!read.complete)
+        read.message = layoutReadError;
+    return read;
+}
+
+LayoutRead readLayoutFile()
+{
+    const base::FileContents contents = base::readStationFile(layoutFileName);
+    if (contents.status != base::FileStatus::Ok)
+        return {{}, false, layoutReadError};
+    std::istringstream in(contents.bytes);
+    return readLayout(in);
+}
 
 void saveLayout(Context& ctx)
 {
     if (!replaceFile(layoutFileName, layoutText(ctx)))
-        ctx.forms.messageBox("Write Error : Track.ini was not saved !", ui::box::critical,
-                             "Velorin");
+        showMessage(ctx, layoutWriteError);
 }
 
 void loadLayout(Context& ctx)
 {
-    const base::FileContents contents = base::readStationFile(layoutFileName);
-    bool complete = false;
-    if (contents.status == base::FileStatus::Ok)
+    const LayoutRead read = readLayoutFile();
+    // Applied as far as it was read: a window reached is restored from minimised, and a
+    // window stored as shown leaves its check mark set.
+    for (const LayoutEntry& entry : read.entries)
     {
-        std::istringstream in(contents.bytes);
-        base::ItemReader reader(in);
-        complete = applyLayout(ctx, reader);
+        ui::Form& window = ctx.forms.form(displayWindow(entry.window));
+        if (window.windowState() == ui::WindowState::Minimised)
+            window.setWindowState(ui::WindowState::Normal);
+        if (entry.active && *entry.active == -1)
+        {
+            ui::MenuItem& item = ctx.forms.item(MenuFenetre::at(entry.window));
+            item.setEnabled(true);
+            item.setChecked(true);
+        }
+        if (entry.top)
+            window.setTop(*entry.top);
+        if (entry.left)
+            window.setLeft(*entry.left);
     }
-    if (!complete)
-        ctx.forms.messageBox("Read Error : Track.ini was not read !", ui::box::critical, "Velorin");
+    if (read.message)
+        showMessage(ctx, *read.message);
 }
 
 } // namespace app

@@ -1,3 +1,4 @@
+#include "app/layout_file.h"
 #include "app/test_program.h"
 #include "app/testdata/scratch_directory.h"
 
@@ -6,6 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -406,6 +409,40 @@ TEST_F(LayoutTest, SaveReplacesTheEarlierFile)
                                          block("Antenna:Active-Top-Left", " 0", 3, 16) +
                                          block("Signal:Active-Top-Left", " 0", 3, 16) +
                                          block("Traffic:Active-Top-Left", " 0", 3, 16));
+}
+
+TEST(LayoutReader, ReturnsTheBlocksAsFarAsReadWithTheReadErrorBox)
+{
+    const base::Message readError{"Read Error : Track.ini was not read !", "Velorin",
+                                  base::Icon::Critical};
+    // Two whole blocks, then the third (the common window) stops after its active flag.
+    std::istringstream cut(block("UTC:Active-Top-Left", "-1", 1, 2) +
+                           block("Source:Active-Top-Left", "0", 3, 4) +
+                           "CommonWindow:Active-Top-Left\r\n-1 \r\nabc\r\n");
+    const LayoutRead read = readLayout(cut);
+    EXPECT_FALSE(read.complete);
+    EXPECT_EQ(read.message, readError);
+    ASSERT_EQ(read.entries.size(), 3u);
+    EXPECT_EQ(read.entries[0].window, 1);
+    EXPECT_EQ(read.entries[0].active, -1);
+    EXPECT_EQ(read.entries[0].top, 1);
+    EXPECT_EQ(read.entries[0].left, 2);
+    EXPECT_EQ(read.entries[1].window, 2);
+    EXPECT_EQ(read.entries[1].active, 0);
+    EXPECT_EQ(read.entries[2].window, 5);
+    EXPECT_EQ(read.entries[2].active, -1);
+    EXPECT_EQ(read.entries[2].top, std::nullopt);
+    EXPECT_EQ(read.entries[2].left, std::nullopt);
+
+    std::string whole;
+    for (const char* label : {"UTC", "Source", "CommonWindow", "Antenna", "Signal", "Traffic"})
+        whole += block(label, "0", 3, 16);
+    std::istringstream in(whole);
+    const LayoutRead all = readLayout(in);
+    EXPECT_TRUE(all.complete);
+    EXPECT_EQ(all.message, std::nullopt);
+    ASSERT_EQ(all.entries.size(), 6u);
+    EXPECT_EQ(all.entries[3].window, 3); // the file's order is not the menu's
 }
 
 } // namespace

@@ -10,6 +10,23 @@
 namespace app
 {
 
+int showMessage(Context& ctx, const base::Message& message)
+{
+    int type = ui::box::critical;
+    switch (message.icon)
+    {
+    case base::Icon::Critical:
+        break;
+    case base::Icon::Exclamation:
+        type = ui::box::exclamation;
+        break;
+    case base::Icon::Information:
+        type = ui::box::information;
+        break;
+    }
+    return ctx.forms.messageBox(message.text, type, message.title);
+}
+
 void newSetup(Context& ctx)
 {
     // Stop the cycle and choose a setup again.

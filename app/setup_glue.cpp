@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -90,11 +91,6 @@ std::string correctionFilePath(const std::string& name)
     return name;
 }
 
-void show(Context& ctx, const setup::MessageText& message)
-{
-    ctx.forms.messageBox(message.text, message.type, message.title);
-}
-
 // Enables Home at the first listed home file; every other name before it disables it, and an
 // empty list leaves it as it was.
 void setHomeButton(Context& ctx)
@@ -143,14 +139,17 @@ void loadSetupFile(Context& ctx)
 {
     // Nothing is cleared first: fields that a short file does not reach keep their values.
     // The coordinates are computed from what was read, whatever the outcome.
-    if (setup::loadSetupFromFile(setupFilePath(ctx), ctx.station) != setup::ReadStatus::Ok)
-        show(ctx, setup::readErrorMessage(ctx.tracking.setupFileName));
+    const setup::SetupRead read =
+        setup::readSetupFile(setupFilePath(ctx), ctx.tracking.setupFileName, ctx.station);
+    if (read.message)
+        showMessage(ctx, *read.message);
     validateSetup(ctx);
 }
 
 void validateSetup(Context& ctx)
 {
-    ctx.setupValid = setup::checkSetup(ctx.station);
+    const std::optional<setup::MessageText> refused = setup::checkMessage(ctx.station);
+    ctx.setupValid = !refused;
     chooser(ctx).setVisible(false);
     switchMenuTitles(ctx);
     if (ctx.setupValid)
@@ -162,7 +161,7 @@ void validateSetup(Context& ctx)
     {
         // Without a port every antenna command would end in the serial error.
         antennaCommandsUnavailable(ctx);
-        show(ctx, setup::dataErrorMessage());
+        showMessage(ctx, *refused);
     }
 }
 
@@ -171,9 +170,9 @@ void loadCorrectionFile(Context& ctx)
     // Named after the setup file as chosen; read from beside the file actually opened.
     const std::string name = setup::correctionFileName(ctx.tracking.setupFileName);
     const std::string path = correctionFilePath(setup::correctionFileName(setupFilePath(ctx)));
-    const setup::CorrectionLoad load = setup::loadCorrectionFromFile(path, ctx.corrections);
-    for (const std::string& refusal : load.refusals)
-        show(ctx, setup::correctionMessage(name, refusal));
+    const setup::CorrectionLoad load = setup::loadCorrectionFromFile(path, name, ctx.corrections);
+    for (const setup::MessageText& message : load.messages)
+        showMessage(ctx, message);
     ctx.forms.form(FenetreAntenne).setCaption(setup::antennaWindowCaption(ctx.corrections));
 }
 

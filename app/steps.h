@@ -3,6 +3,7 @@
 // commands and the steps that the subsystems supply. Each group lives in its own file of app/.
 #include "app/context.h"
 #include "app/form_ids.h"
+#include "base/message.h"
 
 #include <cstdint>
 
@@ -24,6 +25,8 @@ void showReadings(Context& ctx);
 void endProgram(Context& ctx);
 
 // ---- main_window.cpp: Form2, its menus and the display windows' events ----
+// Shows a message a reader or a check handed back, in a box with its icon; returns the button.
+int showMessage(Context& ctx, const base::Message& message);
 // Registers every handler on the forms model.
 void connectHandlers(Context& ctx);
 // Load of Form2: screen colours, layout file, banner.

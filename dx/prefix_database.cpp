@@ -67,7 +67,10 @@ std::optional<DxccRecord> cutRecord(const std::string& line)
     return r;
 }
 
-LookupResult lookUpPrefix(std::istream& in, const std::string& prefix)
+namespace
+{
+
+LookupResult scan(std::istream& in, const std::string& prefix)
 {
     const std::string wanted = upperCase(prefix);
     base::ItemReader reader(in);
@@ -80,22 +83,47 @@ LookupResult lookUpPrefix(std::istream& in, const std::string& prefix)
             break; // only blanks were left, or the read failed (below)
         const std::string::size_type tab = line->find('\t');
         if (tab == none)
-            return {LookupStatus::databaseError, {}};
+            return {LookupStatus::databaseError, {}, {}};
         if (upperCase(line->substr(0, tab)) != wanted)
             continue;
         const std::optional<DxccRecord> record = cutRecord(*line);
         if (!record)
-            return {LookupStatus::databaseError, {}};
-        return {LookupStatus::found, *record};
+            return {LookupStatus::databaseError, {}, {}};
+        return {LookupStatus::found, *record, {}};
     }
-    return {in.bad() ? LookupStatus::databaseError : LookupStatus::notFound, {}};
+    return {in.bad() ? LookupStatus::databaseError : LookupStatus::notFound, {}, {}};
+}
+
+LookupResult withMessage(LookupResult r)
+{
+    switch (r.status)
+    {
+    case LookupStatus::notFound:
+        r.message =
+            base::Message{"DXCC prefix not found !!!", lookupTitle, base::Icon::Exclamation};
+        break;
+    case LookupStatus::databaseError:
+        r.message = base::Message{"DXCC DataBase was not read !", "Velorin : Read Error",
+                                  base::Icon::Critical};
+        break;
+    case LookupStatus::found:
+        break;
+    }
+    return r;
+}
+
+} // namespace
+
+LookupResult lookUpPrefix(std::istream& in, const std::string& prefix)
+{
+    return withMessage(scan(in, prefix));
 }
 
 LookupResult lookUpPrefixInFile(const std::string& path, const std::string& prefix)
 {
     const base::FileContents contents = base::readStationFile(path);
     if (contents.status != base::FileStatus::Ok)
-        return {LookupStatus::databaseError, {}};
+        return withMessage({LookupStatus::databaseError, {}, {}});
     std::istringstream in(contents.bytes);
     return lookUpPrefix(in, prefix);
 }

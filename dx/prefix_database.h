@@ -15,6 +15,8 @@
 //   - the longitude hemisphere is the last character of the item.
 // The four numbers are read as decimal numbers (base::leadingNumber: an empty or non-numeric
 // field is 0) and rounded to the nearest whole number, halves to even, into 16 bits.
+#include "base/message.h"
+
 #include <istream>
 #include <optional>
 #include <string>
@@ -55,7 +57,14 @@ struct LookupResult
 {
     LookupStatus status = LookupStatus::notFound;
     DxccRecord record;
+    // The box to show: none when found; notFound "DXCC prefix not found !!!" (exclamation,
+    // titled lookupTitle), the operator may enter another prefix; databaseError "DXCC DataBase
+    // was not read !" (critical, "Velorin : Read Error"), the lookup ends.
+    std::optional<base::Message> message;
 };
+
+// Title of the lookup's input box and of its "not found" box.
+inline const std::string lookupTitle = "Common Window : Station <=> DX";
 
 // ASCII letters a-z to upper case; every other byte unchanged.
 std::string upperCase(std::string text);

@@ -161,6 +161,18 @@ struct FailingBuffer : std::streambuf
     int_type underflow() override { throw std::ios_base::failure("read error"); }
 };
 
+TEST(LookupTest, EachOutcomeComesWithItsBox)
+{
+    const base::Message notFound{"DXCC prefix not found !!!", "Common Window : Station <=> DX",
+                                 base::Icon::Exclamation};
+    const base::Message notRead{"DXCC DataBase was not read !", "Velorin : Read Error",
+                                base::Icon::Critical};
+    EXPECT_EQ(lookUp(database({france}), "F").message, std::nullopt);
+    EXPECT_EQ(lookUp(database({france}), "DL").message, notFound);
+    EXPECT_EQ(lookUp(database({"no tab here", germany}), "DL").message, notRead);
+    EXPECT_EQ(lookUpPrefixInFile("no such directory/dxccpref.dbr", "F").message, notRead);
+}
+
 TEST(LookupTest, ReadErrorIsADatabaseError)
 {
     FailingBuffer buffer(database({france}));

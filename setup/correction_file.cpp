@@ -2,7 +2,6 @@
 
 #include "base/item_reader.h"
 #include "base/station_file.h"
-#include "ui/forms.h"
 
 #include <cmath>
 #include <sstream>
@@ -118,6 +117,15 @@ CorrectionLoad loadCorrectionFromFile(const std::string& path, CorrectionTable& 
     return readCorrectionValues(in, table);
 }
 
+CorrectionLoad loadCorrectionFromFile(const std::string& path, const std::string& shownName,
+                                      CorrectionTable& table)
+{
+    CorrectionLoad load = loadCorrectionFromFile(path, table);
+    for (const std::string& refusal : load.refusals)
+        load.messages.push_back(correctionMessage(shownName, refusal));
+    return load;
+}
+
 std::string correctionMessageText(const std::string& correctionFile, const std::string& refusal)
 {
     return "Correction file : " + correctionFile + "\r" + refusal;
@@ -126,7 +134,7 @@ std::string correctionMessageText(const std::string& correctionFile, const std::
 MessageText correctionMessage(const std::string& correctionFile, const std::string& refusal)
 {
     return {correctionMessageText(correctionFile, refusal), "Velorin : Correction values",
-            ui::box::critical};
+            base::Icon::Critical};
 }
 
 std::string antennaWindowCaption(const CorrectionTable& table)

@@ -32,6 +32,9 @@ struct CorrectionLoad
     bool readError = false; // the file ended before the 36 groups were read
     bool failed = true;     // the table was left disabled (missing file, read error, refusals)
     std::vector<std::string> refusals; // one text per refused label or value, in file order
+    // The boxes to show, in order: one correctionMessage per refusal (filled by the overload
+    // of loadCorrectionFromFile that is given the file's name).
+    std::vector<MessageText> messages;
 };
 
 // Refusal texts.
@@ -54,6 +57,9 @@ CorrectionLoad readCorrectionValues(std::istream& in, CorrectionTable& table);
 
 // Opens path, reads it and closes it. A missing file only disables the table: no refusals.
 CorrectionLoad loadCorrectionFromFile(const std::string& path, CorrectionTable& table);
+// The same, with the boxes for the refusals, which name the file as `shownName`.
+CorrectionLoad loadCorrectionFromFile(const std::string& path, const std::string& shownName,
+                                      CorrectionTable& table);
 
 // Message box for one refusal: "Correction file : <name>" CR <refusal>,
 // title "Velorin : Correction values", critical icon.

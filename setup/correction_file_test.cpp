@@ -1,7 +1,10 @@
 #include "setup/correction_file.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -225,12 +228,42 @@ TEST(CorrectionMessage, ExactText)
     EXPECT_EQ(m.text,
               "Correction file : home.tcv\rThe azimut value must be [0],[10],[20],...[350].");
     EXPECT_EQ(m.title, "Velorin : Correction values");
-    EXPECT_EQ(m.type, 16);
+    EXPECT_EQ(m.icon, base::Icon::Critical);
     EXPECT_EQ(setup::correctionMessageText("HOME.tcv", setup::refusedAzimuthText),
               "Correction file : HOME.tcv\rThe azimut correction value must be >-5\u00b0 and "
               "<5\u00b0");
     EXPECT_EQ(setup::refusedElevationText,
               "The elevation correction value must be >-5\u00b0 and <5\u00b0");
+}
+
+TEST(LoadCorrectionFromFile, EveryRefusalComesWithItsBoxInFileOrder)
+{
+    std::vector<Group> groups = goodGroups();
+    groups[3].label = "[31]";
+    groups[7].elevation = "5.5";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("setup_tests_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "home.tcv").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << correctionText(groups);
+    }
+    CorrectionTable table;
+    const CorrectionLoad load = setup::loadCorrectionFromFile(path, "HOME.tcv", table);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(load.messages,
+              (std::vector<setup::MessageText>{
+                  setup::correctionMessage("HOME.tcv", setup::refusedLabelText),
+                  setup::correctionMessage("HOME.tcv", setup::refusedElevationText)}));
+    EXPECT_EQ(load.refusals.size(), 2u);
+    EXPECT_FALSE(table.enabled);
+
+    // A file without refusals, or none at all, gives no box.
+    EXPECT_TRUE(setup::loadCorrectionFromFile("testdata/Portable.tcv", "Portable.tcv", table)
+                    .messages.empty());
+    EXPECT_TRUE(setup::loadCorrectionFromFile("testdata/Missing.tcv", "Missing.tcv", table)
+                    .messages.empty());
 }
 
 } // namespace

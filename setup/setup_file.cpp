@@ -3,7 +3,6 @@
 #include "base/item_reader.h"
 #include "base/station_file.h"
 #include "setup/setup_checks.h"
-#include "ui/forms.h"
 
 #include <sstream>
 
@@ -136,6 +135,22 @@ ReadStatus loadSetupFromFile(const std::string& path, StationSetup& setup)
     return readSetupValues(in, setup);
 }
 
+SetupRead readSetupFile(const std::string& path, const std::string& fileName, StationSetup& setup)
+{
+    SetupRead read;
+    read.status = loadSetupFromFile(path, setup);
+    if (read.status != ReadStatus::Ok)
+        read.message = readErrorMessage(fileName);
+    return read;
+}
+
+std::optional<MessageText> checkMessage(const StationSetup& setup)
+{
+    if (checkSetup(setup))
+        return std::nullopt;
+    return dataErrorMessage();
+}
+
 std::string readErrorText(const std::string& fileName)
 {
     return "Read Error : " + fileName + " was not read !";
@@ -143,7 +158,7 @@ std::string readErrorText(const std::string& fileName)
 
 MessageText readErrorMessage(const std::string& fileName)
 {
-    return {readErrorText(fileName), "Velorin", ui::box::critical};
+    return {readErrorText(fileName), "Velorin", base::Icon::Critical};
 }
 
 std::string dataErrorText()
@@ -153,7 +168,7 @@ std::string dataErrorText()
 
 MessageText dataErrorMessage()
 {
-    return {dataErrorText(), "Data Error", ui::box::critical};
+    return {dataErrorText(), "Data Error", base::Icon::Critical};
 }
 
 } // namespace setup

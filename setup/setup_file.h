@@ -12,6 +12,7 @@
 #include "setup/station_setup.h"
 
 #include <istream>
+#include <optional>
 #include <string>
 
 namespace setup
@@ -40,6 +41,19 @@ bool checkSetup(const StationSetup& setup);
 // Opens path, reads it with readSetupValues and closes it. A file that cannot be opened is a
 // ReadError with nothing read (the coordinates are still recomputed).
 ReadStatus loadSetupFromFile(const std::string& path, StationSetup& setup);
+
+// What readSetupFile read: the status, and the box to show for it (none when Ok).
+struct SetupRead
+{
+    ReadStatus status = ReadStatus::ReadError;
+    std::optional<MessageText> message;
+};
+
+// loadSetupFromFile, with the read error box naming the file as the operator chose it.
+SetupRead readSetupFile(const std::string& path, const std::string& fileName, StationSetup& setup);
+
+// The box for a setup that fails checkSetup (dataErrorMessage), none when it passes.
+std::optional<MessageText> checkMessage(const StationSetup& setup);
 
 // "Read Error : <fileName> was not read !", title "Velorin", critical icon.
 std::string readErrorText(const std::string& fileName);

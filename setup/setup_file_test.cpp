@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -541,14 +542,52 @@ TEST(SetupMessages, ExactTexts)
     const setup::MessageText read = setup::readErrorMessage("home.dat");
     EXPECT_EQ(read.text, "Read Error : home.dat was not read !");
     EXPECT_EQ(read.title, "Velorin");
-    EXPECT_EQ(read.type, 16);
+    EXPECT_EQ(read.icon, base::Icon::Critical);
     EXPECT_EQ(setup::readErrorText("Home.dat"), "Read Error : Home.dat was not read !");
 
     const setup::MessageText data = setup::dataErrorMessage();
     EXPECT_EQ(data.text, "Verify Data !!!\r\rUse Velorin SetUp\r\rfrom Fichier.");
     EXPECT_EQ(data.title, "Data Error");
-    EXPECT_EQ(data.type, 16);
+    EXPECT_EQ(data.icon, base::Icon::Critical);
     EXPECT_EQ(setup::dataErrorText(), data.text);
+}
+
+TEST(ReadSetupFile, TheStatusComesWithItsBox)
+{
+    struct Case
+    {
+        const char* path;
+        const char* chosenName; // as the chooser listed it: the box names it so
+        ReadStatus status;
+        std::optional<setup::MessageText> message;
+    };
+    const Case cases[] = {
+        {"testdata/Portable.DAT", "Portable.DAT", ReadStatus::Ok, std::nullopt},
+        {"testdata/Short.DAT", "short.dat", ReadStatus::ReadError,
+         setup::MessageText{"Read Error : short.dat was not read !", "Velorin",
+                            base::Icon::Critical}},
+        {"testdata/Missing.DAT", "Missing.DAT", ReadStatus::ReadError,
+         setup::MessageText{"Read Error : Missing.DAT was not read !", "Velorin",
+                            base::Icon::Critical}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        StationSetup s;
+        const setup::SetupRead read = setup::readSetupFile(c.path, c.chosenName, s);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.message, c.message);
+    }
+}
+
+TEST(CheckMessage, ARefusedSetupGetsTheDataErrorBox)
+{
+    StationSetup s;
+    ASSERT_EQ(setup::loadSetupFromFile("testdata/Portable.DAT", s), ReadStatus::Ok);
+    EXPECT_EQ(setup::checkMessage(s), std::nullopt);
+    s.frequency = 0;
+    ASSERT_FALSE(setup::checkSetup(s));
+    EXPECT_EQ(setup::checkMessage(s), setup::dataErrorMessage());
 }
 
 } // namespace
