@@ -47,13 +47,9 @@ class CloseBox(StationTest):
             s.click(x + 1, y)
             s.wait_for("Move/Size")
             s.click_text("Close ", 1)
-        elif way == "escape":
-            s.click(x + 8, y)
-            time.sleep(0.3)
-            s.escape()
 
     def test_each_way_of_closing_hides_and_the_menu_brings_it_back_in_place(self):
-        for way in ("double click", "control menu", "escape"):
+        for way in ("double click", "control menu"):
             with self.subTest(way=way):
                 s = self.station(shown=(1, 2), places={1: (14, 42), 2: (3, 20)})
                 s.start_home()

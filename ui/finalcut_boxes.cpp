@@ -68,33 +68,38 @@ int TerminalBackend::messageBox(const std::string& text, int type, const std::st
     std::string lines = text;
     std::replace(lines.begin(), lines.end(), '\r', '\n');
     m.sync();
-    finalcut::FMessageBox mb{display(title),
-                             display(lines),
-                             yesNo ? Button::Yes : Button::Ok,
-                             yesNo ? Button::No : Button::Reject,
-                             Button::Reject,
-                             m.main};
-    // No icons on a terminal: the type is shown as a headline.
-    const auto& theme = FWidget::getColorTheme();
-    switch (type)
-    {
-    case box::critical:
-    case box::criticalYesNo:
-        mb.setHeadline("(X) Critical");
-        mb.setForegroundColor(theme->error_box_fg);
-        mb.setBackgroundColor(theme->error_box_bg);
-        break;
-    case box::exclamation:
-        mb.setHeadline("/!\\ Warning");
-        break;
-    case box::information:
-        mb.setHeadline("(i) Information");
-        break;
-    default:
-        break;
-    }
+    FWidget* const active = FWidget::getActiveWindow();
     Button answer = Button::Reject;
-    answer = mb.exec();
+    {
+        finalcut::FMessageBox mb{display(title),
+                                 display(lines),
+                                 yesNo ? Button::Yes : Button::Ok,
+                                 yesNo ? Button::No : Button::Reject,
+                                 Button::Reject,
+                                 m.main};
+        // No icons on a terminal: the type is shown as a headline.
+        const auto& theme = FWidget::getColorTheme();
+        switch (type)
+        {
+        case box::critical:
+        case box::criticalYesNo:
+            mb.setHeadline("(X) Critical");
+            mb.setForegroundColor(theme->error_box_fg);
+            mb.setBackgroundColor(theme->error_box_bg);
+            break;
+        case box::exclamation:
+            mb.setHeadline("/!\\ Warning");
+            break;
+        case box::information:
+            mb.setHeadline("(i) Information");
+            break;
+        default:
+            break;
+        }
+        answer = mb.exec();
+    }
+    // Once the box is gone.
+    m.returnFocus(active);
     switch (answer)
     {
     case Button::Yes:
@@ -126,12 +131,18 @@ std::string TerminalBackend::inputBox(const std::string& prompt, const std::stri
         widest = std::max(widest, w.size());
         shown += w.empty() ? L" " : w;
     }
+    // The title stands whole in the title bar, beside the control-menu button.
+    widest = std::max(widest, display(title).getLength() + 4);
     const int width = static_cast<int>(std::min<std::size_t>(widest + 6, 76));
-    InputDialog dlg{m.main, display(title), shown, display(defaultText), rows, width};
-    const auto result = dlg.exec();
+    FWidget* const active = FWidget::getActiveWindow();
     std::wstring text;
-    if (result == FDialog::ResultCode::Accept)
-        text = dlg.text().toWString();
+    {
+        InputDialog dlg{m.main, display(title), shown, display(defaultText), rows, width};
+        if (dlg.exec() == FDialog::ResultCode::Accept)
+            text = dlg.text().toWString();
+    }
+    // Once the box is gone.
+    m.returnFocus(active);
     // No hide() here: hiding a modal dialog once more would end the loop around this call.
     return toModelText(text);
 }

@@ -26,6 +26,19 @@ finalcut::Align alignment(Align a)
 
 } // namespace
 
+void FramedBox::onMouseDown(finalcut::FMouseEvent* ev)
+{
+    if (ev->getButton() == finalcut::MouseButton::Left)
+        activateWindowOf(this);
+}
+
+void ModelLabel::onMouseDown(finalcut::FMouseEvent* ev)
+{
+    FLabel::onMouseDown(ev);
+    if (ev->getButton() == finalcut::MouseButton::Left)
+        activateWindowOf(this);
+}
+
 void FramedBox::draw()
 {
     setColor(getForegroundColor(), getBackgroundColor());
@@ -85,7 +98,7 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
             cv.box->setLeftPadding(1);
             cv.box->setBottomPadding(1);
             cv.box->setRightPadding(1);
-            cv.label = make<FLabel>(cv.box);
+            cv.label = make<ModelLabel>(cv.box);
             // The text stands on the middle row of the interior.
             const int inner = std::max(g.height - 2, 1);
             cv.label->setGeometry(FPoint{1, (inner + 1) / 2}, FSize{cells(g.width - 2), 1});
@@ -93,7 +106,7 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
         }
         else
         {
-            cv.label = make<FLabel>(parent);
+            cv.label = make<ModelLabel>(parent);
             cv.label->setGeometry(at, size);
             cv.outer = cv.label;
         }

@@ -97,9 +97,26 @@ class FormDialog : public FDialog
     std::function<void(int code, int shift)> onKey;
 
     void onKeyDown(finalcut::FKeyEvent* ev) override;
+    // Escape does not close a display window: it is for menus and boxes.
+    void onKeyPress(finalcut::FKeyEvent* ev) override;
 
   private:
     void onClose(finalcut::FCloseEvent* ev) override;
+};
+
+// A click anywhere in a window raises it and makes it the active one, with the keys
+// (finalcut_windows.cpp). The toolkit does so only for its title bar and frame.
+void activateWindowOf(FWidget* w);
+// Makes a shown window the active one with the keyboard focus inside it.
+void activateWindow(FDialog* dlg);
+
+// A label that passes a click on to its window (finalcut_controls.cpp).
+class ModelLabel : public FLabel
+{
+  public:
+    explicit ModelLabel(FWidget* parent) : FLabel(parent) {}
+
+    void onMouseDown(finalcut::FMouseEvent* ev) override;
 };
 
 // A framed box with its caption in the top border, holding controls in its interior
@@ -109,6 +126,8 @@ class FramedBox : public FWidget
   public:
     explicit FramedBox(FWidget* parent) : FWidget(parent) { unsetFocusable(); }
     FString caption;
+
+    void onMouseDown(finalcut::FMouseEvent* ev) override;
 
   private:
     void draw() override;
@@ -242,6 +261,8 @@ struct TerminalBackend::Impl
     bool menuActive() const;
     void fixStaleSelection();
     void repairFocus();
+    // After a box: the window that was active gets the keys again.
+    void returnFocus(FWidget* activeBefore);
     static void activate(FDialog* dlg);
     void sync();
     void syncMenus();

@@ -45,9 +45,14 @@ TEST(FinalcutText, ControlsFromOutsideAreShownNotObeyed)
         {"NUL, TAB, CR and the last C0 control", std::string("\0\t\r\x1f", 4),
          L"\u2400\u2409\u240d\u241f"},
         {"DEL", "a\x7f", L"a\u2421"},
-        {"C1 controls as Latin-1 bytes: CSI and the end of C1", "\x9b" "2J\x80\x9f",
+        {"C1 controls as Latin-1 bytes: CSI and the end of C1",
+         "\x9b"
+         "2J\x80\x9f",
          L"\uFFFD2J\uFFFD\uFFFD"},
-        {"C1 controls as UTF-8: CSI and OSC", "\xC2\x9b" "2J\xC2\x9d", L"\uFFFD2J\uFFFD"},
+        {"C1 controls as UTF-8: CSI and OSC",
+         "\xC2\x9b"
+         "2J\xC2\x9d",
+         L"\uFFFD2J\uFFFD"},
         {"the line break of a message stays", "Line 1\nLine 2", L"Line 1\nLine 2"},
     };
     for (const auto& c : cases)

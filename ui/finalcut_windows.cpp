@@ -77,6 +77,27 @@ void FormDialog::onKeyDown(finalcut::FKeyEvent* ev)
         ev->accept();
 }
 
+void FormDialog::onKeyPress(finalcut::FKeyEvent* ev)
+{
+    if (ev->key() == FKey::Escape || ev->key() == FKey::Escape_mintty)
+    {
+        ev->accept();
+        return;
+    }
+    FDialog::onKeyPress(ev);
+}
+
+void terminal::activateWindowOf(FWidget* w)
+{
+    auto* dlg = dynamic_cast<FDialog*>(finalcut::FWindow::getWindowWidget(w));
+    if (!dlg || dlg->isModal())
+        return;
+    const bool raised = finalcut::FWindow::raiseWindow(dlg);
+    activateWindow(dlg);
+    if (raised)
+        dlg->redraw();
+}
+
 void FormDialog::onClose(finalcut::FCloseEvent* ev)
 {
     ev->ignore();
@@ -238,8 +259,9 @@ void TerminalBackend::Impl::repairFocus()
     // The focus is kept while it lies in a shown window or on the main window, every widget on
     // the way up shown. A drop-down closed with Escape may leave it on the menu bar, a menu or
     // one of its items, which take every key: no accelerator would get through any more.
+    const FWidget* focus = FWidget::getFocusWidget();
     bool keep = false;
-    for (const FWidget* w = FWidget::getFocusWidget(); w; w = w->getParentWidget())
+    for (const FWidget* w = focus; w; w = w->getParentWidget())
     {
         bool menuWidget = w == bar;
         for (const auto& tv : titles)
@@ -254,8 +276,28 @@ void TerminalBackend::Impl::repairFocus()
         if (w == main)
             break;
     }
+    // A control that is no tab stop (a button takes the focus on a click) does not keep it.
+    if (focus && !focus->acceptFocus() && !focus->isWindowWidget() && focus != main)
+        keep = false;
+    // An activated window takes the keys: the focus lies inside it.
+    FDialog* active = nullptr;
+    for (auto& fv : views)
+        if (fv.dialog && fv.dialog == FWidget::getActiveWindow() && fv.dialog->isShown())
+            active = fv.dialog;
+    if (keep && active)
+    {
+        const FWidget* w = focus;
+        while (w && w != active)
+            w = w->getParentWidget();
+        keep = w == active;
+    }
     if (keep)
         return;
+    if (active)
+    {
+        activate(active);
+        return;
+    }
     FDialog* top = nullptr;
     if (auto* list = finalcut::FVTerm::getWindowList())
     {
@@ -271,17 +313,33 @@ void TerminalBackend::Impl::repairFocus()
         main->setFocus();
 }
 
+void TerminalBackend::Impl::returnFocus(FWidget* activeBefore)
+{
+    for (auto& fv : views)
+        if (fv.dialog && fv.dialog == activeBefore && fv.dialog->isShown())
+        {
+            activate(fv.dialog);
+            return;
+        }
+    repairFocus();
+}
+
 // Makes a shown window the active one with the keyboard focus inside it. The toolkit's
 // activateDialog does nothing for a window that is already the active one, which leaves the
 // focus wherever it was, e.g. in a window just hidden.
 void TerminalBackend::Impl::activate(FDialog* dlg)
+{
+    activateWindow(dlg);
+}
+
+void terminal::activateWindow(FDialog* dlg)
 {
     dlg->activateDialog();
     const FWidget* focus = FWidget::getFocusWidget();
     const FWidget* w = focus;
     while (w && w != dlg)
         w = w->getParentWidget();
-    if (w == dlg && focus != dlg)
+    if (w == dlg && focus != dlg && focus->acceptFocus())
         return; // a control of the window has the focus
 
     if (!dlg->focusFirstChild())
