@@ -1,7 +1,6 @@
 #include "antenna/manual_positioning.h"
 
 #include "base/item_reader.h"
-#include "ui/forms.h"
 
 namespace antenna
 {
@@ -48,27 +47,26 @@ void startPositioning(AntennaControlState& s, const setup::StationSetup& station
         s.elevationPositioning = false;
 }
 
-void jogAntenna(AntennaControlState& s, int keyCode, const Send& send)
+bool jogAntenna(AntennaControlState& s, JogDirection direction, const Send& send)
 {
     if (s.autoTrack)
-        return;
-    switch (keyCode)
+        return false;
+    switch (direction)
     {
-    case ui::key::left:
+    case JogDirection::CounterClockwise:
         toggleAzimuthCounterClockwise(s, send);
         break;
-    case ui::key::up:
+    case JogDirection::Up:
         toggleElevationUp(s, send);
         break;
-    case ui::key::right:
+    case JogDirection::Clockwise:
         toggleAzimuthClockwise(s, send);
         break;
-    case ui::key::down:
+    case JogDirection::Down:
         toggleElevationDown(s, send);
         break;
-    default:
-        break;
     }
+    return true;
 }
 
 bool parkAntenna(AntennaControlState& s, const setup::StationSetup& station, const Send& send)

@@ -28,10 +28,18 @@ bool acceptElevationEntry(AntennaControlState& s, const setup::StationSetup& sta
 // away starts towards it with its positioning flag set; one nearer does not move.
 void startPositioning(AntennaControlState& s, const setup::StationSetup& station, const Send& send);
 
-// Arrow keys (key codes 37 left, 38 up, 39 right, 40 down): the drive toggles, left
-// counter-clockwise, right clockwise. Ignored while automatic tracking is on, as is any other
-// key.
-void jogAntenna(AntennaControlState& s, int keyCode, const Send& send);
+// A drive the operator toggles by hand (the antenna window's arrow keys).
+enum class JogDirection
+{
+    CounterClockwise, // azimuth, left arrow
+    Clockwise,        // azimuth, right arrow
+    Up,               // elevation, up arrow
+    Down              // elevation, down arrow
+};
+
+// Toggles the drive of the direction. Refused while automatic tracking is on: the motors then
+// belong to the tracking. Returns whether the drive was toggled.
+bool jogAntenna(AntennaControlState& s, JogDirection direction, const Send& send);
 
 // Sends the antenna to the parking position of the setup; nothing while a drive runs or
 // automatic tracking is on. Returns whether a parking move was started (its arrival is then

@@ -1,5 +1,4 @@
 #include "antenna/manual_positioning.h"
-#include "ui/forms.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -110,22 +109,23 @@ TEST_F(PositioningTest, MovesStartBeyondTheStartHysteresis)
 
 TEST_F(PositioningTest, Jog)
 {
-    jogAntenna(s, ui::key::right, send);
+    EXPECT_TRUE(jogAntenna(s, JogDirection::Clockwise, send));
     EXPECT_TRUE(s.azimuthDriveOn);
     EXPECT_FALSE(s.azimuthPositioning || s.azimuthTracking) << "a jog sets no move flag";
-    jogAntenna(s, ui::key::right, send);
-    jogAntenna(s, ui::key::left, send);
-    jogAntenna(s, ui::key::right, send); // stops the counter-clockwise drive
-    jogAntenna(s, ui::key::up, send);
-    jogAntenna(s, ui::key::down, send);
-    jogAntenna(s, 65, send);
+    jogAntenna(s, JogDirection::Clockwise, send);
+    jogAntenna(s, JogDirection::CounterClockwise, send);
+    jogAntenna(s, JogDirection::Clockwise, send); // stops the counter-clockwise drive
+    jogAntenna(s, JogDirection::Up, send);
+    jogAntenna(s, JogDirection::Down, send);
     EXPECT_EQ(sent, (Bytes{1, 0, 2, 0, 18, 16}));
 
     sent.clear();
     s.autoTrack = true;
-    for (int key : {ui::key::left, ui::key::up, ui::key::right, ui::key::down})
-        jogAntenna(s, key, send);
+    for (JogDirection d : {JogDirection::CounterClockwise, JogDirection::Up,
+                           JogDirection::Clockwise, JogDirection::Down})
+        EXPECT_FALSE(jogAntenna(s, d, send));
     EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(s.azimuthDriveOn || s.elevationDriveOn);
 }
 
 TEST_F(PositioningTest, Parking)

@@ -346,10 +346,10 @@ void positionAntenna(Context& ctx)
     showDirections(ctx);
 }
 
-void jogAntenna(Context& ctx, std::int32_t keyCode)
+void jogAntenna(Context& ctx, antenna::JogDirection direction)
 {
-    antenna::jogAntenna(ctx.antenna, keyCode, sender(ctx));
-    showDirections(ctx);
+    if (antenna::jogAntenna(ctx.antenna, direction, sender(ctx)))
+        showDirections(ctx);
 }
 
 void parkAntenna(Context& ctx)

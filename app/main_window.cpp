@@ -137,12 +137,26 @@ void connectHandlers(Context& ctx)
             return true;
         };
     }
+    // The arrow keys jog the antenna; the antenna library refuses them under AutoTrack.
     forms.form(FenetreAntenne).onKeyDown = [&ctx](int keyCode, int)
     {
-        if (ctx.antenna.autoTrack)
-            return;
-        if (keyCode >= ui::key::left && keyCode <= ui::key::down)
-            jogAntenna(ctx, keyCode);
+        switch (keyCode)
+        {
+        case ui::key::left:
+            jogAntenna(ctx, antenna::JogDirection::CounterClockwise);
+            break;
+        case ui::key::right:
+            jogAntenna(ctx, antenna::JogDirection::Clockwise);
+            break;
+        case ui::key::up:
+            jogAntenna(ctx, antenna::JogDirection::Up);
+            break;
+        case ui::key::down:
+            jogAntenna(ctx, antenna::JogDirection::Down);
+            break;
+        default:
+            break;
+        }
     };
     forms.control(BoutonFenetreCommune).onClick = [&ctx] { lookUpDxccPrefix(ctx); };
 

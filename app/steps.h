@@ -1,6 +1,7 @@
 #pragma once
 // The operations of the program on its Context: the tracking start and the pass, the menu
 // commands and the steps that the subsystems supply. Each group lives in its own file of app/.
+#include "antenna/manual_positioning.h"
 #include "app/context.h"
 #include "app/form_ids.h"
 #include "base/message.h"
@@ -68,7 +69,8 @@ void pauseDrives(Context& ctx);
 void antennaCommandsUnavailable(Context& ctx);
 void setAutoTrack(Context& ctx);
 void positionAntenna(Context& ctx);
-void jogAntenna(Context& ctx, std::int32_t keyCode);
+// Toggles a drive by hand and shows the directions; nothing under AutoTrack.
+void jogAntenna(Context& ctx, antenna::JogDirection direction);
 void parkAntenna(Context& ctx);
 void normalLevel(Context& ctx);
 void resetLevel(Context& ctx);

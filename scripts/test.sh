@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a release build with -Werror and a Debug build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, runs the whole test suite in both and checks
-# the formatting. Exits non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs the whole test suite in both, checks the
+# layers (scripts/check-layers.py) and the formatting. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +31,10 @@ if [ $status -eq 0 ]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir out/sanitize --output-on-failure -j "$jobs" || status=1
 fi
+
+echo "== Layers"
+python3 scripts/check-layers.py || status=1
+python3 scripts/check_layers_test.py -q || status=1
 
 echo "== Formatting"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')

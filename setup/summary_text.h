@@ -1,6 +1,6 @@
 #pragma once
 // Texts of the two setup summary boxes of the Parameters menu: lines separated by a lone CR,
-// numbers in free text form (ui/number_format.h) after labels that end with "=" or ":".
+// numbers in free text form (base/number_format.h) after labels that end with "=" or ":".
 #include "setup/station_setup.h"
 
 #include <string>

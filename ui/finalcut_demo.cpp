@@ -1,9 +1,8 @@
 // A small hand-built model on the terminal backend, to try the backend by hand:
 //
 //   finalcut_demo            two menus, a display window and a file list window
-//   finalcut_demo --design [FORM]   the program's own windows (when built with them): all, or
-//                                   the main window and FORM
 //
+// It builds its own model and no window of the program: velorin-track shows those.
 // File > Quit (Ctrl+Q) asks Yes/No; Control > Position (F1) asks for a text; the button shows
 // an information box; arrows in the display window turn the direction glyph. The bottom
 // label of the display window reports the last event and the window's stored Top/Left.
@@ -15,10 +14,6 @@
 #include <exception>
 #include <string>
 #include <thread>
-
-#ifdef VELORIN_DEMO_DESIGN
-#include "app/form_design.h"
-#endif
 
 namespace
 {
@@ -184,23 +179,12 @@ void wireDemo(ui::Forms& forms, bool& quit)
 
 } // namespace
 
-int main(int argc, char* argv[])
+int main()
 {
-    const bool design = argc > 1 && std::string(argv[1]) == "--design";
     ui::Forms forms;
-#ifdef VELORIN_DEMO_DESIGN
-    if (design)
-        app::defineForms(forms);
-#endif
-    if (forms.forms().empty())
-        defineDemo(forms);
+    defineDemo(forms);
     bool quit = false;
-    if (!design)
-        wireDemo(forms, quit);
-    else
-        for (const auto& f : forms.forms())
-            f->setVisible(argc < 3 || f->name() == argv[2] ||
-                          f->windowState() == ui::WindowState::Maximised);
+    wireDemo(forms, quit);
     for (const auto& f : forms.forms())
         if (!f->onCloseRequest)
         {
@@ -211,14 +195,6 @@ int main(int argc, char* argv[])
                 return true;
             };
         }
-    if (design)
-        forms.menu("MenuFichier").onClick = [&forms, &quit](int i)
-        {
-            if (i == 3)
-                quit = forms.messageBox("Are you sure you wish to quit ?", ui::box::criticalYesNo,
-                                        "Velorin - Track") == ui::box::answerYes;
-        };
-
     ui::TerminalBackend::installSignalHandlers();
     try
     {
@@ -237,7 +213,7 @@ int main(int argc, char* argv[])
                     forms.setScreenColour(1, 7);
                 }
                 const long now = static_cast<long>(std::time(nullptr));
-                if (now != last && !design)
+                if (now != last)
                 {
                     last = now;
                     char text[16];
