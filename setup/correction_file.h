@@ -2,7 +2,7 @@
 // The antenna correction file: pointing corrections every 10 degrees of azimuth.
 //
 // The file lies beside the setup file under the same name with ".tcv" in place of the last
-// four characters. In the comma-and-line item form (setup/item_reader.h) it holds three header
+// four characters. In the comma-and-line item form (base/item_reader.h) it holds three header
 // items, ignored, then 36 groups for azimuth 0, 10 ... 350 degrees: a label, the azimuth written
 // between two characters ("[0]", "[10]" ... "[350]"); the azimuth correction; the elevation
 // correction, both in degrees within -5 ... 5 (the limits included).

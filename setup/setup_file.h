@@ -2,7 +2,7 @@
 // Reading and checking a station setup file.
 //
 // The file holds 30 pairs of a label item and a value item in the comma-and-line item form
-// (setup/item_reader.h). Labels are read and ignored; values come in this order: call sign,
+// (base/item_reader.h). Labels are read and ignored; values come in this order: call sign,
 // location, latitude degrees, minutes, seconds, hemisphere letter, longitude the same four,
 // height, clock minus UTC, frequency, COM port, azimuth hysteresis stop and start, elevation
 // hysteresis stop and start, azimuth end stops CCW and CW, elevation end stops low and high,
