@@ -1,4 +1,5 @@
 // velorin-track: the station program, started with no arguments in the station's directory.
+// Wiring only: the real forms backend, serial device and clock around the start-up of app.
 #include "antenna/posix_serial_device.h"
 #include "app/context.h"
 #include "app/form_design.h"
@@ -21,23 +22,9 @@ int main()
         clock.beeper = [&terminal] { terminal.beep(); };
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);
-        app::connectHandlers(ctx);
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
-
-        bool loaded = false;
-        terminal.run(
-            [&]() -> ui::IdleResult
-            {
-                if (!loaded)
-                {
-                    // The load of Form2 runs once the screen is up, so its boxes can show.
-                    loaded = true;
-                    forms.handlerGuard([&ctx] { app::loadMainWindow(ctx); });
-                    return {ctx.endRequested, 0};
-                }
-                return app::idleStep(ctx);
-            });
+        terminal.run(app::startUp(ctx));
         // A termination signal ends the program as its default action would have told the
         // parent: 128 + the signal's number. A failure (a serial error) ends it with 1.
         if (const int sig = ui::TerminalBackend::terminationSignal())

@@ -37,6 +37,8 @@ struct Context
     antenna::SignalLevelMeter level;
     traffic::TrafficSequencer traffic;
 
+    // Form2 has been loaded: the first idle step of startUp loads it.
+    bool mainWindowLoaded = false;
     // The banner waits to hand over to the setup chooser.
     bool bannerPending = false;
     // The setup chooser has been loaded: its file list was read at its first opening.

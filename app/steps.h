@@ -7,9 +7,18 @@
 #include "base/message.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace app
 {
+
+// ---- start_up.cpp: the start-up of the program, for main and the tests alike ----
+// The forms are defined first (defineForms), before any backend builds its widgets from them,
+// and the Context is made on them. startUp then registers every handler and returns the
+// loop's idle step: its first turn loads Form2 (once the screen is up, so that its boxes can
+// show), every later turn is idleStep. A test program that starts tracking on its own marks
+// mainWindowLoaded beforehand.
+std::function<ui::IdleResult()> startUp(Context& ctx);
 
 // ---- tracking.cpp: tracking start and the pass ----
 void startTracking(Context& ctx);

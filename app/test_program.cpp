@@ -3,12 +3,13 @@
 namespace app
 {
 
-TestProgram::TestProgram(antenna::SerialDevice* serial) : ctx(forms, clock, ui, serial)
+TestProgram::TestProgram(antenna::SerialDevice* serial, Boot boot) : ctx(forms, clock, ui, serial)
 {
     defineForms(forms);
-    connectHandlers(ctx);
-    ui.run([this] { return idleStep(ctx); });
     clock.set(1994, 1, 1, 0, 0, 0);
+    // Form2's load reads the layout file and shows the banner: most tests start after it.
+    ctx.mainWindowLoaded = boot == Boot::afterLoad;
+    ui.run(startUp(ctx));
 }
 
 setup::StationSetup TestProgram::homeStation()

@@ -16,7 +16,15 @@ struct TestProgram
     ui::HeadlessBackend ui{forms};
     Context ctx;
 
-    explicit TestProgram(antenna::SerialDevice* serial = nullptr);
+    // The program after the start-up of main (startUp), on the headless backend. With
+    // Boot::afterLoad the first idle step is already a pass, as if Form2 had been loaded;
+    // with Boot::fromStart it is Form2's load, as in the terminal program.
+    enum class Boot
+    {
+        afterLoad,
+        fromStart,
+    };
+    explicit TestProgram(antenna::SerialDevice* serial = nullptr, Boot boot = Boot::afterLoad);
 
     // A valid station without interface: 48 N 2 E, 100 m, 144 MHz, clock on UTC.
     static setup::StationSetup homeStation();
