@@ -2,15 +2,38 @@
 
 #include "base/item_reader.h"
 
+#include <cmath>
+
 namespace antenna
 {
+
+namespace
+{
+
+// The place on the travel scale that an entered azimuth stands for.
+float entryOnTravel(const AntennaControlState& s, const setup::StationSetup& station, float a)
+{
+    if (!s.azimuthTravelBeyondNorth || a < 0.0f || a >= 360.0f)
+        return unwrapAzimuth(s, a);
+    const float secondTurn = a + 360.0f;
+    if (secondTurn > station.azimuthEndStopCw)
+        return a;
+    if (a < station.azimuthEndStopCcw)
+        return secondTurn;
+    const float here = travelAzimuth(s);
+    return std::fabs(secondTurn - here) < std::fabs(a - here) ? secondTurn : a;
+}
+
+} // namespace
 
 bool acceptAzimuthEntry(AntennaControlState& s, const setup::StationSetup& station,
                         const std::string& entry)
 {
     const auto target = static_cast<float>(base::leadingNumber(entry));
-    s.targetAzimuth = target;
-    s.targetAzimuthUnwrapped = unwrapAzimuth(s, target);
+    // The controller unwraps the target again at every cycle: on a travel beyond 360 it is kept
+    // as the place on the travel, which unwrapping leaves as it is.
+    s.targetAzimuthUnwrapped = entryOnTravel(s, station, target);
+    s.targetAzimuth = s.azimuthTravelBeyondNorth ? s.targetAzimuthUnwrapped : target;
     return entry.size() <= longestPositionEntry &&
            s.targetAzimuthUnwrapped >= station.azimuthEndStopCcw &&
            s.targetAzimuthUnwrapped <= station.azimuthEndStopCw;

@@ -18,6 +18,9 @@ constexpr std::size_t longestPositionEntry = 6;
 // An azimuth entry: its leading number, accepted when the entry has at most
 // longestPositionEntry characters and the number lies within the travel (end stops included)
 // on the travel scale. Sets `targetAzimuth` and `targetAzimuthUnwrapped` when accepted.
+// On a continuous travel beyond 360 a number from 0 to below 360 names two places on the
+// travel, a and a + 360: the one nearer the antenna is taken (so the box's default, the
+// antenna's own place, moves nothing); a number of 360 or more is that place itself.
 bool acceptAzimuthEntry(AntennaControlState& s, const setup::StationSetup& station,
                         const std::string& entry);
 // An elevation entry: the same within the low and high end stops; sets `targetElevation`.

@@ -64,6 +64,53 @@ TEST_F(PositioningTest, AzimuthEntries)
     }
 }
 
+TEST_F(PositioningTest, AzimuthEntriesOnATravelPastNorthTakeTheNearerTurn)
+{
+    // Travel 0 ... 450: an azimuth below 360 stands for a or a + 360.
+    const struct
+    {
+        const char* name;
+        float antennaOnTravel;
+        const char* entry;
+        bool accepted;
+        float unwrapped;
+    } cases[] = {
+        {"the box's default on the second turn moves nothing", 400.03f, "400.03", true, 400.03f},
+        {"the folded reading is the second turn near it", 400.03f, "40.03", true, 400.03f},
+        {"60 from 400 is 420", 400.0f, "60", true, 420.0f},
+        {"60 from 10 is 60", 10.0f, "60", true, 60.0f},
+        {"100 from 400: 460 is beyond the CW stop", 400.0f, "100", true, 100.0f},
+        {"a place of 360 or more is itself", 10.0f, "400", true, 400.0f},
+        {"beyond the CW stop", 400.0f, "451", false, 451.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setup::StationSetup st = stationWithTravel(0, 450, 0);
+        s = {};
+        prepareTracking(s, st);
+        ASSERT_TRUE(s.azimuthTravelBeyondNorth);
+        s.azimuthDecoded = c.antennaOnTravel;
+        s.azimuth = c.antennaOnTravel >= 360.0f ? c.antennaOnTravel - 360.0f : c.antennaOnTravel;
+        EXPECT_EQ(acceptAzimuthEntry(s, st, c.entry), c.accepted);
+        EXPECT_FLOAT_EQ(s.targetAzimuthUnwrapped, c.unwrapped);
+        // The controller unwraps the target at every cycle: it must come out the same.
+        EXPECT_FLOAT_EQ(unwrapAzimuth(s, s.targetAzimuth), c.unwrapped);
+        EXPECT_FLOAT_EQ(shownAzimuth(s), c.antennaOnTravel);
+    }
+    // Accepting the default starts no drive.
+    setup::StationSetup st = stationWithTravel(0, 450, 0);
+    s = {};
+    prepareTracking(s, st);
+    s.azimuthDecoded = 400.03f;
+    s.azimuth = 40.03f;
+    s.elevation = 10.0f;
+    ASSERT_TRUE(acceptAzimuthEntry(s, st, "40.03"));
+    ASSERT_TRUE(acceptElevationEntry(s, st, "10"));
+    startPositioning(s, st, send);
+    EXPECT_EQ(sent, Bytes{});
+}
+
 TEST_F(PositioningTest, ElevationEntries)
 {
     const setup::StationSetup st = stationWithTravel(0, 360, 0);

@@ -122,6 +122,11 @@ float travelAzimuth(const AntennaControlState& s)
     return s.azimuthTravelBeyondNorth ? s.azimuthDecoded : unwrapAzimuth(s, s.azimuth);
 }
 
+float shownAzimuth(const AntennaControlState& s)
+{
+    return s.azimuthTravelBeyondNorth ? s.azimuthDecoded : s.azimuth;
+}
+
 MenuAvailability menuAvailability(const AntennaControlState& s)
 {
     const bool moving =

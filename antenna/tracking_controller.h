@@ -44,6 +44,11 @@ float unwrapAzimuth(const AntennaControlState& s, float a);
 // beyond 360 the reading before its fold into 0 ... 360.
 float travelAzimuth(const AntennaControlState& s);
 
+// The antenna azimuth as the antenna window and the position box show it: on a continuous
+// travel beyond 360 the place on the travel (400.03 on the second turn), otherwise the
+// reading folded into 0 ... 360.
+float shownAzimuth(const AntennaControlState& s);
+
 // Menu availability. "Az/El Position", "New" and "Parking": nothing runs, nothing moves to a
 // target and automatic tracking is off. "AutoTrack": unless a drive runs or an axis moves to a
 // target while automatic tracking is off (so tracking can always be switched off).

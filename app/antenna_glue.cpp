@@ -319,8 +319,8 @@ void positionAntenna(Context& ctx)
     // Each box is asked again until its entry is accepted; an empty answer (Cancel) ends it all.
     for (;;)
     {
-        const std::string answer =
-            ctx.forms.inputBox(azimuthPrompt, "AZIMUTH", base::formatPattern(s.azimuth, "##0.00"));
+        const std::string answer = ctx.forms.inputBox(
+            azimuthPrompt, "AZIMUTH", base::formatPattern(antenna::shownAzimuth(s), "##0.00"));
         if (answer.empty())
         {
             ctx.forms.item(MenuControl::AzElPosition).setEnabled(true);

@@ -220,7 +220,7 @@ TEST(AntennaPass, EndStopSwitchesTrackingOff)
 
 TEST(AntennaPass, PositionPastNorthOnATravelBeyond360)
 {
-    // CCW 0, CW 450 on a 500-degree sensor: the window folds 400 to 40, the travel does not.
+    // CCW 0, CW 450 on a 500-degree sensor: the travel and the window go on past 360.
     Rig r(boxAt(40, 10, 500, 460));
     setup::StationSetup s = TestProgram::interfaceStation();
     s.azimuthEndStopCw = 450;
@@ -248,9 +248,21 @@ TEST(AntennaPass, PositionPastNorthOnATravelBeyond360)
     const double reached = r.model.positionDeg(Axis::Azimuth);
     EXPECT_GT(reached, 400.0);
     EXPECT_LT(reached, 402.0);
-    EXPECT_NEAR(std::stod(r.p.caption(AffAntenneAzimut)), reached - 360, 0.5)
-        << "the window shows the folded azimuth";
+    EXPECT_NEAR(std::stod(r.p.caption(AffAntenneAzimut)), reached, 0.5)
+        << "the window shows the place on the travel, second turn included";
     EXPECT_FALSE(r.shown(AntenEtiq::EndStop));
+
+    // Az/El Position again: the default is that place, and accepting it moves nothing.
+    r.pass();
+    r.p.ui.expectInput(r.p.caption(AffAntenneAzimut));
+    r.p.ui.expectInput("10.00");
+    EXPECT_EQ(r.sentBy([&r] { r.p.ui.pressShortcut(ui::Shortcut::fn(1)); }), (Bytes{}));
+    const std::vector<ui::ShownBox> again = r.p.ui.takeBoxes();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].defaultText, r.p.caption(AffAntenneAzimut));
+    EXPECT_GT(std::stod(again[0].defaultText), 400.0);
+    r.drivesOfPass();
+    EXPECT_FALSE(r.p.ctx.antenna.azimuthDriveOn);
 
     // On to the CW stop by hand: it is seen at 450.
     r.key(ui::key::right);

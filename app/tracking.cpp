@@ -3,6 +3,7 @@
 // The cycle runs as the event loop's idle step: `startTracking` arms it and returns, and each
 // idle step runs one pass while `cycleRunning` holds. The loop calls the idle step only between
 // events, never inside a handler, a modal box or an open menu, so handlers never see half a pass.
+#include "antenna/tracking_controller.h"
 #include "app/form_design.h"
 #include "app/form_ids.h"
 #include "app/steps.h"
@@ -295,7 +296,7 @@ void showReadings(Context& ctx)
                     twoDigits(t.utcSecond));
     ui::Form& antennaWindow = form(ctx, FenetreAntenne);
     antennaWindow.control(AffAntenneAzimut)
-        .setCaption(base::formatPattern(ctx.antenna.azimuth, "##0.00"));
+        .setCaption(base::formatPattern(antenna::shownAzimuth(ctx.antenna), "##0.00"));
     antennaWindow.control(AffAntenneElevation)
         .setCaption(base::formatPattern(ctx.antenna.elevation, "##0.00"));
     ui::Form& source = form(ctx, FenetreSource);

@@ -50,6 +50,20 @@ if [ -r "$country_file" ]; then
 fi
 
 station="$(mktemp -d "${TMPDIR:-/tmp}/velorin-demo.XXXXXX")"
+sim=""
+# The simulator stops and the scratch directory goes when the script ends, however it ends.
+cleanup() {
+    if [ -n "$sim" ]; then
+        kill "$sim" 2>/dev/null || true
+        wait "$sim" 2>/dev/null || true
+    fi
+    cd /
+    rm -rf -- "$station"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 cp -r examples/station/. "$station/"
 cd "$station"
 
@@ -59,11 +73,6 @@ cd "$station"
     --az-speed 3 --el-speed 2 --az 150 --el 5 --log boxsim.log --state boxsim.state \
     >boxsim.out 2>&1 &
 sim=$!
-cleanup() {
-    kill "$sim" 2>/dev/null || true
-    wait "$sim" 2>/dev/null || true
-}
-trap cleanup EXIT
 for _ in $(seq 50); do
     [ -e COM1 ] && break
     sleep 0.1
@@ -73,5 +82,5 @@ case "${TERM:-}" in
 *256color* | *direct*) ;;
 *) export TERM=xterm-256color ;;
 esac
-echo "Demo station in $station"
+echo "Demo station in $station (removed when the demo ends)"
 "$root/out/release/velorin-track"

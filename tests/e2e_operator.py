@@ -142,5 +142,46 @@ class ActiveWindow(StationTest):
         self.assertEqual(exit_code, 0)
 
 
+class TravelPastNorth(StationTest):
+
+    def test_the_second_turn_is_shown_and_the_default_moves_nothing(self):
+        # Travel CCW 0 ... CW 450 on a 500-degree sensor, the antenna on its second turn.
+        s = self.station(shown=(1, 2, 3), places=PLACES)
+        s.set_setup_item("Interface.DAT", "Azimuth end stop CW", 450)
+        s.set_setup_item("Interface.DAT", "Azimuth range", 500)
+        s.start_boxsim("--az-format", "BIN", "--az-range", 500, "--az-offset", 0,
+                       "--el-format", "BIN", "--el-range", 360, "--el-offset", 0,
+                       "--az-max", 460, "--az", 400, "--el", 10)
+        s.start(faketime=MOON_UP)
+        s.choose("Interface.DAT")
+        s.wait_for(" -         Antenna ")
+        s.wait_regex(r"│ +40\d\.\d\d +│ │ +10\.\d\d +│")
+        shown = float(s.wait_regex(r"│ +(40\d\.\d\d) +│").group(1))
+        self.assertAlmostEqual(shown, s.antenna()[0], delta=0.1)
+        sent = len(s.commands())
+        s.keys("F1")
+        s.wait_for("AZIMUTH")
+        self.assertIn("%.2f" % shown, s.screen())
+        s.keys("Enter")
+        s.wait_for("ELEVATION")
+        s.keys("Enter")
+        s.wait_for("ELEVATION", absent=True)
+        time.sleep(1.5)
+        self.assertFalse(any(c in (1, 2) for c in s.commands()[sent:]), s.commands()[sent:])
+        self.assertAlmostEqual(s.antenna()[0], shown, delta=0.1)
+        # A folded 60 is the nearer 420 of the second turn: a short move clockwise.
+        s.keys("F1")
+        s.wait_for("AZIMUTH")
+        s.keys(*["BSpace"] * 8)
+        s.literal("60")
+        s.keys("Enter")
+        s.wait_for("ELEVATION")
+        s.keys("Enter")
+        s.wait_until(lambda: s.state().get("azimuth_motor") == "cw", 10,
+                     "moving clockwise " + repr(s.commands()[sent:]) + repr(s.state()))
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
 if __name__ == "__main__":
     unittest.main()
