@@ -3,7 +3,9 @@
 #include "astro/coordinates.h"
 #include "astro/path_quantities.h"
 
+#include <array>
 #include <cmath>
+#include <math.h>
 
 namespace astro
 {
@@ -218,63 +220,77 @@ static_assert(sizeof(longitudeTerms) / sizeof(Term) == 50, "50 longitude terms")
 static_assert(sizeof(latitudeTerms) / sizeof(Term) == 45, "45 latitude terms");
 static_assert(sizeof(parallaxTerms) / sizeof(Term) == 30, "30 parallax terms");
 
-// Elements in radians and the eccentricity factor, for the series.
-struct Elements
+// The tables as the summing loop reads them: the argument as four (multiple, element) pairs in
+// the order written (an unused pair has multiple 0, which adds a zero and leaves the sum's bits
+// alone), the coefficient widened, and for a parallax term the longitude term with the very same
+// argument, whose cosine comes with its sine from one sincos.
+struct PreparedTerm
 {
-    double d, m, mp, f;
-    double e, e2;
+    double coefficient;
+    std::uint8_t factor; // 0: 1, 1: E, 2: E^2
+    double multiple[4];
+    std::uint8_t element[4]; // index into {D, M, Mp, F}
+    int sameArgumentAs;      // index into the longitude terms, or -1
 };
 
-double elementValue(const Elements& el, Element which)
+constexpr bool sameArgument(const Term& a, const Term& b)
 {
-    switch (which)
+    for (int i = 0; i < 4; ++i)
     {
-    case Element::D:
-        return el.d;
-    case Element::M:
-        return el.m;
-    case Element::Mp:
-        return el.mp;
-    case Element::F:
-        return el.f;
+        if (a.parts[i].multiple != b.parts[i].multiple ||
+            (a.parts[i].multiple != 0 && a.parts[i].element != b.parts[i].element))
+        {
+            return false;
+        }
     }
-    return 0.0;
+    return true;
 }
 
-double argumentOf(const Term& term, const Elements& el)
+template <std::size_t N, std::size_t L>
+constexpr std::array<PreparedTerm, N> prepare(const Term (&terms)[N], const Term (&longitude)[L],
+                                              bool shareCosines)
 {
-    double argument = term.parts[0].multiple * elementValue(el, term.parts[0].element);
-    for (int i = 1; i < 4 && term.parts[i].multiple != 0; ++i)
+    std::array<PreparedTerm, N> prepared{};
+    for (std::size_t i = 0; i < N; ++i)
     {
-        argument += term.parts[i].multiple * elementValue(el, term.parts[i].element);
+        const Term& t = terms[i];
+        PreparedTerm& p = prepared[i];
+        p.coefficient = static_cast<double>(t.coefficient);
+        p.factor = static_cast<std::uint8_t>(t.eccentricity);
+        for (int k = 0; k < 4; ++k)
+        {
+            p.multiple[k] = t.parts[k].multiple;
+            p.element[k] = t.parts[k].multiple != 0 ? static_cast<std::uint8_t>(t.parts[k].element)
+                                                    : std::uint8_t{0};
+        }
+        p.sameArgumentAs = -1;
+        for (std::size_t j = 0; shareCosines && j < L; ++j)
+        {
+            if (sameArgument(t, longitude[j]))
+            {
+                p.sameArgumentAs = static_cast<int>(j);
+                break;
+            }
+        }
     }
-    return argument;
+    return prepared;
 }
 
-double factorOf(const Term& term, const Elements& el)
-{
-    switch (term.eccentricity)
-    {
-    case Eccentricity::None:
-        return 1.0;
-    case Eccentricity::E:
-        return el.e;
-    case Eccentricity::E2:
-        return el.e2;
-    }
-    return 1.0;
-}
+constexpr auto longitudeSeries = prepare(longitudeTerms, longitudeTerms, false);
+constexpr auto latitudeSeries = prepare(latitudeTerms, longitudeTerms, false);
+constexpr auto parallaxSeries = prepare(parallaxTerms, longitudeTerms, true);
 
-// Sums terms in table order onto start: start + c1 f1 trig(a1) + c2 f2 trig(a2) + ...
-template <std::size_t N, typename Trig>
-double sumSeries(double start, const Term (&terms)[N], const Elements& el, Trig trig)
+// Elements in radians, indexed as the prepared terms name them, and the eccentricity factors.
+struct Elements
 {
-    double sum = start;
-    for (const Term& term : terms)
-    {
-        sum += term.coefficient * factorOf(term, el) * trig(argumentOf(term, el));
-    }
-    return sum;
+    double value[4];  // D, M, Mp, F
+    double factor[3]; // 1, E, E^2
+};
+
+double argumentOf(const PreparedTerm& t, const Elements& el)
+{
+    return t.multiple[0] * el.value[t.element[0]] + t.multiple[1] * el.value[t.element[1]] +
+           t.multiple[2] * el.value[t.element[2]] + t.multiple[3] * el.value[t.element[3]];
 }
 
 double frac(double x)
@@ -307,11 +323,15 @@ void computeMoonSeries(AstronomyState& state)
     double node = nodeBase - aNode + (0.002078f + 0.0000022f * t) * t2;
 
     // Additive terms, all from the same s1, sNode, s2 and s3.
+    // The node's and the s3 argument's cosines serve the latitude below.
     const double s1 = std::sin(toRadians(51.2f + 20.2f * t));
-    const double sNode = std::sin(toRadians(node));
+    double sNode = 0.0;
+    double cosNode = 0.0;
+    ::sincos(toRadians(node), &sNode, &cosNode);
     const double s2 = 0.003964f * std::sin(toRadians(346.56f + (132.87f - 0.0091731f * t) * t));
-    const double s3Argument = toRadians(275.05f - 2.3f * t + node);
-    const double s3 = std::sin(s3Argument);
+    double s3 = 0.0;
+    double cosS3 = 0.0;
+    ::sincos(toRadians(275.05f - 2.3f * t + node), &s3, &cosS3);
     lp += 0.000233f * s1 + s2 + 0.001964f * sNode;
     m -= 0.001778f * s1;
     mp += 0.000817f * s1 + s2 + 0.002541f * sNode;
@@ -323,24 +343,39 @@ void computeMoonSeries(AstronomyState& state)
 
     lp = toRadians(lp);
     m = toRadians(m);
-    node = toRadians(node);
     d = toRadians(d);
     f = toRadians(f);
     mp = toRadians(mp);
-    const Elements el{d, m, mp, f, e, e * e};
+    const Elements el{{d, m, mp, f}, {1.0, e, e * e}};
 
-    auto sine = [](double x) { return std::sin(x); };
-    auto cosine = [](double x) { return std::cos(x); };
-
-    const double sumLongitude = sumSeries(0.0, longitudeTerms, el, sine);
+    // Longitude, summed in table order, keeping each argument's cosine for the parallax.
+    double cosines[std::tuple_size<decltype(longitudeSeries)>::value];
+    double sumLongitude = 0.0;
+    for (std::size_t i = 0; i < longitudeSeries.size(); ++i)
+    {
+        const PreparedTerm& term = longitudeSeries[i];
+        double sine = 0.0;
+        ::sincos(argumentOf(term, el), &sine, &cosines[i]);
+        sumLongitude += term.coefficient * el.factor[term.factor] * sine;
+    }
     state.eclipticLongitude = normaliseRepeated(lp + toRadians(sumLongitude));
 
-    const double sumLatitude = sumSeries(0.0, latitudeTerms, el, sine);
-    const double omega1 = 0.0004664f * std::cos(node);
-    const double omega2 = 0.0000754f * std::cos(s3Argument);
+    double sumLatitude = 0.0;
+    for (const PreparedTerm& term : latitudeSeries)
+    {
+        sumLatitude += term.coefficient * el.factor[term.factor] * std::sin(argumentOf(term, el));
+    }
+    const double omega1 = 0.0004664f * cosNode;
+    const double omega2 = 0.0000754f * cosS3;
     state.eclipticLatitude = (1.0 - omega1 - omega2) * toRadians(sumLatitude);
 
-    const double parallax = sumSeries(parallaxConstantDeg, parallaxTerms, el, cosine);
+    double parallax = parallaxConstantDeg;
+    for (const PreparedTerm& term : parallaxSeries)
+    {
+        const double cosine = term.sameArgumentAs >= 0 ? cosines[term.sameArgumentAs]
+                                                       : std::cos(argumentOf(term, el));
+        parallax += term.coefficient * el.factor[term.factor] * cosine;
+    }
     state.horizontalParallax = toRadians(parallax);
 }
 

@@ -1,9 +1,12 @@
 #include "base/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace base
@@ -12,28 +15,132 @@ namespace
 {
 
 // A finite, non-zero magnitude as significant decimal digits and the power of ten of the
-// first digit: value = 0.d0 d1 d2 ... x 10^(exponent + 1).
+// first digit: value = d0.d1 d2 ... x 10^exponent.
 struct DecimalDigits
 {
-    std::string digits;
+    char digits[24];
+    int count = 0;
     int exponent = 0;
 };
 
-// Correctly rounded decimal form of |x| with `significant` digits (1..17).
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t powersOfTen[] = {1ull,
+                                         10ull,
+                                         100ull,
+                                         1000ull,
+                                         10000ull,
+                                         100000ull,
+                                         1000000ull,
+                                         10000000ull,
+                                         100000000ull,
+                                         1000000000ull,
+                                         10000000000ull,
+                                         100000000000ull,
+                                         1000000000000ull,
+                                         10000000000000ull,
+                                         100000000000000ull,
+                                         1000000000000000ull,
+                                         10000000000000000ull,
+                                         100000000000000000ull,
+                                         1000000000000000000ull,
+                                         10000000000000000000ull};
+
+// 10^k, k = 0 ... 38.
+Wide wideTen(int k)
+{
+    return k <= 19 ? Wide{powersOfTen[k]} : Wide{powersOfTen[19]} * powersOfTen[k - 19];
+}
+
+// The digits of x (positive, normal) with `significant` digits, correctly rounded (ties to
+// even) from its exact binary value, by integer arithmetic: x = m 2^e, N = m 2^e 10^k rounded,
+// with 10^(significant - 1) <= N < 10^significant. False where the product would not fit in
+// 128 bits (magnitudes far from 1); decimalDigits then asks std::to_chars.
+bool exactDigits(double x, int significant, DecimalDigits& out)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0)
+    {
+        return false;
+    }
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1075 - biased; // x = m / 2^shift
+    if (shift <= 0 || shift >= 120)
+    {
+        return false;
+    }
+    // First guess of the decimal exponent; corrected by the integer checks below.
+    int exponent = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398120));
+    const Wide low = wideTen(significant - 1);
+    const Wide high = wideTen(significant);
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        const int k = significant - 1 - exponent;
+        if (k < 0 || k > 38 - 16)
+        {
+            return false;
+        }
+        const Wide product = Wide{m} * wideTen(k);
+        Wide q = product >> shift;
+        const Wide rest = product - (q << shift);
+        const Wide half = Wide{1} << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0))
+        {
+            ++q;
+        }
+        if (q >= high)
+        {
+            ++exponent;
+            continue;
+        }
+        if (q < low)
+        {
+            --exponent;
+            continue;
+        }
+        std::uint64_t n = static_cast<std::uint64_t>(q); // below 10^17
+        for (int i = significant - 1; i >= 0; --i)
+        {
+            out.digits[i] = static_cast<char>('0' + static_cast<int>(n % 10));
+            n /= 10;
+        }
+        out.count = significant;
+        out.exponent = exponent;
+        return true;
+    }
+    return false;
+}
+
+// Correctly rounded decimal form of |x| with `significant` digits (1..17): the digits of
+// printf's "%.*e".
 DecimalDigits decimalDigits(double x, int significant)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, std::fabs(x));
     DecimalDigits result;
+    if (exactDigits(std::fabs(x), significant, result))
+    {
+        return result;
+    }
+    char buffer[64];
+    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                                   std::chars_format::scientific, significant - 1);
     const char* p = buffer;
-    for (; *p != 'e'; ++p)
+    for (; p != end.ptr && *p != 'e'; ++p)
     {
         if (*p != '.')
         {
-            result.digits += *p;
+            result.digits[result.count++] = *p;
         }
     }
-    result.exponent = std::atoi(p + 1);
+    // "e+05", "e-12"
+    int exponent = 0;
+    const bool negative = p + 1 < end.ptr && p[1] == '-';
+    for (p += 2; p < end.ptr; ++p)
+    {
+        exponent = exponent * 10 + (*p - '0');
+    }
+    result.exponent = negative ? -exponent : exponent;
     return result;
 }
 
@@ -64,19 +171,27 @@ template <typename Int> Int toInt(double x)
     return static_cast<Int>(r);
 }
 
-// Adds one to a string of decimal digits, growing it on a carry out of the first digit.
-void incrementDigits(std::string& digits)
+// The pattern for a magnitude whose text would not fit the buffers below (above 10^60).
+std::string formatDigitsLong(double value, const DecimalDigits& d, int decimals,
+                             int minIntegerDigits, bool withPoint)
 {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
+    const int kept = d.exponent + decimals + 1;
+    std::string scaled(d.digits, static_cast<std::size_t>(d.count));
+    scaled.append(static_cast<std::size_t>(std::max(0, kept - d.count)), '0');
+    const std::size_t fraction = static_cast<std::size_t>(decimals);
+    std::string integer = scaled.substr(0, scaled.size() - fraction);
+    if (integer.size() < static_cast<std::size_t>(minIntegerDigits))
     {
-        if (*it != '9')
-        {
-            ++*it;
-            return;
-        }
-        *it = '0';
+        integer.insert(0, static_cast<std::size_t>(minIntegerDigits) - integer.size(), '0');
     }
-    digits.insert(digits.begin(), '1');
+    std::string text = value < 0 ? "-" : "";
+    text += integer;
+    if (withPoint)
+    {
+        text += '.';
+        text += scaled.substr(scaled.size() - fraction);
+    }
+    return text;
 }
 
 // Pattern applied to a value given by its significant decimal digits.
@@ -87,53 +202,89 @@ std::string formatDigits(double value, int significant, const std::string& patte
         return nonFinite(value);
     }
     const std::size_t point = pattern.find('.');
-    const std::string before = pattern.substr(0, point);
-    const std::size_t minIntegerDigits =
-        static_cast<std::size_t>(std::count(before.begin(), before.end(), '0'));
+    const std::size_t beforePoint = point == std::string::npos ? pattern.size() : point;
+    const int minIntegerDigits = static_cast<int>(std::count(
+        pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(beforePoint), '0'));
     const int decimals =
         point == std::string::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
 
-    // scaled: the magnitude times 10^decimals, rounded half away from zero to an integer.
-    std::string scaled = "0";
-    if (value != 0.0)
+    // scaled: the magnitude times 10^decimals, rounded half away from zero to an integer, as
+    // digits, most significant first. Beyond the digits that fit, a text this long is no
+    // display text: the rare huge value goes the slow way with a string.
+    char scaled[64];
+    std::size_t length = 0;
+    const DecimalDigits d = value == 0.0 ? DecimalDigits{} : decimalDigits(value, significant);
+    const int kept = value == 0.0 ? -1 : d.exponent + decimals + 1; // digits at or above the
+                                                                    // last place shown
+    if (kept + 2 > static_cast<int>(sizeof scaled) ||
+        decimals + 2 > static_cast<int>(sizeof scaled))
     {
-        const DecimalDigits d = decimalDigits(value, significant);
-        const int kept = d.exponent + decimals + 1; // digits at or above the last place shown
-        if (kept >= static_cast<int>(d.digits.size()))
+        return formatDigitsLong(value, d, decimals, minIntegerDigits, point != std::string::npos);
+    }
+    if (kept < 0)
+    {
+        scaled[length++] = '0';
+    }
+    else if (kept >= d.count)
+    {
+        std::memcpy(scaled, d.digits, static_cast<std::size_t>(d.count));
+        length = static_cast<std::size_t>(d.count);
+        while (length < static_cast<std::size_t>(kept))
         {
-            scaled = d.digits + std::string(static_cast<std::size_t>(kept) - d.digits.size(), '0');
+            scaled[length++] = '0';
         }
-        else if (kept >= 0)
+    }
+    else
+    {
+        // One spare place in front for a carry out of the first digit.
+        scaled[0] = '0';
+        std::memcpy(scaled + 1, d.digits, static_cast<std::size_t>(kept));
+        length = static_cast<std::size_t>(kept) + 1;
+        if (d.digits[kept] >= '5')
         {
-            scaled = kept == 0 ? "0" : d.digits.substr(0, static_cast<std::size_t>(kept));
-            if (d.digits[static_cast<std::size_t>(kept)] >= '5')
+            std::size_t i = length;
+            while (scaled[i - 1] == '9')
             {
-                incrementDigits(scaled);
+                scaled[--i] = '0';
             }
+            ++scaled[i - 1];
         }
     }
 
     const std::size_t fraction = static_cast<std::size_t>(decimals);
-    if (scaled.size() < fraction + 1)
+    char padded[72];
+    const std::size_t pad = length < fraction + 1 ? fraction + 1 - length : 0;
+    std::memset(padded, '0', pad);
+    std::memcpy(padded + pad, scaled, length);
+    length += pad;
+    const std::size_t integerEnd = length - fraction;
+    std::size_t firstSignificant = 0;
+    while (firstSignificant < integerEnd && padded[firstSignificant] == '0')
     {
-        scaled.insert(0, fraction + 1 - scaled.size(), '0');
+        ++firstSignificant;
     }
-    std::string integer = scaled.substr(0, scaled.size() - fraction);
-    const std::size_t firstSignificant = integer.find_first_not_of('0');
-    integer.erase(0, firstSignificant == std::string::npos ? integer.size() : firstSignificant);
-    if (integer.size() < minIntegerDigits)
-    {
-        integer.insert(0, minIntegerDigits - integer.size(), '0');
-    }
+    const std::size_t integerDigits = integerEnd - firstSignificant;
+    const std::size_t zeros = static_cast<std::size_t>(minIntegerDigits) > integerDigits
+                                  ? static_cast<std::size_t>(minIntegerDigits) - integerDigits
+                                  : 0;
 
-    std::string text = value < 0 ? "-" : "";
-    text += integer;
+    char text[160];
+    std::size_t n = 0;
+    if (value < 0)
+    {
+        text[n++] = '-';
+    }
+    std::memset(text + n, '0', zeros);
+    n += zeros;
+    std::memcpy(text + n, padded + firstSignificant, integerDigits);
+    n += integerDigits;
     if (point != std::string::npos)
     {
-        text += '.';
-        text += scaled.substr(scaled.size() - fraction);
+        text[n++] = '.';
+        std::memcpy(text + n, padded + integerEnd, fraction);
+        n += fraction;
     }
-    return text;
+    return std::string(text, n);
 }
 
 std::string freeFormDigits(double value, int significant)
@@ -146,7 +297,12 @@ std::string freeFormDigits(double value, int significant)
     {
         return " 0";
     }
-    DecimalDigits d = decimalDigits(value, significant);
+    const DecimalDigits decimal = decimalDigits(value, significant);
+    struct
+    {
+        std::string digits;
+        int exponent;
+    } d{std::string(decimal.digits, static_cast<std::size_t>(decimal.count)), decimal.exponent};
     d.digits.erase(d.digits.find_last_not_of('0') + 1);
 
     std::string text = value < 0 ? "-" : " ";

@@ -1,8 +1,14 @@
 #include "base/number_format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -188,3 +194,127 @@ TEST(FreeForm, FloatWidenedToDoubleShowsItsBinaryDigits)
 }
 
 } // namespace
+
+// The digits come from integer arithmetic on the binary value (std::to_chars far from 1): the
+// texts must be those of the plain algorithm on printf's "%.*e" digits, kept here as the
+// reference, for every pattern the program uses, doubles on 15 digits and floats on 7.
+std::string referencePattern(double value, int significant, const std::string& pattern)
+{
+    std::string digits;
+    int exponent = 0;
+    if (value != 0.0)
+    {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.*e", significant - 1, std::fabs(value));
+        const char* p = printed;
+        for (; *p != 'e'; ++p)
+        {
+            if (*p != '.')
+            {
+                digits += *p;
+            }
+        }
+        exponent = std::atoi(p + 1);
+    }
+    const std::size_t point = pattern.find('.');
+    const std::string before = pattern.substr(0, point);
+    const std::size_t minInteger =
+        static_cast<std::size_t>(std::count(before.begin(), before.end(), '0'));
+    const int decimals =
+        point == std::string::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
+    std::string scaled = "0";
+    if (value != 0.0)
+    {
+        const int kept = exponent + decimals + 1;
+        if (kept >= static_cast<int>(digits.size()))
+        {
+            scaled = digits + std::string(static_cast<std::size_t>(kept) - digits.size(), '0');
+        }
+        else if (kept >= 0)
+        {
+            scaled = kept == 0 ? "0" : digits.substr(0, static_cast<std::size_t>(kept));
+            if (digits[static_cast<std::size_t>(kept)] >= '5')
+            {
+                std::size_t i = scaled.size();
+                while (i > 0 && scaled[i - 1] == '9')
+                {
+                    scaled[--i] = '0';
+                }
+                if (i == 0)
+                {
+                    scaled.insert(scaled.begin(), '1');
+                }
+                else
+                {
+                    ++scaled[i - 1];
+                }
+            }
+        }
+    }
+    const std::size_t fraction = static_cast<std::size_t>(decimals);
+    if (scaled.size() < fraction + 1)
+    {
+        scaled.insert(0, fraction + 1 - scaled.size(), '0');
+    }
+    std::string integer = scaled.substr(0, scaled.size() - fraction);
+    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+    if (integer.size() < minInteger)
+    {
+        integer.insert(0, minInteger - integer.size(), '0');
+    }
+    std::string text = value < 0 ? "-" : "";
+    text += integer;
+    if (point != std::string::npos)
+    {
+        text += "." + scaled.substr(scaled.size() - fraction);
+    }
+    return text;
+}
+
+TEST(FormatPattern, TextsAreThoseOfPrintfsDigits)
+{
+    std::mt19937_64 random(20261224);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-25, 25);
+    std::uniform_int_distribution<int> cents(-3600000, 3600000);
+    std::vector<double> values = {0.125,
+                                  2.5,
+                                  0.5,
+                                  1.5,
+                                  -0.005,
+                                  0.995,
+                                  99.995,
+                                  359.995,
+                                  0.045,
+                                  1234567890123.125,
+                                  9.9999999999999995,
+                                  1e22,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  -0.0,
+                                  1e-7,
+                                  0.00049999999999999};
+    for (int i = 0; i < 40000; ++i)
+    {
+        const double x = mantissa(random) * std::pow(10.0, exponent(random));
+        values.push_back(i % 2 == 0 ? x : -x);
+        values.push_back(cents(random) / 100.0 + (i % 3 == 0 ? 0.005 : 0.0)); // halfway texts
+        values.push_back(cents(random) / 1000.0);
+    }
+    const char* patterns[] = {"####0", "##0.0", "##0.00", "#0.0", "#0.00", "0.00", "00", "0.000"};
+    for (const double x : values)
+    {
+        for (const char* pattern : patterns)
+        {
+            ASSERT_EQ(base::formatPattern(x, pattern), referencePattern(x, 15, pattern))
+                << x << " " << pattern;
+            const float f = static_cast<float>(x);
+            if (std::isfinite(f))
+            {
+                ASSERT_EQ(base::formatPattern(f, pattern),
+                          referencePattern(static_cast<double>(f), 7, pattern))
+                    << f << " " << pattern;
+            }
+        }
+    }
+}
