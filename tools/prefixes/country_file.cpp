@@ -325,12 +325,14 @@ std::string readEntityFields(const std::string& name, const std::string& cq, con
     return {};
 }
 
-ReadResult fail(ReadResult result, ReadStatus status, int line, std::string message)
+// The result so far with the fault. By reference: the message may be built from the result's
+// own entities, and a by-value parameter could be moved from before that argument is evaluated.
+ReadResult fail(ReadResult& result, ReadStatus status, int line, std::string message)
 {
     result.status = status;
     result.line = line;
     result.message = std::move(message);
-    return result;
+    return std::move(result);
 }
 
 bool isBlankLine(const std::string& line)
@@ -392,12 +394,12 @@ ReadResult readCountryDat(std::istream& in)
     {
         const LineSource::Step step = source.next(line, message, status);
         if (step == LineSource::Step::error)
-            return fail(std::move(result), status, source.number(), message);
+            return fail(result, status, source.number(), message);
         const bool atEnd = step == LineSource::Step::end;
         const bool isEntityLine = !atEnd && line.find(':') != std::string::npos;
 
         if (inList && (atEnd || isEntityLine))
-            return fail(std::move(result), ReadStatus::malformed, lastListLine,
+            return fail(result, ReadStatus::malformed, lastListLine,
                         "the alias list of " + result.entities.back().name +
                             " does not end with ';'");
         if (atEnd)
@@ -416,7 +418,7 @@ ReadResult readCountryDat(std::istream& in)
                 begin = colon + 1;
             }
             if (fields.size() != 8 || !isBlankLine(line.substr(begin)) || isBlank(line[0]))
-                return fail(std::move(result), ReadStatus::malformed, source.number(),
+                return fail(result, ReadStatus::malformed, source.number(),
                             "expected an entity line: eight fields, each ended by ':'");
             CountryEntity entity;
             entity.line = source.number();
@@ -424,7 +426,7 @@ ReadResult readCountryDat(std::istream& in)
                 readEntityFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5],
                                  fields[6], fields[7], entity);
             if (!fault.empty())
-                return fail(std::move(result), ReadStatus::malformed, source.number(), fault);
+                return fail(result, ReadStatus::malformed, source.number(), fault);
             result.entities.push_back(std::move(entity));
             inList = true;
             lastListLine = source.number();
@@ -432,7 +434,7 @@ ReadResult readCountryDat(std::istream& in)
         }
 
         if (!pendingItem.empty())
-            return fail(std::move(result), ReadStatus::malformed, pendingLine,
+            return fail(result, ReadStatus::malformed, pendingLine,
                         "no ',' after \"" + pendingItem + "\"");
         lastListLine = source.number();
         CountryEntity& entity = result.entities.back();
@@ -453,21 +455,21 @@ ReadResult readCountryDat(std::istream& in)
                 break;
             }
             if (item.empty() && c == ',')
-                return fail(std::move(result), ReadStatus::malformed, source.number(),
+                return fail(result, ReadStatus::malformed, source.number(),
                             "an empty item in the alias list");
             if (!item.empty())
             {
                 CountryAlias alias;
                 const std::string fault = readItem(item, source.number(), entity.position, alias);
                 if (!fault.empty())
-                    return fail(std::move(result), ReadStatus::malformed, source.number(), fault);
+                    return fail(result, ReadStatus::malformed, source.number(), fault);
                 entity.aliases.push_back(std::move(alias));
             }
             item.clear();
             if (c == ';')
             {
                 if (!isBlankLine(line.substr(at + 1)))
-                    return fail(std::move(result), ReadStatus::malformed, source.number(),
+                    return fail(result, ReadStatus::malformed, source.number(),
                                 "text after the ';' that ends the alias list");
                 inList = false;
                 break;
@@ -475,8 +477,7 @@ ReadResult readCountryDat(std::istream& in)
         }
     }
     if (result.entities.empty())
-        return fail(std::move(result), ReadStatus::malformed, source.number(),
-                    "no entity in the file");
+        return fail(result, ReadStatus::malformed, source.number(), "no entity in the file");
     return result;
 }
 
@@ -490,7 +491,7 @@ ReadResult readCountryCsv(std::istream& in)
     {
         const LineSource::Step step = source.next(line, message, status);
         if (step == LineSource::Step::error)
-            return fail(std::move(result), status, source.number(), message);
+            return fail(result, status, source.number(), message);
         if (step == LineSource::Step::end)
             break;
         if (isBlankLine(line))
@@ -506,13 +507,13 @@ ReadResult readCountryCsv(std::istream& in)
         }
         fields.push_back(trim(line.substr(begin)));
         if (fields.size() != 10)
-            return fail(std::move(result), ReadStatus::malformed, source.number(),
+            return fail(result, ReadStatus::malformed, source.number(),
                         "expected ten fields separated by ',', found " +
                             std::to_string(fields.size()));
         const std::string& dxcc = fields[2];
         if (dxcc.empty() || dxcc.size() > 4 ||
             dxcc.find_first_not_of("0123456789") != std::string::npos)
-            return fail(std::move(result), ReadStatus::malformed, source.number(),
+            return fail(result, ReadStatus::malformed, source.number(),
                         "the DXCC number is not a number: \"" + dxcc + "\"");
         CountryEntity entity;
         entity.line = source.number();
@@ -520,11 +521,11 @@ ReadResult readCountryCsv(std::istream& in)
             readEntityFields(fields[1], fields[4], fields[5], fields[3], fields[6], fields[7],
                              fields[8], fields[0], entity);
         if (!fault.empty())
-            return fail(std::move(result), ReadStatus::malformed, source.number(), fault);
+            return fail(result, ReadStatus::malformed, source.number(), fault);
 
         std::string aliases = fields[9];
         if (aliases.empty() || aliases.back() != ';')
-            return fail(std::move(result), ReadStatus::malformed, source.number(),
+            return fail(result, ReadStatus::malformed, source.number(),
                         "the alias list of " + entity.name + " does not end with ';'");
         aliases.pop_back();
         std::string::size_type at = 0;
@@ -540,19 +541,18 @@ ReadResult readCountryCsv(std::istream& in)
             const std::string item = aliases.substr(at, end - at);
             at = end;
             if (item.find(';') != std::string::npos)
-                return fail(std::move(result), ReadStatus::malformed, source.number(),
+                return fail(result, ReadStatus::malformed, source.number(),
                             "a ';' inside the alias list of " + entity.name);
             CountryAlias alias;
             const std::string itemFault = readItem(item, source.number(), entity.position, alias);
             if (!itemFault.empty())
-                return fail(std::move(result), ReadStatus::malformed, source.number(), itemFault);
+                return fail(result, ReadStatus::malformed, source.number(), itemFault);
             entity.aliases.push_back(std::move(alias));
         }
         result.entities.push_back(std::move(entity));
     }
     if (result.entities.empty())
-        return fail(std::move(result), ReadStatus::malformed, source.number(),
-                    "no entity in the file");
+        return fail(result, ReadStatus::malformed, source.number(), "no entity in the file");
     return result;
 }
 
