@@ -28,8 +28,7 @@ struct Place
 std::vector<Place> places(app::Context& ctx)
 {
     std::vector<Place> result;
-    for (const char* window : {"FenetreUTC", "FenetreSource", "FenetreAntenne", "FenetreTrafic",
-                               "FenetreCommune", "FenetreSignal"})
+    for (const ui::FormId& window : app::displayWindows)
     {
         const ui::Form& form = ctx.forms.form(window);
         result.push_back({form.visible(), form.top(), form.left()});

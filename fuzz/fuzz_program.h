@@ -46,9 +46,10 @@ struct FuzzProgram
         : ui(forms, input), ctx(forms, clock, ui, serial)
     {
         app::defineForms(forms);
-        app::connectHandlers(ctx);
-        ui.run([this] { return app::idleStep(ctx); });
         clock.set(1994, 1, 1, 0, 0, 0);
+        // The start-up of the program, after Form2's load: the targets drive the passes.
+        ctx.mainWindowLoaded = true;
+        ui.run(app::startUp(ctx));
         // Waits of the program (the parking signal, answer limits) end in a few hundred turns.
         clock.autoStepSeconds = 0.01;
     }
