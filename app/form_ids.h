@@ -5,6 +5,8 @@
 // `at` functions) is checked at the lookup, which throws ui::UnknownName with the name.
 #include "ui/forms.h"
 
+#include <string>
+
 namespace app
 {
 
@@ -23,11 +25,12 @@ constexpr ui::FormId Logo{"Logo"};                               // the start-up
 constexpr ui::FormId displayWindows[] = {FenetreUTC,    FenetreSource,  FenetreAntenne,
                                          FenetreTrafic, FenetreCommune, FenetreSignal};
 constexpr int displayWindowCount = 6;
-// Display window `number` (1 ... 6); any other number names no form.
+// Display window `number` (1 ... 6); any other number is ui::UnknownName.
 constexpr ui::FormId displayWindow(int number)
 {
-    return number >= 1 && number <= displayWindowCount ? displayWindows[number - 1]
-                                                       : ui::FormId{"display window ?"};
+    if (number < 1 || number > displayWindowCount)
+        throw ui::UnknownName("no display window " + std::to_string(number));
+    return displayWindows[number - 1];
 }
 
 // ---- FenetreUTC ----

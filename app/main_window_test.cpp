@@ -174,6 +174,9 @@ TEST_F(MainWindowTest, AnUnknownNameEndsTheProgramNamedNotAsASerialError)
     }
     EXPECT_TRUE(p.ui.boxes().empty()) << "no \"Communication Port Error\" box";
     EXPECT_FALSE(p.ctx.link.failed);
+    EXPECT_THROW(displayWindow(0), ui::UnknownName);
+    EXPECT_THROW(displayWindow(7), ui::UnknownName);
+    EXPECT_STREQ(displayWindow(6).name, "FenetreSignal");
 }
 
 } // namespace
