@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <math.h>
+#include <utility>
 
 namespace astro
 {
@@ -287,10 +288,81 @@ struct Elements
     double factor[3]; // 1, E, E^2
 };
 
-double argumentOf(const PreparedTerm& t, const Elements& el)
+// The argument of term I of a prepared series: its parts in the order written. The multiples
+// are constants here, so the compiler writes each term out (a part of multiple 0 is left out).
+template <const auto& series, std::size_t I> double argumentAt(const Elements& el)
 {
-    return t.multiple[0] * el.value[t.element[0]] + t.multiple[1] * el.value[t.element[1]] +
-           t.multiple[2] * el.value[t.element[2]] + t.multiple[3] * el.value[t.element[3]];
+    constexpr const PreparedTerm& t = series[I];
+    double argument = t.multiple[0] * el.value[t.element[0]];
+    if constexpr (t.multiple[1] != 0.0)
+    {
+        argument += t.multiple[1] * el.value[t.element[1]];
+    }
+    if constexpr (t.multiple[2] != 0.0)
+    {
+        argument += t.multiple[2] * el.value[t.element[2]];
+    }
+    if constexpr (t.multiple[3] != 0.0)
+    {
+        argument += t.multiple[3] * el.value[t.element[3]];
+    }
+    return argument;
+}
+
+// Coefficient times eccentricity factor of term I.
+template <const auto& series, std::size_t I> double amplitudeAt(const Elements& el)
+{
+    constexpr const PreparedTerm& t = series[I];
+    if constexpr (t.factor == 0)
+    {
+        return t.coefficient;
+    }
+    else
+    {
+        return t.coefficient * el.factor[t.factor];
+    }
+}
+
+// Longitude terms summed in table order (a comma fold runs left to right), keeping each
+// argument's cosine.
+template <std::size_t... I>
+double sumLongitude(const Elements& el, double* cosines, std::index_sequence<I...>)
+{
+    double sum = 0.0;
+    double sine = 0.0;
+    ((::sincos(argumentAt<longitudeSeries, I>(el), &sine, &cosines[I]),
+      sum += amplitudeAt<longitudeSeries, I>(el) * sine),
+     ...);
+    return sum;
+}
+
+template <std::size_t... I> double sumLatitude(const Elements& el, std::index_sequence<I...>)
+{
+    double sum = 0.0;
+    ((sum += amplitudeAt<latitudeSeries, I>(el) * std::sin(argumentAt<latitudeSeries, I>(el))),
+     ...);
+    return sum;
+}
+
+template <std::size_t I> double parallaxCosine(const Elements& el, const double* cosines)
+{
+    if constexpr (parallaxSeries[I].sameArgumentAs >= 0)
+    {
+        return cosines[parallaxSeries[I].sameArgumentAs];
+    }
+    else
+    {
+        return std::cos(argumentAt<parallaxSeries, I>(el));
+    }
+}
+
+template <std::size_t... I>
+double sumParallax(double start, const Elements& el, const double* cosines,
+                   std::index_sequence<I...>)
+{
+    double sum = start;
+    ((sum += amplitudeAt<parallaxSeries, I>(el) * parallaxCosine<I>(el, cosines)), ...);
+    return sum;
 }
 
 double frac(double x)
@@ -348,34 +420,18 @@ void computeMoonSeries(AstronomyState& state)
     mp = toRadians(mp);
     const Elements el{{d, m, mp, f}, {1.0, e, e * e}};
 
-    // Longitude, summed in table order, keeping each argument's cosine for the parallax.
-    double cosines[std::tuple_size<decltype(longitudeSeries)>::value];
-    double sumLongitude = 0.0;
-    for (std::size_t i = 0; i < longitudeSeries.size(); ++i)
-    {
-        const PreparedTerm& term = longitudeSeries[i];
-        double sine = 0.0;
-        ::sincos(argumentOf(term, el), &sine, &cosines[i]);
-        sumLongitude += term.coefficient * el.factor[term.factor] * sine;
-    }
-    state.eclipticLongitude = normaliseRepeated(lp + toRadians(sumLongitude));
+    double cosines[longitudeSeries.size()];
+    const double longitude =
+        sumLongitude(el, cosines, std::make_index_sequence<longitudeSeries.size()>{});
+    state.eclipticLongitude = normaliseRepeated(lp + toRadians(longitude));
 
-    double sumLatitude = 0.0;
-    for (const PreparedTerm& term : latitudeSeries)
-    {
-        sumLatitude += term.coefficient * el.factor[term.factor] * std::sin(argumentOf(term, el));
-    }
+    const double latitude = sumLatitude(el, std::make_index_sequence<latitudeSeries.size()>{});
     const double omega1 = 0.0004664f * cosNode;
     const double omega2 = 0.0000754f * cosS3;
-    state.eclipticLatitude = (1.0 - omega1 - omega2) * toRadians(sumLatitude);
+    state.eclipticLatitude = (1.0 - omega1 - omega2) * toRadians(latitude);
 
-    double parallax = parallaxConstantDeg;
-    for (const PreparedTerm& term : parallaxSeries)
-    {
-        const double cosine = term.sameArgumentAs >= 0 ? cosines[term.sameArgumentAs]
-                                                       : std::cos(argumentOf(term, el));
-        parallax += term.coefficient * el.factor[term.factor] * cosine;
-    }
+    const double parallax = sumParallax(parallaxConstantDeg, el, cosines,
+                                        std::make_index_sequence<parallaxSeries.size()>{});
     state.horizontalParallax = toRadians(parallax);
 }
 

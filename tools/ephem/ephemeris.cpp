@@ -65,6 +65,7 @@ constexpr double moonReflectivity = 0.065;
 constexpr double speedOfLightMps = 299792458.0;
 constexpr double auKm = 149597870.7;
 constexpr double meanEarthRadiusKm = 6371.0088; // great circle between the stations, precise
+constexpr std::int64_t sunGridS = 600;
 
 double wrap360(double degrees)
 {
@@ -118,7 +119,7 @@ Sample Ephemeris::sample(const UtcTime& utc)
     return settings_.precise ? preciseSample(utc) : designSample(utc);
 }
 
-Sample Ephemeris::designSample(const UtcTime& utc) const
+Sample Ephemeris::designSample(const UtcTime& utc)
 {
     const PlanSettings& p = settings_;
     const bool moon = p.source == astro::SourceKind::Moon;
@@ -152,15 +153,23 @@ Sample Ephemeris::designSample(const UtcTime& utc) const
     {
         s.distanceKm = astro::moonDistanceKm(a);
         s.pathLossDb = moonPathLossDb(s.distanceKm, p.home.frequencyMHz);
-        astro::AstronomyState sun;
-        astro::updateSiderealTime(sun, timeOfDay(utc), p.home.longitudeHours);
-        astro::computeSunPosition(
-            sun, astro::Observer{p.home.latitude, p.home.longitudeHours, p.home.heightM});
+        const std::int64_t seconds = secondsSince1900(utc);
+        const std::int64_t grid = seconds - ((seconds % sunGridS) + sunGridS) % sunGridS;
+        if (sunGridSeconds_ != grid)
+        {
+            sunGridStart_ = sunGridSeconds_ == grid - sunGridS ? sunGridEnd_ : sunAt(grid);
+            sunGridEnd_ = sunAt(grid + sunGridS);
+            sunGridSeconds_ = grid;
+        }
+        const double w = static_cast<double>(seconds - grid) / static_cast<double>(sunGridS);
+        const double x = sunGridStart_.x + (sunGridEnd_.x - sunGridStart_.x) * w;
+        const double y = sunGridStart_.y + (sunGridEnd_.y - sunGridStart_.y) * w;
+        const double z = sunGridStart_.z + (sunGridEnd_.z - sunGridStart_.z) * w;
+        const double sunKm = std::sqrt(x * x + y * y + z * z);
         s.sunMoonAngle =
-            angularSeparation(s.rightAscension, s.declination, astro::toDegrees(sun.rightAscension),
-                              astro::toDegrees(sun.declination));
-        s.illuminatedFraction =
-            illuminated(s.sunMoonAngle, s.distanceKm, astro::sunDistanceAu(sun) * auKm);
+            angularSeparation(s.rightAscension, s.declination, std::atan2(y, x) * 180.0 / M_PI,
+                              std::asin(z / sunKm) * 180.0 / M_PI);
+        s.illuminatedFraction = illuminated(s.sunMoonAngle, s.distanceKm, sunKm);
     }
     if (i.dx)
     {
@@ -179,6 +188,20 @@ Sample Ephemeris::designSample(const UtcTime& utc) const
         s.dx = d;
     }
     return s;
+}
+
+Ephemeris::SunPlace Ephemeris::sunAt(std::int64_t secondsSince1900) const
+{
+    const PlanSettings& p = settings_;
+    astro::AstronomyState sun;
+    astro::updateSiderealTime(sun, timeOfDay(fromSecondsSince1900(secondsSince1900)),
+                              p.home.longitudeHours);
+    astro::computeSunPosition(
+        sun, astro::Observer{p.home.latitude, p.home.longitudeHours, p.home.heightM});
+    const double km = astro::sunDistanceAu(sun) * auKm;
+    return {km * std::cos(sun.declination) * std::cos(sun.rightAscension),
+            km * std::cos(sun.declination) * std::sin(sun.rightAscension),
+            km * std::sin(sun.declination)};
 }
 
 precise::Station Ephemeris::homeStation() const

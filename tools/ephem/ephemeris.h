@@ -126,13 +126,23 @@ class Ephemeris
     double moonElevation(bool atDx, std::int64_t secondsSince1900);
 
   private:
-    Sample designSample(const UtcTime& utc) const;
+    Sample designSample(const UtcTime& utc);
     Sample preciseSample(const UtcTime& utc);
     precise::Station homeStation() const;
     precise::Station dxStation() const;
 
     PlanSettings settings_;
     std::unique_ptr<precise::Model> model_;
+
+    // The tracking program's Sun for the Sun-Moon angle, computed on a ten-minute grid and
+    // interpolated linearly between (under 0.0001 degrees from computing it at every row).
+    struct SunPlace
+    {
+        double x, y, z; // geocentric, km, equator of date
+    };
+    SunPlace sunAt(std::int64_t secondsSince1900) const;
+    std::optional<std::int64_t> sunGridSeconds_;
+    SunPlace sunGridStart_{}, sunGridEnd_{};
 };
 
 } // namespace ephem

@@ -305,29 +305,63 @@ void RowWriter::row(const Sample& s)
         }
         return;
     }
+    // Straight into the buffer, column by column.
     const bool csv = format_ == OutputFormat::Csv;
-    std::vector<std::string> cells = {csv ? formatUtc(s.utc) : tableTime(s.utc), s.azimuthCaption,
-                                      s.elevationCaption,
-                                      base::formatPattern(s.declination, "##0.00"),
-                                      base::formatPattern(s.greenwichHourAngle, "##0.00")};
+    const std::size_t start = buffer_.size();
+    std::size_t column = 0;
+    auto cell = [this, csv, &column](const std::string& text)
+    {
+        if (column > 0)
+        {
+            buffer_ += csv ? "," : "  ";
+        }
+        if (!csv && column > 0 && text.size() < widths_[column])
+        {
+            buffer_.append(widths_[column] - text.size(), ' ');
+        }
+        buffer_ += text;
+        if (!csv && column == 0 && text.size() < widths_[0])
+        {
+            buffer_.append(widths_[0] - text.size(), ' ');
+        }
+        ++column;
+    };
+    cell(csv ? formatUtc(s.utc) : tableTime(s.utc));
+    cell(s.azimuthCaption);
+    cell(s.elevationCaption);
+    cell(base::formatPattern(s.declination, "##0.00"));
+    cell(base::formatPattern(s.greenwichHourAngle, "##0.00"));
     if (hasDistance(source_))
     {
-        cells.push_back(base::formatPattern(s.distanceKm, "####0"));
+        cell(base::formatPattern(s.distanceKm, "####0"));
     }
     if (source_ == astro::SourceKind::Moon && s.path)
     {
-        cells.insert(cells.end(), {s.path->freqDoppler, s.path->extraLoss,
-                                   base::formatPattern(s.pathLossDb, "##0.0"),
-                                   base::formatPattern(s.sunMoonAngle, "##0.0"),
-                                   base::formatPattern(s.illuminatedFraction, "0.00")});
+        cell(s.path->freqDoppler);
+        cell(s.path->extraLoss);
+        cell(base::formatPattern(s.pathLossDb, "##0.0"));
+        cell(base::formatPattern(s.sunMoonAngle, "##0.0"));
+        cell(base::formatPattern(s.illuminatedFraction, "0.00"));
         if (withDx_ && s.dx)
         {
             const DxCaptions& c = s.dx->captions;
-            cells.insert(cells.end(), {c.azimDx, c.elevDx, c.dopplerDx, c.polarDx, c.distance});
-            cells.push_back(s.dx->bothUp ? (csv ? "1" : "*") : (csv ? "0" : ""));
+            cell(c.azimDx);
+            cell(c.elevDx);
+            cell(c.dopplerDx);
+            cell(c.polarDx);
+            cell(c.distance);
+            cell(s.dx->bothUp ? (csv ? "1" : "*") : (csv ? "0" : ""));
         }
     }
-    line(cells);
+    while (!csv && buffer_.size() > start && buffer_.back() == ' ')
+    {
+        buffer_.pop_back();
+    }
+    buffer_ += '\n';
+    if (buffer_.size() >= flushBytes)
+    {
+        flush();
+    }
 }
 
 void RowWriter::flush()
