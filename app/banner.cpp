@@ -18,13 +18,20 @@ constexpr int bannerSleepStepMs = 20;
 
 } // namespace
 
+void centreBanner(Context& ctx)
+{
+    ui::Forms& forms = ctx.forms;
+    ui::Form& banner = forms.form(Logo);
+    banner.setLeft((forms.screenWidth - banner.width()) / 2);
+    banner.setTop((forms.screenHeight - banner.height()) / 3);
+}
+
 void showBanner(Context& ctx)
 {
     ui::Forms& forms = ctx.forms;
     ui::Form& banner = forms.form(Logo);
     banner.setLoaded(true);
-    banner.setLeft((forms.screenWidth - banner.width()) / 2);
-    banner.setTop((forms.screenHeight - banner.height()) / 3);
+    centreBanner(ctx);
     banner.setVisible(true);
     // The first idle step, once the banner is on screen, runs closeBanner.
     ctx.bannerPending = true;

@@ -38,6 +38,25 @@ TEST_F(BannerTest, CentredOnTheScreen)
     }
 }
 
+TEST_F(BannerTest, ANewScreenSizeCentresTheBannerAndThenTheChooserAgain)
+{
+    showBanner(p.ctx);
+    p.forms.screenResized(132, 43);
+    EXPECT_EQ(banner().left(), 45);
+    EXPECT_EQ(banner().top(), 10);
+    p.ui.runPasses(1);
+    const ui::Form& chooser = p.forms.form(FeuilleChoixFichier);
+    ASSERT_TRUE(chooser.visible());
+    EXPECT_EQ(chooser.left(), (132 - 35) / 2);
+    p.forms.screenResized(100, 30);
+    EXPECT_EQ(chooser.left(), 32);
+    EXPECT_EQ(chooser.top(), 4);
+    EXPECT_EQ(banner().left(), 45) << "the banner is gone: it stays where it was";
+    EXPECT_FALSE(p.forms.screenTooSmall());
+    p.forms.screenResized(79, 30);
+    EXPECT_TRUE(p.forms.screenTooSmall());
+}
+
 TEST_F(BannerTest, HandsOverToTheChooserAfterTwoSecondsWithoutHandlingEvents)
 {
     showBanner(p.ctx);

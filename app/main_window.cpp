@@ -166,6 +166,14 @@ void connectHandlers(Context& ctx)
     forms.control(ListeFichier).onClick = [&ctx] { chooserListClick(ctx); };
     forms.control(ListeFichier).onDoubleClick = [&ctx] { chooserOk(ctx); };
     // The chooser and the banner have no close box; a close command changes nothing.
+    // A new screen size: the banner and the chooser stand centred on it again.
+    forms.onScreenResize = [&ctx]
+    {
+        if (ctx.forms.form(Logo).visible())
+            centreBanner(ctx);
+        if (ctx.forms.form(FeuilleChoixFichier).visible())
+            centreChooser(ctx);
+    };
     forms.form(FeuilleChoixFichier).onCloseRequest = [] { return true; };
     forms.form(Logo).onCloseRequest = [] { return true; };
     forms.form(Form2).onCloseRequest = [] { return true; };

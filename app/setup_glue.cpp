@@ -128,11 +128,18 @@ void openSetupChooser(Context& ctx)
     for (const ui::ControlId& id : trafficLabels)
         forms.control(id).setVisible(false);
 
-    // Over the main window, which is maximised: its size is the screen's.
-    window.setLeft((forms.screenWidth - window.width()) / 2);
-    window.setTop((forms.screenHeight - window.height()) / 3);
+    centreChooser(ctx);
     window.setVisible(true);
     setHomeButton(ctx);
+}
+
+void centreChooser(Context& ctx)
+{
+    // Over the main window, which is maximised: its size is the screen's.
+    ui::Forms& forms = ctx.forms;
+    ui::Form& window = chooser(ctx);
+    window.setLeft((forms.screenWidth - window.width()) / 2);
+    window.setTop((forms.screenHeight - window.height()) / 3);
 }
 
 void loadSetupFile(Context& ctx)

@@ -97,6 +97,8 @@ void lookUpDxccPrefix(Context& ctx);
 
 // ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
 void openSetupChooser(Context& ctx);
+// Places the chooser centred on the screen: at opening, and again when the screen changes.
+void centreChooser(Context& ctx);
 void loadSetupFile(Context& ctx);
 void validateSetup(Context& ctx);
 void loadCorrectionFile(Context& ctx);
@@ -114,6 +116,8 @@ void loadLayout(Context& ctx);
 
 // ---- banner.cpp ----
 void showBanner(Context& ctx);
+// Places the banner centred on the screen: at its showing, and again when the screen changes.
+void centreBanner(Context& ctx);
 void closeBanner(Context& ctx);
 
 } // namespace app

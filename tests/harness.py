@@ -146,7 +146,12 @@ class Station:
         with open(self.path("faketime.rc"), "w") as f:
             f.write(spec + "\n")
 
-    def start(self, faketime=None, env=None, movable_clock=False):
+    def resize(self, width, height):
+        """Resizes the terminal window, as an operator's terminal would be."""
+        subprocess.run(self.tmux + ["resize-window", "-t", self.session, "-x", str(width),
+                                    "-y", str(height)], check=True)
+
+    def start(self, faketime=None, env=None, movable_clock=False, size=(80, 25)):
         """Starts a shell in tmux and runs the program from it, so that what the terminal looks
         like after the program ends can be read back: a line "EXIT=<code>" then a line "TTY:"
         with the four terminal flags as stty prints them ("icanon" on, "-icanon" off).
@@ -187,8 +192,9 @@ class Station:
         if os.path.exists(self.path("track.pid")):
             os.remove(self.path("track.pid"))
         if not self.started:
-            subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s",
-                            self.session, "-c", self.dir, "bash --norc --noprofile"], check=True)
+            subprocess.run(self.tmux + ["new-session", "-d", "-x", str(size[0]), "-y",
+                                        str(size[1]), "-s", self.session, "-c", self.dir,
+                                        "bash --norc --noprofile"], check=True)
             subprocess.run(self.tmux + ["set-option", "-t", self.session, "status", "off"],
                            check=True)
         self.started = True

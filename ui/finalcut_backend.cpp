@@ -88,6 +88,12 @@ void TerminalBackend::Impl::start()
         if (f.get() != mainForm)
             buildForm(*f);
 
+    notice = make<ScreenNotice>(main);
+    notice->hide();
+    screenWidth = app->getDesktopWidth();
+    screenHeight = app->getDesktopHeight();
+    forms.screenResized(static_cast<int>(screenWidth), static_cast<int>(screenHeight));
+
     for (auto& fv : views)
         applyForm(fv, true);
     syncMenus();

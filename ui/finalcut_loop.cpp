@@ -78,6 +78,7 @@ void TerminalBackend::Impl::turn()
         app->quit();
         return;
     }
+    checkScreenSize();
     if (!pumps.empty())
     {
         bool done = true;
@@ -113,6 +114,53 @@ void TerminalBackend::Impl::turn()
     // Below 5 ms the toolkit's loop spins: a wait is at least that; 0 polls.
     const int waitMs = r.waitMs <= 0 ? 0 : std::max(r.waitMs, 5);
     finalcut::FKeyboard::setReadBlockingTime(static_cast<std::uint64_t>(waitMs) * 1000U);
+}
+
+void TerminalBackend::Impl::checkScreenSize()
+{
+    const std::size_t w = app->getDesktopWidth();
+    const std::size_t h = app->getDesktopHeight();
+    if (w != screenWidth || h != screenHeight)
+    {
+        screenWidth = w;
+        screenHeight = h;
+        main->setGeometry(FPoint{1, 1}, FSize{w, std::max<std::size_t>(1, h - 1)});
+        guarded([&] { forms.screenResized(static_cast<int>(w), static_cast<int>(h)); });
+        sync();
+        // The toolkit leaves the new and uncovered cells in its own colours: draw it all again.
+        main->redraw();
+        bar->redraw();
+        for (auto& fv : views)
+            if (fv.dialog && fv.dialog->isShown())
+                fv.dialog->redraw();
+        if (notice->isShown())
+        {
+            notice->say(w, h, Forms::designWidth, Forms::designHeight);
+            notice->redraw();
+        }
+    }
+    if (!forms.screenTooSmall())
+    {
+        saidTooSmall = false;
+        if (notice->isShown())
+        {
+            notice->hide();
+            if (App::modalBoxes() == 0)
+                repairFocus();
+        }
+        return;
+    }
+    if (saidTooSmall)
+        return;
+    saidTooSmall = true;
+    FWidget* const active = FWidget::getActiveWindow();
+    notice->say(w, h, Forms::designWidth, Forms::designHeight);
+    notice->show();
+    notice->raiseWindow();
+    notice->redraw();
+    // The notice takes no keys: they stay where they were (in an open box, too).
+    if (App::modalBoxes() == 0)
+        returnFocus(active);
 }
 
 void TerminalBackend::run(const std::function<IdleResult()>& idle)

@@ -104,6 +104,20 @@ class FormDialog : public FDialog
     void onClose(finalcut::FCloseEvent* ev) override;
 };
 
+// The notice that the screen is smaller than every window of the design needs
+// (finalcut_windows.cpp): a small window of its own, not modal, so the passes go on; its close
+// box or Escape hides it.
+class ScreenNotice : public FDialog
+{
+  public:
+    explicit ScreenNotice(FWidget* parent);
+    void say(std::size_t width, std::size_t height, int neededWidth, int neededHeight);
+
+  private:
+    void onClose(finalcut::FCloseEvent* ev) override;
+    FLabel text_{this};
+};
+
 // A click anywhere in a window raises it and makes it the active one, with the keys
 // (finalcut_windows.cpp). The toolkit does so only for its title bar and frame.
 void activateWindowOf(FWidget* w);
@@ -258,6 +272,13 @@ struct TerminalBackend::Impl
     ControlView* viewOf(FormView& fv, const Control* c);
 
     void turn();
+    // Follows the terminal's size: the main window fills it, everything is drawn again, and
+    // below the design's size the notice says so once.
+    void checkScreenSize();
+    ScreenNotice* notice = nullptr;
+    std::size_t screenWidth = 0;
+    std::size_t screenHeight = 0;
+    bool saidTooSmall = false;
     bool menuActive() const;
     void fixStaleSelection();
     void repairFocus();

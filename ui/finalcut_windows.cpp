@@ -98,6 +98,32 @@ void terminal::activateWindowOf(FWidget* w)
         dlg->redraw();
 }
 
+ScreenNotice::ScreenNotice(FWidget* parent) : FDialog(parent)
+{
+    setText(" Screen too small ");
+    unsetShadow();
+    setResizeable(false);
+    setMinimizable(false);
+    text_.setGeometry(FPoint{2, 1}, FSize{34, 2});
+}
+
+void ScreenNotice::say(std::size_t width, std::size_t height, int neededWidth, int neededHeight)
+{
+    const FString size = FString() << width << " x " << height;
+    const FString needed = FString() << neededWidth << " x " << neededHeight;
+    text_.setText("The terminal is " + size + ":\nVelorin needs " + needed + " or more.");
+    const int w = 38;
+    const int h = 5;
+    const int screenW = static_cast<int>(width);
+    setGeometry(FPoint{std::max(1, (screenW - w) / 2 + 1), 2}, FSize{cells(w), cells(h)});
+}
+
+void ScreenNotice::onClose(finalcut::FCloseEvent* ev)
+{
+    ev->ignore();
+    hide();
+}
+
 void FormDialog::onClose(finalcut::FCloseEvent* ev)
 {
     ev->ignore();

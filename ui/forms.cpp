@@ -333,6 +333,15 @@ void Forms::run(const std::function<void()>& handler)
         handler();
 }
 
+void Forms::screenResized(int width, int height)
+{
+    if (width == screenWidth && height == screenHeight)
+        return;
+    screenWidth = width;
+    screenHeight = height;
+    run(onScreenResize);
+}
+
 void Forms::openTitle(MenuTitle& t)
 {
     if (!t.enabled() || inModalBox())

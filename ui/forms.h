@@ -410,6 +410,10 @@ class Forms
     // Screen size in cells, and the toolkit's screen colour panel (entry -> colour).
     int screenWidth = 80;
     int screenHeight = 25;
+    // The smallest screen every window of the design fits on.
+    static constexpr int designWidth = 80;
+    static constexpr int designHeight = 25;
+    bool screenTooSmall() const { return screenWidth < designWidth || screenHeight < designHeight; }
     void setScreenColour(int entry, int colour);
     const std::map<int, int>& screenColours() const { return screenColours_; }
 
@@ -425,6 +429,8 @@ class Forms
 
     // Called before any menu title drops down.
     std::function<void()> beforeMenuOpen;
+    // Called after the screen changed its size (the forms keep their places).
+    std::function<void()> onScreenResize;
     // Every handler runs through this guard (the program catches its failures there).
     std::function<void(const std::function<void()>&)> handlerGuard;
 
@@ -447,6 +453,8 @@ class Forms
     void keyDown(Form& f, int keyCode, int shift = 0);
     // The close box or close command of a form. Returns true when the form was unloaded.
     bool requestClose(Form& f);
+    // The screen's size in cells, at start and after every change; also behind a box.
+    void screenResized(int width, int height);
 
   private:
     friend class MenuTitle;
