@@ -1,0 +1,203 @@
+#include "tools/bridge/bridge_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace bridge
+{
+namespace
+{
+
+bool toDouble(const std::string& text, double& value)
+{
+    if (text.empty())
+    {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return errno == 0 && *end == '\0' && std::isfinite(value);
+}
+
+// A whole number within min ... max.
+bool toInt(const std::string& text, int min, int max, int& value)
+{
+    if (text.empty())
+    {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max)
+    {
+        return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+LevelScale levelScaleFor(const BridgeOptions& o)
+{
+    if (o.levelScale)
+    {
+        return *o.levelScale;
+    }
+    return o.levelName == "RAWSTR" ? LevelScale{0.0, 255.0} : LevelScale{};
+}
+
+std::string usageText()
+{
+    return "Usage: velorin-bridge --setup FILE [options]\n"
+           "Plays the antenna interface box on a pseudo-terminal linked at PATH, driving a\n"
+           "rotator through rotctld and, optionally, keying a rig through rigctld.\n"
+           "\n"
+           "  --setup FILE          the station's setup file: sensor formats, ranges, offsets\n"
+           "                        and end stops (required)\n"
+           "  --rotctld HOST:PORT   rotctld to connect to (default 127.0.0.1:4533)\n"
+           "  --rigctld HOST:PORT   rigctld for PTT and the signal level (default none: 149\n"
+           "                        answers 0, 3 and 4 key nothing)\n"
+           "  --link PATH           where the pty is linked (default ./COM1)\n"
+           "  --drive move|target   move: Hamlib's move (M) while a drive runs; target: a\n"
+           "                        position (P) a lead ahead, renewed each pass (default:\n"
+           "                        move when the backend can move, otherwise target)\n"
+           "  --target-lead DEG     lead of the target in target mode, degrees (default 10)\n"
+           "  --speed N             speed of Hamlib's move, 1..100 (default 100)\n"
+           "  --timeout-ms N        time allowed for the Hamlib requests of one command\n"
+           "                        (default 300; keep it below the station program's 500 ms\n"
+           "                        answer limit)\n"
+           "  --watchdog-ms N       stop the rotator and drop PTT when no command has come for\n"
+           "                        N ms while a drive runs or PTT is on (default 2000)\n"
+           "  --level NAME          the rig's level read for 149: STRENGTH (dB relative to S9)\n"
+           "                        or RAWSTR (the backend's raw count) (default STRENGTH)\n"
+           "  --level-scale LOW:HIGH  value mapped to level byte 0 and to 255, linear between\n"
+           "                        and kept within 0..255 (default -54:60 for STRENGTH,\n"
+           "                        0:255 for RAWSTR)\n"
+           "  --log FILE            JSON lines: every command and answer, every Hamlib request\n"
+           "                        with its reply and time, every safety stop\n"
+           "  --help                this text\n"
+           "\n"
+           "A failed or late Hamlib request leaves the command unanswered (the station program\n"
+           "then reports a port error) and stops the rotator. The rotator is also stopped, and\n"
+           "PTT dropped, when the station closes the port, on the watchdog, on SIGTERM, SIGINT\n"
+           "or SIGHUP, and when rotctld is lost. Exit status 2: refused before linking.\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args)
+{
+    ParseResult r;
+    BridgeOptions& o = r.options;
+    const std::map<std::string, std::function<bool(const std::string&)>> valued = {
+        {"--setup",
+         [&o](const std::string& v)
+         {
+             o.setupPath = v;
+             return !v.empty();
+         }},
+        {"--rotctld",
+         [&o](const std::string& v)
+         {
+             const auto e = parseEndpoint(v);
+             if (e)
+             {
+                 o.rotctld = *e;
+             }
+             return e.has_value();
+         }},
+        {"--rigctld",
+         [&o](const std::string& v)
+         {
+             o.rigctld = parseEndpoint(v);
+             return o.rigctld.has_value();
+         }},
+        {"--link",
+         [&o](const std::string& v)
+         {
+             o.linkPath = v;
+             return !v.empty();
+         }},
+        {"--drive",
+         [&o](const std::string& v)
+         {
+             if (v == "move" || v == "target")
+             {
+                 o.drive = v == "move" ? DriveMode::Move : DriveMode::Target;
+                 return true;
+             }
+             return false;
+         }},
+        {"--timeout-ms", [&o](const std::string& v) { return toInt(v, 1, 60000, o.timeoutMs); }},
+        {"--watchdog-ms",
+         [&o](const std::string& v) { return toInt(v, 1, 3600000, o.watchdogMs); }},
+        {"--log",
+         [&o](const std::string& v)
+         {
+             o.logPath = v;
+             return !v.empty();
+         }},
+        {"--target-lead",
+         [&o](const std::string& v)
+         { return toDouble(v, o.targetLeadDeg) && o.targetLeadDeg > 0.0 && o.targetLeadDeg <= 180.0; }},
+        {"--speed", [&o](const std::string& v) { return toInt(v, 1, 100, o.speed); }},
+        {"--level",
+         [&o](const std::string& v)
+         {
+             o.levelName = v;
+             return v == "STRENGTH" || v == "RAWSTR";
+         }},
+        {"--level-scale",
+         [&o](const std::string& v)
+         {
+             // The colon after the first character: "-54:60" has its sign first.
+             const std::size_t colon = v.find(':', 1);
+             LevelScale s;
+             if (colon == std::string::npos || !toDouble(v.substr(0, colon), s.lowDb) ||
+                 !toDouble(v.substr(colon + 1), s.highDb) || s.lowDb == s.highDb)
+             {
+                 return false;
+             }
+             o.levelScale = s;
+             return true;
+         }},
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h")
+        {
+            o.help = true;
+            return r;
+        }
+        const auto it = valued.find(a);
+        if (it == valued.end())
+        {
+            r.error = "unknown option " + a;
+            return r;
+        }
+        if (i + 1 == args.size())
+        {
+            r.error = a + " needs a value";
+            return r;
+        }
+        const std::string& v = args[++i];
+        if (!it->second(v))
+        {
+            r.error = "bad value for " + a + ": " + v;
+            return r;
+        }
+    }
+    if (o.setupPath.empty())
+    {
+        r.error = "no setup file (--setup FILE)";
+    }
+    return r;
+}
+
+} // namespace bridge

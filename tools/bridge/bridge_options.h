@@ -1,0 +1,57 @@
+#pragma once
+// Command line of velorin-bridge.
+#include "tools/bridge/hamlib_client.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bridge
+{
+
+enum class DriveMode
+{
+    Move,   // Hamlib's move: each running axis turns in its direction until stopped
+    Target, // Hamlib's set_pos: a running axis is sent to a target a lead ahead of it
+};
+
+// The rig's signal strength as a level byte: `lowDb` gives 0, `highDb` gives 255, linear
+// between and kept within 0 ... 255 (the station program shows the byte / 5).
+struct LevelScale
+{
+    double lowDb = -54.0; // S0 with 6 dB per S unit
+    double highDb = 60.0; // S9 + 60 dB
+};
+
+struct BridgeOptions
+{
+    Endpoint rotctld{"127.0.0.1", 4533};
+    std::optional<Endpoint> rigctld;
+    std::string linkPath = "./COM1";
+    std::string setupPath;
+    std::optional<DriveMode> drive; // nullopt: from what the backend can do
+    int timeoutMs = 300;            // budget of the Hamlib requests of one command
+    std::string logPath;
+    int watchdogMs = 2000;    // a drive or PTT left on with no command for this long is stopped
+    double targetLeadDeg = 10.0;
+    int speed = 100;                     // Hamlib move speed 1 ... 100
+    std::string levelName = "STRENGTH";  // or RAWSTR
+    std::optional<LevelScale> levelScale; // nullopt: the default of levelName
+    bool help = false;
+};
+
+struct ParseResult
+{
+    BridgeOptions options;
+    std::string error; // empty when the command line was accepted
+};
+
+// `args` without the program name.
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+// The scale in force: as given, or -54 ... +60 dB for STRENGTH, 0 ... 255 for RAWSTR.
+LevelScale levelScaleFor(const BridgeOptions& o);
+
+std::string usageText();
+
+} // namespace bridge
