@@ -259,10 +259,6 @@ Reply HamlibClient::request(const std::string& command, const std::string& longN
         // A late or malformed reply would be read as the answer to the next command.
         close();
     }
-    if (observer_)
-    {
-        observer_(command, reply);
-    }
     return reply;
 }
 

@@ -8,7 +8,6 @@
 // does not have this shape, leaves the stream out of step: the connection is then closed, and the
 // next request connects again.
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,9 +54,6 @@ std::optional<std::string> recordValue(const Reply& r, const std::string& key);
 class HamlibClient
 {
   public:
-    // Called after every request with the command as sent (without the '+') and its reply.
-    using Observer = std::function<void(const std::string& command, const Reply& reply)>;
-
     HamlibClient(std::string name, Endpoint endpoint);
     ~HamlibClient();
     HamlibClient(const HamlibClient&) = delete;
@@ -82,7 +78,6 @@ class HamlibClient
     int fd() const { return fd_; }
     const std::string& name() const { return name_; }
     const Endpoint& endpoint() const { return endpoint_; }
-    void setObserver(Observer o) { observer_ = std::move(o); }
 
   private:
     Reply exchange(const std::string& command, const std::string& longName,
@@ -93,7 +88,6 @@ class HamlibClient
     std::string name_;
     Endpoint endpoint_;
     int fd_ = -1;
-    Observer observer_;
 };
 
 } // namespace bridge

@@ -1,0 +1,131 @@
+#include "tools/bridge/bridge_start.h"
+
+#include "setup/setup_file.h"
+
+namespace bridge
+{
+namespace
+{
+
+// The start-up requests get at least this long, whatever --timeout-ms says: a daemon that has
+// just been started may take a moment to open its backend.
+constexpr int startTimeoutMs = 2000;
+
+} // namespace
+
+Started start(const BridgeOptions& options, EventLog& log)
+{
+    Started s;
+    const auto refuse = [&s](std::string why)
+    {
+        s.refusal = std::move(why);
+        return std::move(s);
+    };
+
+    if (setup::loadSetupFromFile(options.setupPath, s.station) != setup::ReadStatus::Ok)
+    {
+        return refuse("cannot read the setup file " + options.setupPath);
+    }
+    box::SensorScale scale;
+    if (!setup::checkSetup(s.station) ||
+        !sensorScale(s.station.azimuthFormat, s.station.azimuthRange, s.station.azimuthOffset,
+                     scale) ||
+        !sensorScale(s.station.elevationFormat, s.station.elevationRange,
+                     s.station.elevationOffset, scale) ||
+        (s.station.azimuthFormat == "BIN" && s.station.azimuthRange == 0.0f) ||
+        (s.station.elevationFormat == "BIN" && s.station.elevationRange == 0.0f))
+    {
+        return refuse("the setup file " + options.setupPath +
+                      " does not pass the station program's checks");
+    }
+    if (s.station.comPort == 0)
+    {
+        s.warning = "the setup file " + options.setupPath +
+                    " has COM Port 0: the station program will not use the link";
+    }
+
+    const auto deadline = [&options]
+    {
+        return Clock::now() +
+               std::chrono::milliseconds(std::max(options.timeoutMs, startTimeoutMs));
+    };
+    s.rotator = std::make_unique<HamlibClient>("rotctld", options.rotctld);
+    std::string error;
+    if (!s.rotator->connect(deadline(), error))
+    {
+        return refuse("cannot reach rotctld at " + endpointText(options.rotctld) + ": " + error);
+    }
+    const Reply capsReply = s.rotator->request("\\dump_caps", "dump_caps", deadline());
+    log.request("rotctld", "\\dump_caps", capsReply);
+    const std::optional<RotatorCaps> caps = capsReply.ok() ? parseCaps(capsReply) : std::nullopt;
+    if (!caps)
+    {
+        return refuse("rotctld at " + endpointText(options.rotctld) +
+                      " did not tell what its backend can do (dump_caps: " +
+                      replyStatusText(capsReply.status) + ")");
+    }
+    if (!caps->canGetPosition)
+    {
+        return refuse("the rotator backend cannot report its position");
+    }
+    const std::optional<DriveMode> fallback = defaultDrive(*caps);
+    if (!fallback)
+    {
+        return refuse("the rotator backend can neither move nor go to a position");
+    }
+    const DriveMode drive = options.drive.value_or(*fallback);
+    if (drive == DriveMode::Move && !caps->canMove)
+    {
+        return refuse("the rotator backend cannot move (try --drive target)");
+    }
+    if (drive == DriveMode::Target && !caps->canSetPosition)
+    {
+        return refuse("the rotator backend cannot go to a position (try --drive move)");
+    }
+    const Reply positionReply = s.rotator->request("p", "get_pos", deadline());
+    log.request("rotctld", "p", positionReply);
+    if (!positionReply.ok() || !parsePosition(positionReply))
+    {
+        return refuse(std::string("rotctld did not give the rotator's position (") +
+                      replyStatusText(positionReply.status) + ")");
+    }
+
+    if (options.rigctld)
+    {
+        s.rig = std::make_unique<HamlibClient>("rigctld", *options.rigctld);
+        if (!s.rig->connect(deadline(), error))
+        {
+            return refuse("cannot reach rigctld at " + endpointText(*options.rigctld) + ": " +
+                          error);
+        }
+        // The box starts in receive.
+        const Reply ptt = s.rig->request("T 0", "set_ptt", deadline());
+        log.request("rigctld", "T 0", ptt);
+        if (!ptt.ok())
+        {
+            return refuse(std::string("rigctld refused PTT off (") +
+                          replyStatusText(ptt.status) + ")");
+        }
+        const Reply level = s.rig->request("l " + options.levelName, "get_level", deadline());
+        log.request("rigctld", "l " + options.levelName, level);
+        if (!level.ok() || !parseLevel(level))
+        {
+            return refuse("the rig backend gives no level " + options.levelName +
+                          (options.levelName == "STRENGTH" ? " (try --level RAWSTR)"
+                                                           : " (try --level STRENGTH)"));
+        }
+    }
+
+    BridgeConfig& c = s.config;
+    c.drive = drive;
+    c.caps = *caps;
+    c.targetLeadDeg = options.targetLeadDeg;
+    c.speed = options.speed;
+    c.timeoutMs = options.timeoutMs;
+    c.watchdogMs = options.watchdogMs;
+    c.levelName = options.levelName;
+    c.levelScale = levelScaleFor(options);
+    return s;
+}
+
+} // namespace bridge

@@ -1,0 +1,104 @@
+// velorin-bridge: the antenna interface box on a pseudo-terminal, played by a real rotator and
+// rig through Hamlib's rotctld and rigctld.
+#include "tools/bridge/bridge.h"
+#include "tools/bridge/bridge_server.h"
+#include "tools/bridge/bridge_start.h"
+#include "tools/bridge/link_pty.h"
+#include "tools/bridge/station_view.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void onSignal(int)
+{
+    stopRequested.store(true);
+}
+
+void installSignals()
+{
+    struct sigaction sa
+    {
+    };
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0; // no SA_RESTART: poll returns at once with EINTR
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bridge::ParseResult parsed =
+        bridge::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.options.help)
+    {
+        std::fputs(bridge::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.error.empty())
+    {
+        std::fprintf(stderr, "velorin-bridge: %s (see --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    const bridge::BridgeOptions& options = parsed.options;
+
+    // Signals first: a SIGTERM during the start ends it through the same stop.
+    installSignals();
+    box::SteadyClock clock;
+    bridge::EventLog log(clock);
+    if (!options.logPath.empty() && !log.open(options.logPath))
+    {
+        std::fprintf(stderr, "velorin-bridge: cannot write the log %s\n",
+                     options.logPath.c_str());
+        return 2;
+    }
+    bridge::Started started = bridge::start(options, log);
+    if (!started.refusal.empty())
+    {
+        log.event("refused", started.refusal);
+        std::fprintf(stderr, "velorin-bridge: %s\n", started.refusal.c_str());
+        return 2;
+    }
+    if (!started.warning.empty())
+    {
+        std::fprintf(stderr, "velorin-bridge: %s\n", started.warning.c_str());
+    }
+
+    bridge::LinkPty pty;
+    std::string error;
+    if (!pty.open(error) || !bridge::makeLink(pty.slavePath(), options.linkPath, error))
+    {
+        std::fprintf(stderr, "velorin-bridge: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "velorin-bridge: %s -> %s, %s drive\n", options.linkPath.c_str(),
+                 pty.slavePath().c_str(),
+                 started.config.drive == bridge::DriveMode::Move ? "move" : "target");
+    log.event("linked", options.linkPath);
+
+    const bridge::StationView view(started.station);
+    bridge::Bridge core(started.config, view, *started.rotator, started.rig.get(), log, clock);
+    const bridge::ServerEnd end =
+        bridge::serve(pty, core, *started.rotator, started.rig.get(), log, stopRequested);
+
+    bridge::removeLink(pty.slavePath(), options.linkPath);
+    pty.close();
+    const char* how = end == bridge::ServerEnd::RotatorLost ? "rotctld lost"
+                      : end == bridge::ServerEnd::Failed    ? "pty failed"
+                                                            : "stopped";
+    log.event("ended", how);
+    std::fprintf(stderr, "velorin-bridge: %s\n", how);
+    return end == bridge::ServerEnd::Stopped ? 0 : 1;
+}
