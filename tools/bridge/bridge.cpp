@@ -182,7 +182,7 @@ bool Bridge::isAtStop(box::Axis axis, int direction) const
     }
     if (axis == box::Axis::Azimuth)
     {
-        const double travel = view_.travelAzimuth(position_->azimuthDeg);
+        const double travel = view_.guardAzimuth(position_->azimuthDeg);
         return direction > 0 ? travel >= view_.azimuthStopCw() : travel <= view_.azimuthStopCcw();
     }
     const double e = view_.readElevation(position_->elevationDeg);
@@ -194,7 +194,7 @@ double Bridge::azimuthTarget() const
     const double a = position_->azimuthDeg;
     // The end stops in the rotator's scale: the program's travel and Hamlib's azimuth differ by
     // whole turns (and a sensor step) around the present position.
-    const double shift = view_.travelAzimuth(a) - a;
+    const double shift = view_.guardAzimuth(a) - a;
     double t = a + azimuthDirection_ * config_.targetLeadDeg;
     t = azimuthDirection_ > 0 ? std::min(t, view_.azimuthStopCw() - shift)
                               : std::max(t, view_.azimuthStopCcw() - shift);
@@ -215,8 +215,8 @@ bool Bridge::sendMove(box::Axis axis, int direction, Clock::time_point deadline)
 {
     const int code = axis == box::Axis::Azimuth ? (direction > 0 ? hamlibRight : hamlibLeft)
                                                 : (direction > 0 ? hamlibUp : hamlibDown);
-    return rotatorRequest("M " + std::to_string(code) + " " + std::to_string(config_.speed),
-                          "move", deadline)
+    return rotatorRequest("M " + std::to_string(code) + " " + std::to_string(config_.speed), "move",
+                          deadline)
         .ok();
 }
 
@@ -237,8 +237,7 @@ bool Bridge::sendTargets(Clock::time_point deadline)
 bool Bridge::drive(box::Axis axis, int direction, Clock::time_point deadline)
 {
     int& running = axis == box::Axis::Azimuth ? azimuthDirection_ : elevationDirection_;
-    const box::Axis other =
-        axis == box::Axis::Azimuth ? box::Axis::Elevation : box::Axis::Azimuth;
+    const box::Axis other = axis == box::Axis::Azimuth ? box::Axis::Elevation : box::Axis::Azimuth;
     if (direction != 0)
     {
         if (!position_ && !refreshPosition(deadline))

@@ -142,8 +142,10 @@ ParseResult parseOptions(const std::vector<std::string>& args)
              return !v.empty();
          }},
         {"--target-lead",
-         [&o](const std::string& v)
-         { return toDouble(v, o.targetLeadDeg) && o.targetLeadDeg > 0.0 && o.targetLeadDeg <= 180.0; }},
+         [&o](const std::string& v) {
+             return toDouble(v, o.targetLeadDeg) && o.targetLeadDeg > 0.0 &&
+                    o.targetLeadDeg <= 180.0;
+         }},
         {"--speed", [&o](const std::string& v) { return toInt(v, 1, 100, o.speed); }},
         {"--level",
          [&o](const std::string& v)

@@ -32,10 +32,10 @@ struct BridgeOptions
     std::optional<DriveMode> drive; // nullopt: from what the backend can do
     int timeoutMs = 300;            // budget of the Hamlib requests of one command
     std::string logPath;
-    int watchdogMs = 2000;    // a drive or PTT left on with no command for this long is stopped
+    int watchdogMs = 2000; // a drive or PTT left on with no command for this long is stopped
     double targetLeadDeg = 10.0;
-    int speed = 100;                     // Hamlib move speed 1 ... 100
-    std::string levelName = "STRENGTH";  // or RAWSTR
+    int speed = 100;                      // Hamlib move speed 1 ... 100
+    std::string levelName = "STRENGTH";   // or RAWSTR
     std::optional<LevelScale> levelScale; // nullopt: the default of levelName
     bool help = false;
 };

@@ -11,7 +11,7 @@ namespace bridge
 namespace
 {
 
-constexpr int idlePollMs = 50;    // longest wait before the flag and the watchdog are looked at
+constexpr int idlePollMs = 50;       // longest wait before the flag and the watchdog are looked at
 constexpr int noStationSleepMs = 20; // pause while no station has the port open
 constexpr int writeTimeoutMs = 1000;
 

@@ -12,9 +12,9 @@ namespace bridge
 
 enum class ServerEnd
 {
-    Stopped,      // the stop flag was raised (a signal)
-    RotatorLost,  // rotctld cannot be reached
-    Failed,       // the pty failed
+    Stopped,     // the stop flag was raised (a signal)
+    RotatorLost, // rotctld cannot be reached
+    Failed,      // the pty failed
 };
 
 // Serves until `stop` is raised (looked at least every 50 ms) or the rotator is lost. Every end

@@ -1,1 +1,236 @@
+// The pty side and the executable: a station opening, using and closing the linked port, and
+// the refusals before anything is linked.
+#include "tools/bridge/bridge_server.h"
+#include "tools/bridge/fake_daemon.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace bridge
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using Requests = std::vector<std::string>;
+
+setup::StationSetup station()
+{
+    setup::StationSetup s;
+    s.azimuthEndStopCcw = 0;
+    s.azimuthEndStopCw = 360;
+    s.elevationEndStopLow = 0;
+    s.elevationEndStopHigh = 90;
+    s.azimuthFormat = s.elevationFormat = "BIN";
+    s.azimuthRange = s.elevationRange = 360.0f;
+    return s;
+}
+
+// Waits (bounded) until `done` holds.
+template <typename F> bool eventually(F done)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        if (done())
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+bool contains(const Requests& r, const std::string& s)
+{
+    return std::find(r.begin(), r.end(), s) != r.end();
+}
+
+class BridgeServerTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(pty.open(error)) << error;
+        config.caps = RotatorCaps{true, true, true, true, -180.0, 450.0, 0.0, 90.0};
+        core = std::make_unique<Bridge>(config, view, rotator, &rig, log, clock);
+        server = std::thread([this] { end = serve(pty, *core, rotator, &rig, log, stop); });
+    }
+    void TearDown() override
+    {
+        stop.store(true);
+        server.join();
+    }
+
+    int openStation()
+    {
+        const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+        termios tio{};
+        ::tcgetattr(fd, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(fd, TCSANOW, &tio);
+        return fd;
+    }
+    // One exchange; -1 when no answer came within a second.
+    static int exchange(int fd, std::uint8_t b)
+    {
+        if (::write(fd, &b, 1) != 1)
+        {
+            return -1;
+        }
+        pollfd p{fd, POLLIN, 0};
+        std::uint8_t a = 0;
+        return ::poll(&p, 1, 1000) == 1 && ::read(fd, &a, 1) == 1 ? a : -1;
+    }
+
+    FakeDaemon rotDaemon;
+    FakeDaemon rigDaemon;
+    HamlibClient rotator{"rotctld", rotDaemon.endpoint()};
+    HamlibClient rig{"rigctld", rigDaemon.endpoint()};
+    box::SteadyClock clock;
+    EventLog log{clock};
+    BridgeConfig config;
+    StationView view{station()};
+    LinkPty pty;
+    std::unique_ptr<Bridge> core;
+    std::atomic<bool> stop{false};
+    ServerEnd end = ServerEnd::Failed;
+    std::thread server;
+};
+
+TEST_F(BridgeServerTest, ClosingThePortStopsTheRotatorAndDropsPttAndAReopenIsServed)
+{
+    rotDaemon.setPosition(180.0, 0.0);
+    int fd = openStation();
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(exchange(fd, 150), 150);
+    EXPECT_EQ(exchange(fd, 128), 128); // 180 degrees: count 0x8000
+    EXPECT_EQ(exchange(fd, 160), 0);
+    EXPECT_EQ(exchange(fd, 1), 1);
+    EXPECT_EQ(exchange(fd, 4), 4);
+    rotDaemon.clearReceived();
+    ::close(fd);
+    EXPECT_TRUE(eventually([&] { return contains(rotDaemon.received(), "S"); }));
+    EXPECT_TRUE(eventually([&] { return !rigDaemon.ptt(); }));
+
+    // File, New opens the port again.
+    fd = openStation();
+    EXPECT_EQ(exchange(fd, 150), 150);
+    ::close(fd);
+}
+
+TEST_F(BridgeServerTest, AStopFlagStopsTheRotatorAndALostRotctldEndsTheServer)
+{
+    const int fd = openStation();
+    EXPECT_EQ(exchange(fd, 2), 2);
+    rotDaemon.clearReceived();
+    rotDaemon.shutdown();
+    // The connection's end is seen while idle; the stop cannot reach the daemon any more.
+    EXPECT_TRUE(eventually([&] { return core->isRotatorLost(); }));
+    server.join();
+    EXPECT_EQ(end, ServerEnd::RotatorLost);
+    EXPECT_FALSE(rigDaemon.ptt());
+    ::close(fd);
+    server = std::thread([] {});
+}
+
+// The executable, run with its stderr kept.
+struct RunResult
+{
+    int status = -1;
+    std::string err;
+};
+
+RunResult runBridge(const fs::path& dir, const std::string& args)
+{
+    const fs::path errPath = dir / "stderr.txt";
+    const std::string command = "cd '" + dir.string() + "' && '" BRIDGE_EXECUTABLE "' " + args +
+                                " 2>'" + errPath.string() + "' >/dev/null";
+    const int rc = std::system(command.c_str());
+    RunResult r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(errPath);
+    std::getline(in, r.err, '\0');
+    return r;
+}
+
+TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / "bridge-refusals";
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "Interface.DAT", dir / "Interface.DAT",
+                  fs::copy_options::overwrite_existing);
+    {
+        std::ofstream bad(dir / "Bad.DAT");
+        bad << "\"Callsign\",\"X\"\n";
+        std::ifstream good(dir / "Interface.DAT");
+        std::string text((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+        text.replace(text.find("\"BIN\""), 5, "\"bin\"");
+        std::ofstream(dir / "Lower.DAT") << text;
+    }
+    FakeDaemon neither;
+    neither.setCaps(false, false);
+    FakeDaemon blind;
+    blind.setCaps(true, true, false);
+    FakeDaemon gone;
+    const std::string goneAt = endpointText(gone.endpoint());
+    gone.shutdown();
+
+    struct Case
+    {
+        const char* name;
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no setup option", "", "velorin-bridge: no setup file (--setup FILE) (see --help)\n"},
+        {"no setup file", "--setup Missing.DAT",
+         "velorin-bridge: cannot read the setup file Missing.DAT\n"},
+        {"a setup file cut short", "--setup Bad.DAT",
+         "velorin-bridge: cannot read the setup file Bad.DAT\n"},
+        {"a setup the program refuses", "--setup Lower.DAT",
+         "velorin-bridge: the setup file Lower.DAT does not pass the station program's checks\n"},
+        {"unreachable rotctld", "--setup Interface.DAT --rotctld " + goneAt,
+         "velorin-bridge: cannot reach rotctld at " + goneAt + ": Connection refused\n"},
+        {"a backend that can neither move nor go to a position",
+         "--setup Interface.DAT --rotctld " + endpointText(neither.endpoint()),
+         "velorin-bridge: the rotator backend can neither move nor go to a position\n"},
+        {"move asked of a backend that cannot",
+         "--setup Interface.DAT --drive move --rotctld " + endpointText(neither.endpoint()),
+         "velorin-bridge: the rotator backend can neither move nor go to a position\n"},
+        {"a backend without its position",
+         "--setup Interface.DAT --rotctld " + endpointText(blind.endpoint()),
+         "velorin-bridge: the rotator backend cannot report its position\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const RunResult r = runBridge(dir, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "COM1")));
+    }
+
+    FakeDaemon fine;
+    const RunResult r = runBridge(dir, "--setup Interface.DAT --rotctld " +
+                                           endpointText(fine.endpoint()) + " --rigctld " + goneAt);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "velorin-bridge: cannot reach rigctld at " + goneAt + ": Connection refused\n");
+    fine.setCaps(false, true);
+    const RunResult target = runBridge(dir, "--setup Interface.DAT --drive move --rotctld " +
+                                                endpointText(fine.endpoint()));
+    EXPECT_EQ(target.status, 2);
+    EXPECT_EQ(target.err, "velorin-bridge: the rotator backend cannot move (try --drive target)\n");
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace bridge

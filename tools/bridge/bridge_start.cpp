@@ -30,8 +30,8 @@ Started start(const BridgeOptions& options, EventLog& log)
     if (!setup::checkSetup(s.station) ||
         !sensorScale(s.station.azimuthFormat, s.station.azimuthRange, s.station.azimuthOffset,
                      scale) ||
-        !sensorScale(s.station.elevationFormat, s.station.elevationRange,
-                     s.station.elevationOffset, scale) ||
+        !sensorScale(s.station.elevationFormat, s.station.elevationRange, s.station.elevationOffset,
+                     scale) ||
         (s.station.azimuthFormat == "BIN" && s.station.azimuthRange == 0.0f) ||
         (s.station.elevationFormat == "BIN" && s.station.elevationRange == 0.0f))
     {
@@ -44,8 +44,7 @@ Started start(const BridgeOptions& options, EventLog& log)
                     " has COM Port 0: the station program will not use the link";
     }
 
-    const auto deadline = [&options]
-    {
+    const auto deadline = [&options] {
         return Clock::now() +
                std::chrono::milliseconds(std::max(options.timeoutMs, startTimeoutMs));
     };
@@ -103,8 +102,8 @@ Started start(const BridgeOptions& options, EventLog& log)
         log.request("rigctld", "T 0", ptt);
         if (!ptt.ok())
         {
-            return refuse(std::string("rigctld refused PTT off (") +
-                          replyStatusText(ptt.status) + ")");
+            return refuse(std::string("rigctld refused PTT off (") + replyStatusText(ptt.status) +
+                          ")");
         }
         const Reply level = s.rig->request("l " + options.levelName, "get_level", deadline());
         log.request("rigctld", "l " + options.levelName, level);

@@ -1,1 +1,444 @@
+#include "antenna/position_readout.h"
+#include "tools/bridge/bridge.h"
+#include "tools/bridge/fake_daemon.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+namespace bridge
+{
+namespace
+{
+
+using B = FakeDaemon::Behaviour;
+using Requests = std::vector<std::string>;
+
+// A station with an interface: BIN sensors over 360 degrees, travel 0 ... 360, 0 ... 90.
+setup::StationSetup station()
+{
+    setup::StationSetup s;
+    s.frequency = 144;
+    s.comPort = 1;
+    s.azimuthHysteresisStart = s.elevationHysteresisStart = 2.0f;
+    s.azimuthHysteresisStop = s.elevationHysteresisStop = 0.5f;
+    s.azimuthEndStopCcw = 0;
+    s.azimuthEndStopCw = 360;
+    s.elevationEndStopLow = 0;
+    s.elevationEndStopHigh = 90;
+    s.parkingAzimuth = 180;
+    s.parkingElevation = 10;
+    s.azimuthFormat = s.elevationFormat = "BIN";
+    s.azimuthRange = s.elevationRange = 360.0f;
+    return s;
+}
+
+const std::vector<std::uint8_t> pass = {150, 128, 160, 192, 224};
+
+class BridgeTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { make(station(), DriveMode::Move); }
+
+    void make(const setup::StationSetup& s, DriveMode drive, bool withRig = true)
+    {
+        bridge.reset();
+        view = std::make_unique<StationView>(s);
+        config.drive = drive;
+        config.caps = RotatorCaps{true, true, true, true, -180.0, 450.0, 0.0, 90.0};
+        rig = withRig ? std::make_unique<HamlibClient>("rigctld", rigDaemon.endpoint()) : nullptr;
+        bridge = std::make_unique<Bridge>(config, *view, rotator, rig.get(), log, clock);
+    }
+
+    // Sends the bytes; returns the answers (-1 for none).
+    std::vector<int> send(const std::vector<std::uint8_t>& bytes)
+    {
+        std::vector<int> answers;
+        for (const std::uint8_t b : bytes)
+        {
+            const auto a = bridge->answer(b);
+            answers.push_back(a ? int{*a} : -1);
+        }
+        return answers;
+    }
+
+    // What rotctld was asked since the last call.
+    Requests asked()
+    {
+        Requests r = rotDaemon.received();
+        rotDaemon.clearReceived();
+        return r;
+    }
+    Requests rigAsked()
+    {
+        Requests r = rigDaemon.received();
+        rigDaemon.clearReceived();
+        return r;
+    }
+
+    FakeDaemon rotDaemon;
+    FakeDaemon rigDaemon;
+    HamlibClient rotator{"rotctld", rotDaemon.endpoint()};
+    std::unique_ptr<HamlibClient> rig;
+    box::ManualClock clock;
+    EventLog log{clock};
+    BridgeConfig config;
+    std::unique_ptr<StationView> view;
+    std::unique_ptr<Bridge> bridge;
+};
+
+// The station program's reading of the answered bytes, azimuth folded into 0 ... 360.
+std::pair<double, double> decoded(const setup::StationSetup& s, const std::vector<int>& a)
+{
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+    const float az = *antenna::decodeSensor(s.azimuthFormat, byte(a[1]), byte(a[2]), s.azimuthRange,
+                                            s.azimuthOffset);
+    const float el = *antenna::decodeSensor(s.elevationFormat, byte(a[3]), byte(a[4]),
+                                            s.elevationRange, s.elevationOffset);
+    return {antenna::normaliseAzimuth(az), el};
+}
+
+TEST_F(BridgeTest, ThePositionIsAskedOncePerPassAndDecodesBackWithinOneSensorStep)
+{
+    struct Case
+    {
+        const char* name;
+        const char* format;
+        float range, offset, elevationOffset;
+        double azimuth, elevation; // as rotctld gives them
+        double folded;             // the azimuth the program should read, 0 ... 360
+        double step;               // one sensor step, degrees
+    };
+    const Case cases[] = {
+        {"BIN 360", "BIN", 360.0f, 0.0f, 0.0f, 123.456, 45.678, 123.456, 360.0 / 65536},
+        {"BIN 360 below north", "BIN", 360.0f, 0.0f, 0.0f, 359.99, 0.0, 359.99, 360.0 / 65536},
+        {"BIN 360 at north", "BIN", 360.0f, 0.0f, 0.0f, 360.0, 0.0, 0.0, 360.0 / 65536},
+        {"BIN offset 180, past north", "BIN", 360.0f, 180.0f, 0.0f, 10.0, 5.0, 10.0, 360.0 / 65536},
+        {"BIN overlap scale, negative azimuth", "BIN", 360.0f, 0.0f, 0.0f, -90.0, 5.0, 270.0,
+         360.0 / 65536},
+        {"BIN 450, overlap beyond north", "BIN", 450.0f, -45.0f, -10.0f, 400.0, 80.0, 40.0,
+         450.0 / 65536},
+        {"BCD", "BCD", 0.0f, 0.0f, 0.0f, 359.24, 12.34, 359.24, 0.1},
+        {"BCD offset 180, past north", "BCD", 0.0f, 180.0f, -5.0f, 170.0, -4.0, 170.0, 0.1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setup::StationSetup s = station();
+        s.azimuthFormat = s.elevationFormat = c.format;
+        s.azimuthRange = s.elevationRange = c.range;
+        s.azimuthOffset = c.offset;
+        s.elevationOffset = c.elevationOffset;
+        make(s, DriveMode::Move);
+        rotDaemon.setPosition(c.azimuth, c.elevation);
+        asked();
+        const std::vector<int> answers = send(pass);
+        EXPECT_EQ(asked(), Requests{"p"});
+        EXPECT_EQ(answers[0], 150);
+        const auto [az, el] = decoded(s, answers);
+        // The fake gives two decimals.
+        EXPECT_NEAR(az, c.folded, c.step + 0.005);
+        EXPECT_NEAR(el, c.elevation, c.step + 0.005);
+    }
+}
+
+TEST_F(BridgeTest, AReadWithoutAPassAsksOnceForThePairAndAPairNeverMixesTwoPositions)
+{
+    rotDaemon.setPosition(100.0, 10.0);
+    bridge->answer(128);
+    rotDaemon.setPosition(200.0, 20.0);
+    const auto low = bridge->answer(160);
+    EXPECT_EQ(asked(), Requests{"p"});
+    // 100 degrees is count 18204 = 0x471C: the low byte of the first position.
+    EXPECT_EQ(low, std::optional<std::uint8_t>(0x1C));
+    // After the pass' last read the next read asks again.
+    send({192, 224, 128});
+    EXPECT_EQ(asked(), Requests{"p"});
+}
+
+TEST_F(BridgeTest, MoveModeDrivesEachAxisAndAStopKeepsTheOtherRunning)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        Requests requests;
+    };
+    const Case cases[] = {
+        {"clockwise", {1}, {"M 16 100"}},
+        {"counter-clockwise", {2}, {"M 8 100"}},
+        {"up", {18}, {"M 2 100"}},
+        {"down", {17}, {"M 4 100"}},
+        {"azimuth stop re-issues the elevation",
+         {1, 18, 0},
+         {"M 16 100", "M 2 100", "S", "M 2 100"}},
+        {"elevation stop re-issues the azimuth",
+         {2, 17, 16},
+         {"M 8 100", "M 4 100", "S", "M 8 100"}},
+        {"the last stop stops", {1, 0}, {"M 16 100", "S"}},
+        {"a stop of an axis at rest asks nothing", {16, 0}, {}},
+        {"reversing", {1, 2}, {"M 16 100", "M 8 100"}},
+    };
+    rotDaemon.setPosition(180.0, 45.0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        make(station(), DriveMode::Move);
+        send(pass);
+        asked();
+        std::vector<int> expected(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(send(c.bytes), expected);
+        EXPECT_EQ(asked(), c.requests);
+    }
+}
+
+TEST_F(BridgeTest, TargetModeKeepsARunningAxisALeadAheadAndAStoppedOneWhereItIs)
+{
+    config.targetLeadDeg = 10.0;
+    make(station(), DriveMode::Target);
+    rotDaemon.setPosition(100.0, 20.0);
+    send(pass);
+    asked();
+    send({1});
+    EXPECT_EQ(asked(), Requests{"P 110.00 20.00"});
+    // Renewed each pass from where the rotator has got to.
+    rotDaemon.setPosition(104.0, 20.0);
+    send(pass);
+    EXPECT_EQ(asked(), (Requests{"p", "P 114.00 20.00"}));
+    send({17});
+    EXPECT_EQ(asked(), Requests{"P 114.00 10.00"});
+    // The azimuth stops where it is; the elevation runs on.
+    send({0});
+    EXPECT_EQ(asked(), Requests{"P 104.00 10.00"});
+    rotDaemon.setPosition(104.5, 18.0);
+    send(pass);
+    EXPECT_EQ(asked(), (Requests{"p", "P 104.50 8.00"}));
+    send({16});
+    EXPECT_EQ(asked(), Requests{"P 104.50 18.00"});
+    // Nothing runs: a pass only asks the position.
+    send(pass);
+    EXPECT_EQ(asked(), Requests{"p"});
+}
+
+TEST_F(BridgeTest, TheEndStopsOfTheSetupAreNeverPassed)
+{
+    // Move mode: no start towards a stop already reached, a running axis stopped at its stop.
+    // Hamlib's 360 is the CW stop, although the sensor reads it as north.
+    rotDaemon.setPosition(360.0, 90.0);
+    send(pass);
+    asked();
+    EXPECT_EQ(send({1, 18}), (std::vector<int>{1, 18}));
+    EXPECT_EQ(asked(), Requests{});
+    send({2});
+    EXPECT_EQ(asked(), Requests{"M 8 100"});
+    rotDaemon.setPosition(0.0, 45.0);
+    send(pass);
+    EXPECT_EQ(asked(), (Requests{"p", "S"}));
+    EXPECT_EQ(bridge->direction(box::Axis::Azimuth), 0);
+
+    // A travel across north (CCW 190, CW 170, offset 180): 175 lies beyond the CW stop.
+    setup::StationSetup s = station();
+    s.azimuthEndStopCcw = 190;
+    s.azimuthEndStopCw = 170;
+    s.azimuthOffset = 180.0f;
+    s.parkingAzimuth = 0;
+    make(s, DriveMode::Move);
+    rotDaemon.setPosition(175.0, 10.0);
+    send(pass);
+    asked();
+    send({1});
+    EXPECT_EQ(asked(), Requests{});
+    send({2});
+    EXPECT_EQ(asked(), Requests{"M 8 100"});
+
+    // Target mode: the target is kept at the stop.
+    config.targetLeadDeg = 10.0;
+    make(station(), DriveMode::Target);
+    rotDaemon.setPosition(355.0, 85.0);
+    send(pass);
+    asked();
+    send({1, 18});
+    EXPECT_EQ(asked(), (Requests{"P 360.00 85.00", "P 360.00 90.00"}));
+}
+
+TEST_F(BridgeTest, AFailedOrLateRequestLeavesTheCommandUnansweredAndStopsTheRotator)
+{
+    struct Case
+    {
+        const char* name;
+        const char* command; // the request that misbehaves
+        B behaviour;
+        std::uint8_t byte;
+    };
+    const Case cases[] = {
+        {"late position", "p", {B::Normal, 400, ""}, 150},
+        {"garbage position",
+         "p",
+         {B::Reply, 0, "get_pos:\nAzimuth: north\nElevation: 1\nRPRT 0\n"},
+         150},
+        {"position read refused", "p", {B::Refuse, 0, ""}, 128},
+        {"move refused", "M", {B::Refuse, 0, ""}, 1},
+        {"connection dropped", "M", {B::Drop, 0, ""}, 18},
+    };
+    config.timeoutMs = 150;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        make(station(), DriveMode::Move);
+        send({4});
+        ASSERT_TRUE(bridge->isPttOn());
+        rigAsked();
+        asked();
+        rotDaemon.setNextBehaviour(c.command, c.behaviour);
+        EXPECT_EQ(bridge->answer(c.byte), std::nullopt);
+        const Requests r = asked();
+        ASSERT_FALSE(r.empty());
+        EXPECT_EQ(r.back(), "S");
+        EXPECT_EQ(rigAsked(), Requests{"T 0"});
+        EXPECT_FALSE(bridge->isPttOn());
+        EXPECT_FALSE(bridge->isRotatorLost());
+        // The bridge goes on with the next command.
+        EXPECT_EQ(send(pass)[0], 150);
+    }
+}
+
+TEST_F(BridgeTest, ARotctldThatCannotBeReachedAnyMoreIsLost)
+{
+    send({1});
+    rotDaemon.shutdown();
+    EXPECT_EQ(bridge->answer(150), std::nullopt);
+    EXPECT_TRUE(bridge->isRotatorLost());
+    EXPECT_EQ(rigAsked(), Requests{"T 0"});
+}
+
+TEST(LevelByte, MapsTheScaleOntoTheByte)
+{
+    struct Case
+    {
+        double value;
+        LevelScale scale;
+        int byte;
+    };
+    const Case cases[] = {{-54.0, {}, 0},         {60.0, {}, 255},     {-100.0, {}, 0},
+                          {100.0, {}, 255},       {-20.0, {}, 76},     {3.0, {}, 128},
+                          {120.0, {0, 255}, 120}, {-5.0, {0, 255}, 0}, {50.0, {100, 0}, 128}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(levelByte(c.value, c.scale), c.byte);
+    }
+}
+
+TEST_F(BridgeTest, TheRigKeysOnThePeriodsAndGivesTheLevel)
+{
+    rigDaemon.setLevel("STRENGTH", "-20");
+    EXPECT_EQ(send({4}), std::vector<int>{4});
+    EXPECT_TRUE(rigDaemon.ptt());
+    EXPECT_EQ(send({3}), std::vector<int>{3});
+    EXPECT_FALSE(rigDaemon.ptt());
+    // -20 dB on -54 ... +60 dB: 34 / 114 x 255 = 76.05.
+    EXPECT_EQ(send({149}), std::vector<int>{76});
+    EXPECT_EQ(rigAsked(), (Requests{"T 1", "T 0", "l STRENGTH"}));
+
+    rigDaemon.setNextBehaviour("l", {B::Reply, 0, "get_level: STRENGTH\nRPRT 0\n"});
+    EXPECT_EQ(send({149}), std::vector<int>{-1});
+    EXPECT_EQ(rigAsked(), (Requests{"l STRENGTH", "T 0"}));
+
+    make(station(), DriveMode::Move, false);
+    EXPECT_EQ(send({4, 149, 3}), (std::vector<int>{4, 0, 3}));
+    EXPECT_EQ(rigAsked(), Requests{});
+}
+
+TEST_F(BridgeTest, TheWatchdogStopsADriveOrPttLeftOnWithoutCommands)
+{
+    config.watchdogMs = 2000;
+    make(station(), DriveMode::Move);
+    send({1});
+    asked();
+    clock.advance(std::chrono::milliseconds(1999));
+    bridge->idle();
+    EXPECT_EQ(asked(), Requests{});
+    clock.advance(std::chrono::milliseconds(1));
+    bridge->idle();
+    EXPECT_EQ(asked(), Requests{"S"});
+    EXPECT_EQ(rigAsked(), Requests{"T 0"});
+    EXPECT_EQ(bridge->direction(box::Axis::Azimuth), 0);
+    // Once stopped it stays quiet.
+    clock.advance(std::chrono::seconds(5));
+    bridge->idle();
+    EXPECT_EQ(asked(), Requests{});
+
+    // PTT alone is dropped too; with nothing on, nothing is asked.
+    send({4});
+    rigAsked();
+    clock.advance(std::chrono::seconds(2));
+    bridge->idle();
+    EXPECT_EQ(rigAsked(), Requests{"T 0"});
+    EXPECT_EQ(asked(), Requests{"S"});
+    clock.advance(std::chrono::seconds(10));
+    bridge->idle();
+    EXPECT_EQ(asked(), Requests{});
+    EXPECT_EQ(rigAsked(), Requests{});
+}
+
+TEST_F(BridgeTest, UnknownBytesAreEchoedWithoutARequest)
+{
+    EXPECT_EQ(send({5, 99, 255}), (std::vector<int>{5, 99, 255}));
+    EXPECT_EQ(asked(), Requests{});
+}
+
+TEST(ParseCaps, ReadsWhatTheBackendCanDo)
+{
+    Reply r;
+    r.status = ReplyStatus::Ok;
+    r.records = {"Model name:\t\tDummy",   "Min Azimuth:\t\t-180.00", "Max Azimuth:\t\t450.00",
+                 "Min Elevation:\t\t0.00", "Max Elevation:\t\t90.00", "Can set Position:\tY",
+                 "Can get Position:\tY",   "Can Stop:\t\tY",          "Can Move:\t\tN"};
+    const auto caps = parseCaps(r);
+    ASSERT_TRUE(caps);
+    EXPECT_FALSE(caps->canMove);
+    EXPECT_TRUE(caps->canSetPosition);
+    EXPECT_TRUE(caps->canStop);
+    EXPECT_EQ(caps->minAzimuthDeg, -180.0);
+    EXPECT_EQ(caps->maxAzimuthDeg, 450.0);
+    EXPECT_EQ(defaultDrive(*caps), DriveMode::Target);
+    RotatorCaps neither;
+    EXPECT_EQ(defaultDrive(neither), std::nullopt);
+    neither.canMove = neither.canSetPosition = true;
+    EXPECT_EQ(defaultDrive(neither), DriveMode::Move);
+    r.records.pop_back();
+    EXPECT_FALSE(parseCaps(r));
+}
+
+TEST_F(BridgeTest, TheLogHasEveryCommandRequestAndStopAsJsonLines)
+{
+    const std::string path = ::testing::TempDir() + "bridge_log_test.jsonl";
+    ASSERT_TRUE(log.open(path));
+    rotDaemon.setPosition(1.5, 2.0);
+    send({150});
+    bridge->safetyStop("port closed");
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+    {
+        lines.push_back(line.substr(line.find(',') + 1)); // without the time
+        EXPECT_EQ(line.rfind("{\"ms\":", 0), 0u) << line;
+    }
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].substr(0, lines[0].find(",\"elapsedMs\"")),
+              R"("daemon":"rotctld","request":"p","status":"ok","code":0,)"
+              R"("reply":["Azimuth: 1.50","Elevation: 2.00"])");
+    EXPECT_EQ(lines[1], R"("command":150,"answer":150})");
+    EXPECT_EQ(lines[2], R"("event":"safety stop","reason":"port closed"})");
+    EXPECT_EQ(lines[3].rfind(R"("daemon":"rotctld","request":"S","status":"ok")", 0), 0u);
+    EXPECT_EQ(lines[4].rfind(R"("daemon":"rigctld","request":"T 0","status":"ok")", 0), 0u);
+    std::remove(path.c_str());
+
+    EXPECT_EQ(jsonString("a\"b\\c\n\t\x01\xc3"), R"("a\"b\\c\n\t\u0001\u00c3")");
+}
+
+} // namespace
+} // namespace bridge

@@ -75,8 +75,8 @@ void EventLog::request(const std::string& daemon, const std::string& command, co
     records += "]";
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.3f", reply.elapsedMs);
-    std::string fields = "\"daemon\":" + jsonString(daemon) + ",\"request\":" +
-                         jsonString(command) + ",\"status\":\"" +
+    std::string fields = "\"daemon\":" + jsonString(daemon) +
+                         ",\"request\":" + jsonString(command) + ",\"status\":\"" +
                          replyStatusText(reply.status) + "\"";
     if (reply.status == ReplyStatus::Ok || reply.status == ReplyStatus::Refused)
     {
@@ -92,7 +92,8 @@ void EventLog::request(const std::string& daemon, const std::string& command, co
 
 void EventLog::event(const std::string& what, const std::string& reason)
 {
-    line("\"event\":" + jsonString(what) + (reason.empty() ? "" : ",\"reason\":" + jsonString(reason)));
+    line("\"event\":" + jsonString(what) +
+         (reason.empty() ? "" : ",\"reason\":" + jsonString(reason)));
 }
 
 } // namespace bridge

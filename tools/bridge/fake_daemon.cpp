@@ -1,8 +1,10 @@
 #include "tools/bridge/fake_daemon.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,8 +15,8 @@ namespace
 {
 
 const std::map<std::string, std::string> longNames = {
-    {"p", "get_pos"}, {"P", "set_pos"}, {"M", "move"},        {"S", "stop"},
-    {"T", "set_ptt"}, {"t", "get_ptt"}, {"l", "get_level"},   {"\\dump_caps", "dump_caps"}};
+    {"p", "get_pos"}, {"P", "set_pos"}, {"M", "move"},      {"S", "stop"},
+    {"T", "set_ptt"}, {"t", "get_ptt"}, {"l", "get_level"}, {"\\dump_caps", "dump_caps"}};
 
 void sendText(int fd, const std::string& text)
 {
@@ -178,7 +180,7 @@ std::string FakeDaemon::standardReply(const std::string& word, const std::string
     return echo + "\nRPRT 0\n";
 }
 
-bool FakeDaemon::handle(int fd, const std::string& raw)
+FakeDaemon::Outgoing FakeDaemon::handle(const std::string& raw)
 {
     const std::string line = !raw.empty() && raw[0] == '+' ? raw.substr(1) : raw;
     const std::size_t space = line.find(' ');
@@ -189,7 +191,7 @@ bool FakeDaemon::handle(int fd, const std::string& raw)
         (name == longNames.end() ? word : name->second) + ":" + (args.empty() ? "" : " " + args);
 
     Behaviour b;
-    std::string reply;
+    Outgoing out;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.push_back(line);
@@ -204,38 +206,39 @@ bool FakeDaemon::handle(int fd, const std::string& raw)
         }
         if (b.kind == Behaviour::Normal)
         {
-            reply = standardReply(word, args, echo);
+            out.text = standardReply(word, args, echo);
         }
     }
-    if (b.delayMs > 0)
-    {
-        ::usleep(static_cast<useconds_t>(b.delayMs) * 1000);
-    }
+    out.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(b.delayMs);
     switch (b.kind)
     {
     case Behaviour::Normal:
         break;
     case Behaviour::Reply:
-        reply = b.text;
+        out.text = b.text;
         break;
     case Behaviour::Refuse:
-        reply = echo + "\nRPRT -1\n";
+        out.text = echo + "\nRPRT -1\n";
         break;
     case Behaviour::Silent:
-        return true;
+        out.silent = true;
+        break;
     case Behaviour::Drop:
-        return false;
+        out.drop = true;
+        break;
     }
-    sendText(fd, reply);
-    return true;
+    return out;
 }
 
 void FakeDaemon::serve()
 {
+    // One connection answers its lines in order, as the daemons do: a late reply holds up the
+    // lines after it, never the other connections.
     struct Client
     {
         int fd;
-        std::string pending;
+        std::string input;
+        std::optional<Outgoing> waiting;
     };
     std::vector<Client> clients;
     while (!stop_.load())
@@ -249,12 +252,57 @@ void FakeDaemon::serve()
             clients.clear();
             dropAll_.store(false);
         }
+        // Answer what is due, take the next lines of idle connections.
+        const auto now = std::chrono::steady_clock::now();
+        int timeoutMs = 100;
+        for (std::size_t i = clients.size(); i-- > 0;)
+        {
+            Client& c = clients[i];
+            bool keep = true;
+            for (;;)
+            {
+                if (c.waiting)
+                {
+                    if (c.waiting->due > now)
+                    {
+                        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            c.waiting->due - now)
+                                            .count();
+                        timeoutMs = std::min(timeoutMs, static_cast<int>(ms) + 1);
+                        break;
+                    }
+                    if (c.waiting->drop)
+                    {
+                        keep = false;
+                        break;
+                    }
+                    if (!c.waiting->silent)
+                    {
+                        sendText(c.fd, c.waiting->text);
+                    }
+                    c.waiting.reset();
+                }
+                const std::size_t eol = c.input.find('\n');
+                if (eol == std::string::npos)
+                {
+                    break;
+                }
+                const std::string line = c.input.substr(0, eol);
+                c.input.erase(0, eol + 1);
+                c.waiting = handle(line);
+            }
+            if (!keep)
+            {
+                ::close(c.fd);
+                clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
         std::vector<pollfd> fds{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         for (const Client& c : clients)
         {
             fds.push_back({c.fd, POLLIN, 0});
         }
-        if (::poll(fds.data(), fds.size(), 100) <= 0)
+        if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
         {
             continue;
         }
@@ -271,19 +319,11 @@ void FakeDaemon::serve()
             }
             char buffer[512];
             const ssize_t n = ::recv(clients[i].fd, buffer, sizeof buffer, 0);
-            bool keep = n > 0;
-            if (keep)
+            if (n > 0)
             {
-                clients[i].pending.append(buffer, static_cast<std::size_t>(n));
-                std::size_t eol;
-                while (keep && (eol = clients[i].pending.find('\n')) != std::string::npos)
-                {
-                    const std::string line = clients[i].pending.substr(0, eol);
-                    clients[i].pending.erase(0, eol + 1);
-                    keep = handle(clients[i].fd, line);
-                }
+                clients[i].input.append(buffer, static_cast<std::size_t>(n));
             }
-            if (!keep)
+            else
             {
                 ::close(clients[i].fd);
                 clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
@@ -294,7 +334,7 @@ void FakeDaemon::serve()
             const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0)
             {
-                clients.push_back({fd, {}});
+                clients.push_back({fd, {}, std::nullopt});
                 ++accepted_;
             }
         }

@@ -8,6 +8,7 @@
 #include "tools/bridge/hamlib_client.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -24,11 +25,11 @@ class FakeDaemon
     {
         enum Kind
         {
-            Normal,  // the standard reply, after `delayMs`
-            Reply,   // `text` as given, after `delayMs`
-            Refuse,  // echo and "RPRT -1"
-            Silent,  // nothing at all
-            Drop,    // the connection is closed without a reply
+            Normal, // the standard reply, after `delayMs`
+            Reply,  // `text` as given, after `delayMs`
+            Refuse, // echo and "RPRT -1"
+            Silent, // nothing at all
+            Drop,   // the connection is closed without a reply
         } kind = Normal;
         int delayMs = 0;
         std::string text;
@@ -63,9 +64,16 @@ class FakeDaemon
     void shutdown();
 
   private:
+    struct Outgoing
+    {
+        std::chrono::steady_clock::time_point due;
+        bool drop = false;   // close the connection instead of replying
+        bool silent = false; // nothing to send
+        std::string text;
+    };
     void serve();
-    // The reply to one line; false when the connection is to be dropped.
-    bool handle(int fd, const std::string& line);
+    // What one line gets, and when.
+    Outgoing handle(const std::string& line);
     std::string standardReply(const std::string& word, const std::string& args,
                               const std::string& echo);
 

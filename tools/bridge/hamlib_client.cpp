@@ -170,8 +170,8 @@ bool HamlibClient::connect(Clock::time_point deadline, std::string& error)
     error = "no address";
     for (addrinfo* a = found; a != nullptr; a = a->ai_next)
     {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                a->ai_protocol);
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0)
         {
             error = std::strerror(errno);

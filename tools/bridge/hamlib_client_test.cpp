@@ -1,1 +1,136 @@
+#include "tools/bridge/fake_daemon.h"
+#include "tools/bridge/hamlib_client.h"
+
 #include <gtest/gtest.h>
+
+namespace bridge
+{
+namespace
+{
+
+using B = FakeDaemon::Behaviour;
+
+Clock::time_point in(int ms)
+{
+    return Clock::now() + std::chrono::milliseconds(ms);
+}
+
+TEST(ParseEndpoint, AcceptsHostAndPortOnly)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        const char* host;
+        int port;
+    };
+    const Case cases[] = {{"127.0.0.1:4533", true, "127.0.0.1", 4533},
+                          {"localhost:1", true, "localhost", 1},
+                          {"[::1]:4532", true, "::1", 4532},
+                          {"host:65535", true, "host", 65535},
+                          {"host:65536", false, "", 0},
+                          {"host:0", false, "", 0},
+                          {"host:", false, "", 0},
+                          {":4533", false, "", 0},
+                          {"4533", false, "", 0},
+                          {"host:45x3", false, "", 0},
+                          {"host:-1", false, "", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const auto e = parseEndpoint(c.text);
+        ASSERT_EQ(e.has_value(), c.ok);
+        if (c.ok)
+        {
+            EXPECT_EQ(e->host, c.host);
+            EXPECT_EQ(e->port, c.port);
+        }
+    }
+}
+
+class HamlibClientTest : public ::testing::Test
+{
+  protected:
+    FakeDaemon daemon;
+    HamlibClient client{"rotctld", daemon.endpoint()};
+};
+
+TEST_F(HamlibClientTest, SendsTheCommandInTheExtendedProtocolAndReadsTheRecords)
+{
+    daemon.setPosition(123.45, 6.5);
+    const Reply r = client.request("p", "get_pos", in(1000));
+    ASSERT_EQ(r.status, ReplyStatus::Ok) << r.detail;
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.records, (std::vector<std::string>{"Azimuth: 123.45", "Elevation: 6.50"}));
+    EXPECT_EQ(recordValue(r, "Azimuth"), std::optional<std::string>("123.45"));
+    EXPECT_EQ(recordValue(r, "Speed"), std::nullopt);
+    EXPECT_EQ(daemon.received(), std::vector<std::string>{"p"});
+}
+
+TEST_F(HamlibClientTest, EachMisbehaviourEndsInItsStatusAndTheNextRequestStartsClean)
+{
+    struct Case
+    {
+        const char* name;
+        B behaviour;
+        ReplyStatus status;
+    };
+    const Case cases[] = {
+        {"late", {B::Normal, 300, ""}, ReplyStatus::Timeout},
+        {"silent", {B::Silent, 0, ""}, ReplyStatus::Timeout},
+        {"refused", {B::Refuse, 0, ""}, ReplyStatus::Refused},
+        {"dropped", {B::Drop, 0, ""}, ReplyStatus::Lost},
+        {"garbage instead of the echo", {B::Reply, 0, "hello\n"}, ReplyStatus::Garbage},
+        {"the echo of another command",
+         {B::Reply, 0, "set_pos: 1 2\nRPRT 0\n"},
+         ReplyStatus::Garbage},
+        {"RPRT without a number", {B::Reply, 0, "get_pos:\nRPRT x\n"}, ReplyStatus::Garbage},
+        {"an endless line",
+         {B::Reply, 0, "get_pos:\n" + std::string(5000, 'x')},
+         ReplyStatus::Garbage},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        daemon.setNextBehaviour("p", c.behaviour);
+        const Reply r = client.request("p", "get_pos", in(100));
+        EXPECT_EQ(r.status, c.status) << r.detail;
+        if (c.status == ReplyStatus::Refused)
+        {
+            EXPECT_EQ(r.code, -1);
+        }
+        // Whatever came late is not taken for the next reply.
+        daemon.setPosition(10.0, 20.0);
+        const Reply next = client.request("p", "get_pos", in(1000));
+        ASSERT_EQ(next.status, ReplyStatus::Ok) << next.detail;
+        EXPECT_EQ(recordValue(next, "Azimuth"), std::optional<std::string>("10.00"));
+    }
+}
+
+TEST_F(HamlibClientTest, BytesThatCameUnaskedAreDroppedBeforeTheNextCommand)
+{
+    daemon.setNextBehaviour("S", {B::Reply, 0, "stop:\nRPRT 0\nget_pos:\nAzimuth: 1\n"});
+    ASSERT_TRUE(client.request("S", "stop", in(1000)).ok());
+    // Let the extra lines arrive before the next command goes out.
+    ASSERT_TRUE(client.checkAlive());
+    daemon.setPosition(42.0, 0.0);
+    const Reply r = client.request("p", "get_pos", in(1000));
+    ASSERT_TRUE(r.ok()) << r.detail;
+    EXPECT_EQ(recordValue(r, "Azimuth"), std::optional<std::string>("42.00"));
+}
+
+TEST_F(HamlibClientTest, ADaemonThatIsGoneIsLostAndSaysWhy)
+{
+    ASSERT_TRUE(client.request("S", "stop", in(1000)).ok());
+    daemon.dropConnections();
+    EXPECT_FALSE(client.checkAlive());
+    EXPECT_FALSE(client.isConnected());
+
+    daemon.shutdown();
+    const Reply r = client.request("S", "stop", in(500));
+    EXPECT_EQ(r.status, ReplyStatus::Lost);
+    EXPECT_NE(r.detail.find("cannot connect"), std::string::npos) << r.detail;
+}
+
+} // namespace
+} // namespace bridge

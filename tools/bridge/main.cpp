@@ -60,8 +60,7 @@ int main(int argc, char** argv)
     bridge::EventLog log(clock);
     if (!options.logPath.empty() && !log.open(options.logPath))
     {
-        std::fprintf(stderr, "velorin-bridge: cannot write the log %s\n",
-                     options.logPath.c_str());
+        std::fprintf(stderr, "velorin-bridge: cannot write the log %s\n", options.logPath.c_str());
         return 2;
     }
     bridge::Started started = bridge::start(options, log);

@@ -81,6 +81,11 @@ double StationView::travelAzimuth(double a) const
     return antenna::travelAzimuth(s);
 }
 
+double StationView::guardAzimuth(double a) const
+{
+    return a >= azimuthStopCcw_ && a <= azimuthStopCw_ ? a : travelAzimuth(a);
+}
+
 double StationView::readElevation(double e) const
 {
     const box::SensorBytes b = elevationBytes(e);

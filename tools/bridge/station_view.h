@@ -23,6 +23,10 @@ class StationView
 
     // Degrees on the program's travel scale for the bytes above.
     double travelAzimuth(double rotatorAzimuthDeg) const;
+    // Where the rotator stands on the travel, for the end stops: Hamlib's azimuth itself when it
+    // lies on the travel (360 is the CW end, where the sensor reads north), otherwise the
+    // program's reading.
+    double guardAzimuth(double rotatorAzimuthDeg) const;
     double readElevation(double rotatorElevationDeg) const;
 
     // The end stops on that scale: CCW ... CW (CW raised by 360 on a travel across north).
