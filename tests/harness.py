@@ -1,8 +1,11 @@
-"""Drives velorin-track (and the box simulator) in tmux at 80 x 25 and reads the screen."""
+"""Drives velorin-track (and the box simulator, or the Hamlib bridge with Hamlib's dummy rotator
+and rig) in tmux at 80 x 25 and reads the screen."""
+import json
 import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -10,6 +13,9 @@ import unittest
 
 TRACK = os.environ.get("VELORIN_TRACK", "")
 BOXSIM = os.environ.get("VELORIN_BOXSIM", "")
+BRIDGE = os.environ.get("VELORIN_BRIDGE", "")
+ROTCTLD = shutil.which("rotctld")
+RIGCTLD = shutil.which("rigctld")
 EXAMPLES = os.environ.get("VELORIN_EXAMPLES", "")
 FAKETIME_LIB = next((p for p in (
     "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
@@ -72,6 +78,8 @@ class Station:
         # Each station has its own tmux server, so a test never touches the user's sessions.
         self.tmux = ["tmux", "-L", self.session]
         self.sim = None
+        self.bridge = None
+        self.daemons = []
         self.started = False
 
     def path(self, name):
@@ -136,6 +144,49 @@ class Station:
     def antenna(self):
         st = self.state()
         return float(st["azimuth"]), float(st["elevation"])
+
+    # --- the Hamlib bridge ---
+
+    def start_daemon(self, kind):
+        daemon = HamlibDaemon(kind)
+        self.daemons.append(daemon)
+        return daemon
+
+    def start_bridge(self, *args, wait_link=True):
+        """velorin-bridge in the station directory, linking COM1, logging to bridge.log; its
+        stderr goes to bridge.err."""
+        if not BRIDGE:
+            raise unittest.SkipTest("VELORIN_BRIDGE is not set")
+        with open(self.path("bridge.err"), "wb") as err:
+            self.bridge = subprocess.Popen(
+                [BRIDGE, "--link", "COM1", "--log", "bridge.log"] + [str(a) for a in args],
+                cwd=self.dir, stdout=subprocess.DEVNULL, stderr=err)
+        if wait_link:
+            self.wait_until(lambda: os.path.islink(self.path("COM1")) or
+                            self.bridge.poll() is not None, 15, "the bridge linked COM1")
+            if self.bridge.poll() is not None:
+                raise RuntimeError("the bridge ended: %s" % self.read("bridge.err", "r"))
+        return self.bridge
+
+    def bridge_log(self):
+        """The bridge's log as a list of dicts (a line still being written is left out)."""
+        try:
+            text = self.read("bridge.log", "r")
+        except FileNotFoundError:
+            return []
+        rows = []
+        for line in text.splitlines():
+            try:
+                rows.append(json.loads(line))
+            except ValueError:
+                pass
+        return rows
+
+    def bridge_commands(self):
+        return [r["command"] for r in self.bridge_log() if "command" in r]
+
+    def bridge_requests(self, daemon="rotctld"):
+        return [r["request"] for r in self.bridge_log() if r.get("daemon") == daemon]
 
     # --- the program ---
 
@@ -409,6 +460,16 @@ class Station:
             except ProcessLookupError:
                 pass
         subprocess.run(self.tmux + ["kill-server"], capture_output=True)
+        if self.bridge:
+            if self.bridge.poll() is None:
+                self.bridge.terminate()
+            try:
+                self.bridge.wait(5)
+            except subprocess.TimeoutExpired:
+                self.bridge.kill()
+                self.bridge.wait()
+        for daemon in self.daemons:
+            daemon.stop()
         if self.sim:
             if self.sim.poll() is None:
                 self.sim.terminate()
@@ -418,6 +479,77 @@ class Station:
                 self.sim.kill()
                 self.sim.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def free_port():
+    """A TCP port on 127.0.0.1 that nothing listens on just now."""
+    with socket.socket() as sock:
+        sock.bind(("127.0.0.1", 0))
+        return sock.getsockname()[1]
+
+
+class HamlibDaemon:
+    """rotctld -m 1 (the dummy rotator) or rigctld -m 1 -P RIG (the dummy rig, which keys PTT
+    only with -P RIG) on 127.0.0.1 on a free port, ended by its process id."""
+
+    def __init__(self, kind):
+        program = ROTCTLD if kind == "rotctld" else RIGCTLD
+        if not program:
+            raise unittest.SkipTest("%s is not installed" % kind)
+        extra = [] if kind == "rotctld" else ["-P", "RIG"]
+        self.kind = kind
+        self.port = free_port()
+        self.address = "127.0.0.1:%d" % self.port
+        self.proc = subprocess.Popen([program, "-m", "1"] + extra +
+                                     ["-T", "127.0.0.1", "-t", str(self.port)],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.sock = None
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            try:
+                self.sock = socket.create_connection(("127.0.0.1", self.port), timeout=2)
+                return
+            except OSError:
+                time.sleep(0.05)
+        self.stop()
+        raise RuntimeError("%s did not listen on %s" % (kind, self.address))
+
+    def ask(self, command):
+        """The record values of one request in the extended protocol (without the echo and
+        RPRT); raises on a refusal."""
+        self.sock.sendall(("+" + command + "\n").encode())
+        data = b""
+        while not re.search(rb"(^|\n)RPRT -?\d+\n$", data):
+            chunk = self.sock.recv(4096)
+            if not chunk:
+                raise ConnectionError("%s closed the connection" % self.kind)
+            data += chunk
+        lines = data.decode().splitlines()
+        if lines[-1] != "RPRT 0":
+            raise RuntimeError("%s: %s" % (command, lines[-1]))
+        return [line.split(": ", 1)[-1] for line in lines[1:-1]]
+
+    def position(self):
+        az, el = self.ask("p")
+        return float(az), float(el)
+
+    def ptt(self):
+        return int(self.ask("t")[0])
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def stop(self, sig=signal.SIGTERM):
+        if self.sock:
+            self.sock.close()
+            self.sock = None
+        if self.proc.poll() is None:
+            self.proc.send_signal(sig)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
 
 
 def shquote(s):

@@ -12,6 +12,8 @@ def configure():
     os.environ.setdefault("VELORIN_TRACK", os.path.join(build, "velorin-track"))
     os.environ.setdefault("VELORIN_BOXSIM", os.path.join(build, "tools", "boxsim",
                                                          "velorin-boxsim"))
+    os.environ.setdefault("VELORIN_BRIDGE", os.path.join(build, "tools", "bridge",
+                                                         "velorin-bridge"))
     os.environ.setdefault("VELORIN_EXAMPLES", os.path.join(HERE, "..", "examples", "station"))
     for name in ("VELORIN_TRACK", "VELORIN_BOXSIM"):
         if not os.access(os.environ[name], os.X_OK):

@@ -1,0 +1,246 @@
+"""velorin-track through velorin-bridge to Hamlib's dummy rotator and rig: AutoTrack, Az/El
+Position and Parking on the dummy rotator, PTT and the signal level from the dummy rig, and the
+bridge's own stops when the program dies or hangs and when rotctld goes away."""
+import os
+import re
+import signal
+import time
+import unittest
+
+from harness import ROTCTLD, RIGCTLD, StationTest
+
+# The example station moved to 50 degrees south: the Moon then stands near the north, at about
+# azimuth 11, elevation 10.5, a short way from where the dummy rotator starts (0, 0). A few
+# seconds before a full minute, for the period test.
+MOON_UP = "@2027-01-19 20:29:38"
+# UTC, Source, Antenna and Traffic windows; the Signal window below them when asked for.
+PLACES = {1: (1, 0), 2: (1, 20), 3: (8, 0), 6: (15, 0), 4: (8, 50)}
+# Start hysteresis of the station, degrees: the most a followed axis may lag.
+HYSTERESIS_START = 2.0
+
+
+@unittest.skipUnless(ROTCTLD and RIGCTLD, "needs rotctld and rigctld (libhamlib-utils)")
+class BridgeTest(StationTest):
+
+    def bridge_station(self, *bridge_args, shown=(1, 2, 3)):
+        s = self.station(shown=shown, places=PLACES)
+        s.set_setup_item("Interface.DAT", "Latitude N/S", '"S"')
+        s.set_setup_item("Interface.DAT", "Latitude degrees", 50)
+        s.set_setup_item("Interface.DAT", "Parking azimuth", 20)
+        s.set_setup_item("Interface.DAT", "Parking elevation", 5)
+        self.rot = s.start_daemon("rotctld")
+        self.rig = s.start_daemon("rigctld")
+        s.start_bridge("--setup", "Interface.DAT", "--rotctld", self.rot.address,
+                       "--rigctld", self.rig.address, *bridge_args)
+        s.start(faketime=MOON_UP)
+        s.choose("Interface.DAT")
+        s.wait_for(" -         Antenna ")
+        s.wait_until(lambda: s.bridge_commands().count(150) > 20, 10, "passes through the bridge")
+        return s
+
+    def source_position(self, s):
+        m = re.search(r"│ +(-?\d+\.\d\d) +│ │ +(-?\d+\.\d\d) +│", s.rows()[4][20:])
+        self.assertTrue(m, s.screen())
+        return float(m.group(1)), float(m.group(2))
+
+    def antenna_shown(self, s):
+        m = re.search(r"│ +(-?\d+\.\d\d) +│ │ +(-?\d+\.\d\d) +│", s.rows()[11])
+        self.assertTrue(m, s.screen())
+        return float(m.group(1)), float(m.group(2))
+
+    def wait_still(self, s, timeout=40):
+        """Waits until the dummy rotator has moved and then stands still; its position."""
+        start = self.rot.position()
+        s.wait_until(lambda: self.rot.position() != start, 10, "the rotator moving")
+        previous = [None]
+
+        def still():
+            now = self.rot.position()
+            same = now == previous[0]
+            previous[0] = now
+            return same
+        s.wait_until(lambda: still() or (time.sleep(0.5) and False), timeout, "rotator still")
+        return self.rot.position()
+
+    def enter(self, s, title, text):
+        s.wait_for(title)
+        s.keys(*["BSpace"] * 8)
+        s.literal(text)
+        s.keys("Enter")
+        s.wait_for(title, absent=True)
+
+    def safety_stops(self, s):
+        return [r["reason"] for r in s.bridge_log() if r.get("event") == "safety stop"]
+
+
+class Moves(BridgeTest):
+
+    def test_autotrack_follows_the_moon(self):
+        s = self.bridge_station()
+        s.keys("F3")
+        s.wait_for(" TRACKING")
+        self.wait_still(s)
+        # After the first approach every reading stays within the hysteresis of the Moon.
+        for _ in range(10):
+            az, el = self.rot.position()
+            moon_az, moon_el = self.source_position(s)
+            self.assertLessEqual(abs(az - moon_az), HYSTERESIS_START, (az, moon_az))
+            self.assertLessEqual(abs(el - moon_el), HYSTERESIS_START, (el, moon_el))
+            time.sleep(0.5)
+        shown_az, shown_el = self.antenna_shown(s)
+        az, el = self.rot.position()
+        self.assertAlmostEqual(shown_az, az, delta=0.2)
+        self.assertAlmostEqual(shown_el, el, delta=0.2)
+        # Moves through Hamlib's move, one p per pass at its 150.
+        requests = s.bridge_requests()
+        self.assertIn("M 16 100", requests)
+        self.assertIn("M 2 100", requests)
+        log = s.bridge_log()
+        passes = [i for i, r in enumerate(log) if r.get("command") == 150]
+        for a, b in zip(passes[-20:], passes[-19:]):
+            asked = [r["request"] for r in log[a + 1:b] if r.get("daemon") == "rotctld"]
+            self.assertEqual(asked.count("p"), 1, log[a:b])
+        s.keys("F3")
+        s.wait_for(" TRACKING", absent=True)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_az_el_position_reaches_the_target(self):
+        s = self.bridge_station()
+        s.keys("F1")
+        self.enter(s, "AZIMUTH", "25")
+        self.enter(s, "ELEVATION", "20")
+        az, el = self.wait_still(s)
+        # The program stops an axis once it has passed the target; a pass is a few ms.
+        self.assertAlmostEqual(az, 25, delta=1.0)
+        self.assertAlmostEqual(el, 20, delta=1.0)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_target_drive_reaches_the_target_too(self):
+        s = self.bridge_station("--drive", "target")
+        s.keys("F1")
+        self.enter(s, "AZIMUTH", "25")
+        self.enter(s, "ELEVATION", "20")
+        az, el = self.wait_still(s)
+        self.assertAlmostEqual(az, 25, delta=1.0)
+        self.assertAlmostEqual(el, 20, delta=1.0)
+        requests = s.bridge_requests()
+        self.assertTrue(any(r.startswith("P ") for r in requests), requests)
+        self.assertFalse(any(r.startswith("M ") for r in requests), requests)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_parking_parks(self):
+        s = self.bridge_station()
+        s.keys("C-p")
+        s.wait_for("Parking", 30)
+        az, el = self.rot.position()
+        # The parking position of this station: azimuth 20, elevation 5.
+        self.assertAlmostEqual(az, 20, delta=1.0)
+        self.assertAlmostEqual(el, 5, delta=1.0)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
+class Rig(BridgeTest):
+
+    def test_periods_key_the_rig_and_the_signal_window_shows_its_strength(self):
+        s = self.bridge_station(shown=(1, 2, 3, 4, 6))
+        s.wait_for("Signal Level")
+        self.assertEqual(self.rig.ptt(), 0)
+        s.keys("M-t")
+        s.wait_for("2,5 mn")
+        s.click_text("1 mn", 1)
+        s.wait_for("2,5 mn", absent=True)
+        # 20:30:00, minute 1230 since midnight, even: transmit.
+        s.wait_for("Tx", 30)
+        s.wait_until(lambda: self.rig.ptt() == 1, 5, "PTT on")
+        # Each 149 was answered with the dummy's strength on -54 ... +60 dB.
+        log = s.bridge_log()
+        pairs = [(log[i - 1], r) for i, r in enumerate(log) if r.get("command") == 149]
+        self.assertGreater(len(pairs), 20)
+        for request, exchange in pairs:
+            self.assertEqual(request.get("request"), "l STRENGTH")
+            db = float(request["reply"][0])
+            self.assertEqual(exchange["answer"], max(0, min(255, round((db + 54) / 114 * 255))))
+        levels = [r["answer"] / 5 for _, r in pairs]
+        rows = s.rows()
+        below = next(i for i, row in enumerate(rows) if "┌Average" in row) + 1
+        m = re.search(r"(\d+[.,]\d)", rows[below])
+        self.assertTrue(m, s.screen())
+        shown = float(m.group(1).replace(",", "."))
+        self.assertGreaterEqual(shown, min(levels) - 0.1)
+        self.assertLessEqual(shown, max(levels) + 0.1)
+        # 20:31:00: receive.
+        s.wait_for("Rx", 70)
+        s.wait_until(lambda: self.rig.ptt() == 0, 5, "PTT off")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
+class Stops(BridgeTest):
+
+    def start_far_move(self, s):
+        s.keys("F1")
+        self.enter(s, "AZIMUTH", "300")
+        s.wait_for("ELEVATION")
+        s.keys("Enter")
+        start = self.rot.position()
+        s.wait_until(lambda: self.rot.position() != start, 10, "the rotator moving")
+
+    def assert_stands_still(self, s, within):
+        """The rotator stands still at the latest `within` seconds from now."""
+        deadline = time.time() + within
+        while True:
+            a = self.rot.position()
+            time.sleep(0.3)
+            if self.rot.position() == a:
+                return
+            self.assertLess(time.time(), deadline, "the rotator still moves")
+
+    def test_sigkill_of_the_program_stops_the_rotator(self):
+        s = self.bridge_station()
+        self.start_far_move(s)
+        s.signal(signal.SIGKILL)
+        self.assert_stands_still(s, 2.0)
+        s.wait_until(lambda: "port closed" in self.safety_stops(s), 5, "a logged stop")
+        self.assertIsNone(s.bridge.poll())
+
+    def test_a_hung_program_is_stopped_by_the_watchdog(self):
+        s = self.bridge_station("--watchdog-ms", 1500)
+        self.start_far_move(s)
+        s.signal(signal.SIGSTOP)
+        try:
+            self.assert_stands_still(s, 1.5 + 1.0)
+            stops = self.safety_stops(s)
+            self.assertTrue(any(r.startswith("watchdog") for r in stops), stops)
+        finally:
+            s.signal(signal.SIGCONT)
+
+    def test_sigterm_of_the_bridge_stops_the_rotator_and_removes_the_link(self):
+        s = self.bridge_station()
+        self.start_far_move(s)
+        s.bridge.send_signal(signal.SIGTERM)
+        self.assertEqual(s.bridge.wait(10), 0)
+        self.assert_stands_still(s, 1.0)
+        self.assertIn("signal", self.safety_stops(s))
+        self.assertFalse(os.path.lexists(s.path("COM1")))
+        s.wait_for("Communication Port Error", 10)
+
+    def test_stopping_rotctld_shows_the_port_error_and_ends_the_bridge(self):
+        s = self.bridge_station()
+        self.rot.stop()
+        s.wait_for("Communication Port Error", 10)
+        self.assertEqual(s.bridge.wait(10), 1)
+        self.assertFalse(os.path.lexists(s.path("COM1")))
+        events = [r.get("event") for r in s.bridge_log()]
+        self.assertIn("rotctld lost", events)
+        self.assertEqual(self.rig.ptt(), 0)
+        s.click_text("OK", 1)
+        exit_code, _ = s.wait_exit()
+        self.assertEqual(exit_code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
