@@ -239,7 +239,8 @@ class Stops(BridgeTest):
         self.assertEqual(self.rig.ptt(), 0)
         s.click_text("OK", 1)
         exit_code, _ = s.wait_exit()
-        self.assertEqual(exit_code, 0)
+        # The program ends on the serial error with a failure status.
+        self.assertNotEqual(exit_code, 0)
 
 
 if __name__ == "__main__":
