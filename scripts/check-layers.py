@@ -71,6 +71,8 @@ EXECUTABLES = {
 FOLDERS = [
     # A tool that shows the program's forms.
     ("tools/setup", BELOW_APP + ["ui", "ui_finalcut", "ui_finalcut_text"]),
+    # The Hamlib bridge: the box protocol, the setup file and the program's readout rules.
+    ("tools/bridge", ["base", "box", "setup", "antenna", "serial_device"]),
     ("tools/*", BELOW_APP),
     # The fuzz targets drive the readers and the serial link as the unit tests do: any library,
     # a tool's too ("*").
