@@ -88,6 +88,17 @@ void defineMainWindow(ui::Forms& forms)
         forms.addTitle(t.title, t.caption);
     for (const MenuEntry& e : menuTable())
         forms.title(e.title).addItem(e.item, e.text, e.shortcutText, e.shortcut);
+    // The items that carry a check mark: the modes of Sources, Traffic, AutoTrack and the
+    // levels, and the six windows.
+    for (const MenuEntry& e : menuTable())
+    {
+        const std::string array = e.item.array;
+        const int i = e.item.index;
+        forms.item(e.item).checkable = array == "MenuSource" || array == "MenuPeriode" ||
+                                       array == "MenuDuree" ||
+                                       (array == "MenuControl" && i >= 2 && i <= 4) ||
+                                       (array == "MenuFenetre" && i >= 1 && i <= 6);
+    }
 }
 
 void defineUtcWindow(ui::Forms& forms)

@@ -85,5 +85,63 @@ class Centring(StationTest):
         self.assertEqual(exit_code, 0)
 
 
+SENSORS = ("--az-format", "BIN", "--az-range", 360, "--az-offset", 0,
+           "--el-format", "BIN", "--el-range", 360, "--el-offset", 0)
+
+
+class Details(StationTest):
+
+    def test_chooser_list_buttons_boxes_and_menus_fit_their_texts(self):
+        s = self.station(shown=(1, 5), places={1: (3, 0), 5: (3, 30)})
+        s.start_boxsim(*SENSORS)
+        s.start()
+        s.wait_chooser()
+        # The demo's names stand whole in the list, with no scroll bar under it.
+        s.wait_for("│ Interface.DAT │")
+        list_rows = [line[22:42] for line in s.rows()[10:17]]
+        self.assertFalse(any("◄" in r or "►" in r for r in list_rows), "\n".join(list_rows))
+        # Command buttons in the design's colours: black on light grey (the toolkit's own
+        # are light grey on dark grey).
+        for button in ("Cancel", "Home.dat"):
+            self.assertEqual(s.colours_of(button)[1], 47, button)
+            self.assertIn(s.colours_of(button)[0], (None, 30), button)
+        s.choose("Interface.DAT")
+        s.wait_for("Station <=> DX")
+        self.assertEqual(s.colours_of("DXCC")[1], 47)
+
+        # Items without a check mark show no placeholder; the others keep theirs.
+        s.keys("M-f")
+        s.wait_for("Ctrl+N")
+        for item in ("New", "Parking", "Quit"):
+            self.assertRegex(s.line_of(item + " "), r"│  %s " % item)
+        s.escape()
+        s.keys("M-w")
+        s.wait_for("Save (Track.ini)")
+        self.assertIn("· Traffic", s.screen())
+        self.assertRegex(s.line_of("Save (Track.ini)"), r"│  Save \(Track\.ini\)")
+        s.escape()
+
+        # The Tracking setup box stands whole on 25 rows, bottom border included.
+        s.keys("M-p")
+        s.wait_for("Tracking setup")
+        s.click_text("Tracking setup", 1)
+        s.wait_for("Use VelorinSetup to modify these values !")
+        rows = s.rows()
+        ok = next(i for i, r in enumerate(rows) if "OK" in r and "▄" in r)
+        self.assertTrue(any(re.search(r"└─+┘", r) for r in rows[ok + 1:]), s.screen())
+        self.assertIn("- Drive Hysteresis Elevation :", s.screen())
+        s.keys("Enter")
+        s.wait_for("Use VelorinSetup", absent=True)
+
+        # The DXCC box's title stands whole.
+        s.click_text("DXCC", 1)
+        s.wait_for("Enter the DXXC prefix !")
+        self.assertIn("Common Window : Station <=> DX", s.screen())
+        s.escape()
+        s.wait_for("Enter the DXXC prefix !", absent=True)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
 if __name__ == "__main__":
     unittest.main()

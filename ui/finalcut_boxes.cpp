@@ -77,25 +77,35 @@ int TerminalBackend::messageBox(const std::string& text, int type, const std::st
                                  yesNo ? Button::No : Button::Reject,
                                  Button::Reject,
                                  m.main};
-        // No icons on a terminal: the type is shown as a headline.
+        // No icons on a terminal: the type is shown as a headline, which takes two rows. A box
+        // that would not fit the screen with them goes without (the tracking setup's 15 lines
+        // on 25 rows).
+        // Rows of the box: title bar, frame, a blank row above and two below the text, the
+        // button with its shadow; the headline adds itself and a blank row.
+        const auto textRows =
+            static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n') + 1);
+        const bool headline = textRows + 9 + 2 <= m.app->getDesktopHeight();
         const auto& theme = FWidget::getColorTheme();
+        FString kind;
         switch (type)
         {
         case box::critical:
         case box::criticalYesNo:
-            mb.setHeadline("(X) Critical");
+            kind = "(X) Critical";
             mb.setForegroundColor(theme->error_box_fg);
             mb.setBackgroundColor(theme->error_box_bg);
             break;
         case box::exclamation:
-            mb.setHeadline("/!\\ Warning");
+            kind = "/!\\ Warning";
             break;
         case box::information:
-            mb.setHeadline("(i) Information");
+            kind = "(i) Information";
             break;
         default:
             break;
         }
+        if (headline && !kind.isEmpty())
+            mb.setHeadline(kind);
         answer = mb.exec();
     }
     // Once the box is gone.

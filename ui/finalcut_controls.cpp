@@ -135,7 +135,9 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
     case ControlKind::FileList:
     {
         cv.list = make<FListBox>(parent);
-        cv.list->setGeometry(at, size);
+        // The toolkit's list sets its text one blank in from the frame: one column more keeps
+        // the design's text width (a name of the cell's width shows whole, without scrolling).
+        cv.list->setGeometry(at, FSize{cells(g.width + 1), cells(g.height)});
         FListBox* list = cv.list;
         auto select = [this, control, list]
         { control->setListIndex(static_cast<int>(list->currentItem()) - 1); };
@@ -219,8 +221,10 @@ void TerminalBackend::Impl::applyControl(ControlView& cv, bool first)
         cv.box->setBackgroundColor(colour(c.backColour()));
         break;
     case ControlKind::Button:
-        // The theme's button colours are kept: they show enabled and focused states.
+        // The design's colours; a disabled button keeps the theme's grey, which says so.
         cv.button->setText(display(c.caption().empty() ? " " : c.caption()));
+        cv.button->setForegroundColor(colour(c.textColour()));
+        cv.button->setBackgroundColor(colour(c.backColour()));
         cv.button->setEnable(c.enabled());
         break;
     case ControlKind::FileList:

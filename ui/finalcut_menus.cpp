@@ -108,6 +108,8 @@ void TerminalBackend::Impl::buildMenus()
                 make<ModelMenuItem>(display(item->text().empty() ? " " : item->text()), tv.menu);
             if (item->text().empty())
                 w->setSeparator();
+            if (!item->checkable)
+                w->unsetCheckable(); // no check-mark placeholder beside it
             const FKey k = acceleratorKey(item->shortcut());
             if (k != FKey::None)
                 w->addAccelerator(k);

@@ -315,6 +315,9 @@ class MenuItem : public Element
     void setEnabled(bool e);
     bool visible() const { return visible_; }
     ItemId id() const { return {arrayName_.c_str(), index_}; }
+    // The item shows a check mark when checked (fixed at design time); the others have no
+    // check column.
+    bool checkable = false;
 
     // Handler of this item; an item without one runs its array's handler.
     std::function<void()> onClick;
