@@ -207,19 +207,27 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // Rise, set, transit and the windows, by root finding over the whole table.
     const ElevationAt homeElevation = [&ephemeris](std::int64_t t)
     { return ephemeris.moonElevation(false, t); };
-    const std::vector<MoonEvent> homeEvents =
-        findMoonEvents(homeElevation, first, last, o.minElevation);
+    const ElevationAt dxElevation = [&ephemeris](std::int64_t t)
+    { return ephemeris.moonElevation(true, t); };
+    std::vector<MoonEvent> homeEvents;
+    std::vector<MoonEvent> dxEvents;
+    if (dx)
+    {
+        findMoonEventsAtBoth(homeElevation, dxElevation, first, last, o.minElevation, homeEvents,
+                             dxEvents);
+    }
+    else
+    {
+        homeEvents = findMoonEvents(homeElevation, first, last, o.minElevation);
+    }
     out << eventsText("home station", homeEvents, o.minElevation);
     if (dx)
     {
-        const ElevationAt dxElevation = [&ephemeris](std::int64_t t)
-        { return ephemeris.moonElevation(true, t); };
-        const std::vector<MoonEvent> dxEvents =
-            findMoonEvents(dxElevation, first, last, o.minElevation);
         out << eventsText("DX station", dxEvents, o.minElevation);
-        const std::vector<UpInterval> windows =
-            intersect(upIntervals(homeEvents, homeElevation(first) >= o.minElevation, first, last),
-                      upIntervals(dxEvents, dxElevation(first) >= o.minElevation, first, last));
+        const bool homeUp = homeElevation(first) >= o.minElevation;
+        const bool dxUp = dxElevation(first) >= o.minElevation;
+        const std::vector<UpInterval> windows = intersect(
+            upIntervals(homeEvents, homeUp, first, last), upIntervals(dxEvents, dxUp, first, last));
         out << windowsText(windows);
     }
     out.flush();

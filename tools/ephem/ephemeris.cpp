@@ -6,6 +6,7 @@
 #include "base/number_format.h"
 
 #include <cmath>
+#include <utility>
 
 namespace ephem
 {
@@ -123,7 +124,7 @@ Sample Ephemeris::designSample(const UtcTime& utc)
 {
     const PlanSettings& p = settings_;
     const bool moon = p.source == astro::SourceKind::Moon;
-    const Instant i = computeInstant(p.home, p.source, moon ? p.dx : std::nullopt, utc);
+    Instant i = computeInstant(p.home, p.source, moon ? p.dx : std::nullopt, utc);
     const astro::AstronomyState& a = i.state;
     Sample s;
     s.utc = utc;
@@ -142,9 +143,9 @@ Sample Ephemeris::designSample(const UtcTime& utc)
     s.rotationDopplerFactor = static_cast<double>(a.rotationDopplerFactor);
     s.dopplerHz = a.dopplerHz;
     s.extraPathLoss = static_cast<double>(a.extraPathLoss);
-    s.azimuthCaption = i.sourceAzimuthCaption;
-    s.elevationCaption = i.sourceElevationCaption;
-    s.path = i.path;
+    s.azimuthCaption = std::move(i.sourceAzimuthCaption);
+    s.elevationCaption = std::move(i.sourceElevationCaption);
+    s.path = std::move(i.path);
     if (p.source == astro::SourceKind::Sun)
     {
         s.distanceKm = astro::sunDistanceAu(a) * auKm;
@@ -184,7 +185,7 @@ Sample Ephemeris::designSample(const UtcTime& utc)
         }
         d.stationDistanceKm = g.distanceKm;
         d.bothUp = s.elevation >= p.minElevation && d.elevation >= p.minElevation;
-        d.captions = *i.dxCaptions;
+        d.captions = std::move(*i.dxCaptions);
         s.dx = d;
     }
     return s;
@@ -307,13 +308,27 @@ double Ephemeris::moonElevation(bool atDx, std::int64_t secondsSince1900)
         atDx ? astro::Observer{static_cast<double>(p.dx->latitude),
                                static_cast<double>(p.dx->longitude / 15.0f), p.home.heightM}
              : astro::Observer{p.home.latitude, p.home.longitudeHours, p.home.heightM};
+    const astro::TimeOfDay time = timeOfDay(fromSecondsSince1900(secondsSince1900));
+    if (atDx && moonSeconds_ == secondsSince1900)
+    {
+        // The geocentric Moon does not depend on the observer: only the horizon conversion.
+        astro::AstronomyState state = moonState_;
+        astro::updateSiderealTime(state, time, observer.longitudeHours);
+        return astro::equatorialToHorizon(state, observer.latitude, observer.heightM).elevation;
+    }
     astro::AstronomyState state;
     bool moonRefresh = true;
     bool sunRefresh = true;
-    return astro::updateSourcePosition(state, astro::SourceKind::Moon, observer,
-                                       timeOfDay(fromSecondsSince1900(secondsSince1900)),
-                                       moonRefresh, sunRefresh, p.home.frequencyMHz)
-        .elevation;
+    const double elevation =
+        astro::updateSourcePosition(state, astro::SourceKind::Moon, observer, time, moonRefresh,
+                                    sunRefresh, p.home.frequencyMHz)
+            .elevation;
+    if (!atDx)
+    {
+        moonSeconds_ = secondsSince1900;
+        moonState_ = state;
+    }
+    return elevation;
 }
 
 } // namespace ephem

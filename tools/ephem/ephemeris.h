@@ -142,6 +142,10 @@ class Ephemeris
     };
     SunPlace sunAt(std::int64_t secondsSince1900) const;
     std::optional<std::int64_t> sunGridSeconds_;
+
+    // The Moon of the last home-station elevation, for the DX station's at the same instant.
+    std::optional<std::int64_t> moonSeconds_;
+    astro::AstronomyState moonState_;
     SunPlace sunGridStart_{}, sunGridEnd_{};
 };
 

@@ -68,45 +68,110 @@ std::int64_t maximum(const ElevationAt& f, std::int64_t a, std::int64_t b)
 
 } // namespace
 
-std::vector<MoonEvent> findMoonEvents(const ElevationAt& elevation, std::int64_t from,
-                                      std::int64_t to, double minElevation)
+namespace
 {
-    std::vector<MoonEvent> events;
-    if (to <= from)
+
+// The search over the grid for one station, fed one grid sample after the other.
+class Scanner
+{
+  public:
+    Scanner(const ElevationAt& elevation, double minElevation)
+        : elevation_(elevation), minElevation_(minElevation)
     {
-        return events;
     }
-    // Three samples of the grid, the last one at t.
-    std::int64_t t0 = from;
-    double e0 = elevation(t0);
-    std::int64_t tPrev = from;
-    double ePrev = e0;
-    bool havePrev = false;
-    while (t0 < to)
+
+    void feed(std::int64_t t1, double e1)
     {
-        const std::int64_t t1 = std::min(t0 + eventScanSeconds, to);
-        const double e1 = elevation(t1);
-        const bool up0 = e0 >= minElevation;
-        const bool up1 = e1 >= minElevation;
-        if (havePrev && ePrev < e0 && e0 >= e1)
+        if (!started_)
         {
-            const std::int64_t top = maximum(elevation, tPrev, t1);
-            events.push_back({top, EventKind::Transit, elevation(top)});
+            started_ = true;
+            t0_ = t1;
+            e0_ = e1;
+            return;
+        }
+        const bool up0 = e0_ >= minElevation_;
+        const bool up1 = e1 >= minElevation_;
+        if (havePrevious_ && ePrevious_ < e0_ && e0_ >= e1)
+        {
+            const std::int64_t top = maximum(elevation_, tPrevious_, t1);
+            events_.push_back({top, EventKind::Transit, elevation_(top)});
         }
         if (up0 != up1)
         {
-            const std::int64_t edge = bisect(elevation, t0, t1, minElevation, up1);
-            events.push_back({edge, up1 ? EventKind::Rise : EventKind::Set, elevation(edge)});
+            const std::int64_t edge = bisect(elevation_, t0_, t1, minElevation_, up1);
+            events_.push_back({edge, up1 ? EventKind::Rise : EventKind::Set, elevation_(edge)});
         }
-        tPrev = t0;
-        ePrev = e0;
-        havePrev = true;
-        t0 = t1;
-        e0 = e1;
+        tPrevious_ = t0_;
+        ePrevious_ = e0_;
+        havePrevious_ = true;
+        t0_ = t1;
+        e0_ = e1;
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const MoonEvent& a, const MoonEvent& b) { return a.seconds < b.seconds; });
-    return events;
+
+    std::vector<MoonEvent> events()
+    {
+        std::stable_sort(events_.begin(), events_.end(),
+                         [](const MoonEvent& a, const MoonEvent& b)
+                         { return a.seconds < b.seconds; });
+        return std::move(events_);
+    }
+
+  private:
+    const ElevationAt& elevation_;
+    double minElevation_;
+    bool started_ = false;
+    bool havePrevious_ = false;
+    std::int64_t t0_ = 0, tPrevious_ = 0;
+    double e0_ = 0.0, ePrevious_ = 0.0;
+    std::vector<MoonEvent> events_;
+};
+
+} // namespace
+
+std::vector<MoonEvent> findMoonEvents(const ElevationAt& elevation, std::int64_t from,
+                                      std::int64_t to, double minElevation)
+{
+    if (to <= from)
+    {
+        return {};
+    }
+    Scanner scanner(elevation, minElevation);
+    for (std::int64_t t = from;; t = std::min(t + eventScanSeconds, to))
+    {
+        scanner.feed(t, elevation(t));
+        if (t == to)
+        {
+            break;
+        }
+    }
+    return scanner.events();
+}
+
+void findMoonEventsAtBoth(const ElevationAt& home, const ElevationAt& dx, std::int64_t from,
+                          std::int64_t to, double minElevation, std::vector<MoonEvent>& homeEvents,
+                          std::vector<MoonEvent>& dxEvents)
+{
+    if (to <= from)
+    {
+        homeEvents.clear();
+        dxEvents.clear();
+        return;
+    }
+    Scanner atHome(home, minElevation);
+    Scanner atDx(dx, minElevation);
+    for (std::int64_t t = from;; t = std::min(t + eventScanSeconds, to))
+    {
+        const double eHome = home(t);
+        const double eDx = dx(t); // right after the home station's: the same Moon
+        atHome.feed(t, eHome);
+        atDx.feed(t, eDx);
+        if (t == to)
+        {
+            break;
+        }
+    }
+    homeEvents = atHome.events();
+    dxEvents = atDx.events();
 }
 
 std::vector<UpInterval> upIntervals(const std::vector<MoonEvent>& events, bool upAtFrom,

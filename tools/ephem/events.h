@@ -35,6 +35,12 @@ constexpr std::int64_t eventScanSeconds = 600;
 std::vector<MoonEvent> findMoonEvents(const ElevationAt& elevation, std::int64_t from,
                                       std::int64_t to, double minElevation);
 
+// The same for two stations on one grid, the home station's elevation asked first at each
+// instant and the DX station's right after it (the ephemeris keeps the Moon of that instant).
+void findMoonEventsAtBoth(const ElevationAt& home, const ElevationAt& dx, std::int64_t from,
+                          std::int64_t to, double minElevation, std::vector<MoonEvent>& homeEvents,
+                          std::vector<MoonEvent>& dxEvents);
+
 // A stretch of time, seconds since 1900; cut where it reaches the start or the end of the
 // range it was looked for in while the Moon was still up.
 struct UpInterval

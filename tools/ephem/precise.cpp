@@ -186,6 +186,11 @@ Model::Model(const Settings& settings) : settings_(settings) {}
 
 void Model::setInstant(std::int64_t secondsSince1900)
 {
+    if (instant_ == secondsSince1900)
+    {
+        return;
+    }
+    instant_ = secondsSince1900;
     const std::int64_t day =
         secondsSince1900 >= 0 ? secondsSince1900 / 86400 : -((-secondsSince1900 + 86399) / 86400);
     const double second = static_cast<double>(secondsSince1900 - day * 86400);

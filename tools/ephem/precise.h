@@ -90,7 +90,8 @@ class Model
     void apparent(astro::SourceKind kind, double p[3], double v[3]) const;
 
     Settings settings_;
-    double utc1_ = 0.0; // the instant as two-part Julian Dates
+    std::optional<std::int64_t> instant_; // of the values below
+    double utc1_ = 0.0;                   // the instant as two-part Julian Dates
     double tt2_ = 0.0;
     double ut12_ = 0.0;
     double deltaT_ = 0.0;

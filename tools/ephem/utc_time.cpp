@@ -110,10 +110,23 @@ std::optional<UtcTime> parseUtc(const std::string& text)
 
 std::string formatUtc(const UtcTime& t)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
+    // Every row prints one: the digits by hand rather than through printf.
+    char text[] = "0000-00-00T00:00:00";
+    auto put = [&text](std::size_t at, int value, int digits)
+    {
+        for (int i = digits - 1; i >= 0; --i)
+        {
+            text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, t.year, 4);
+    put(5, t.month, 2);
+    put(8, t.day, 2);
+    put(11, t.hour, 2);
+    put(14, t.minute, 2);
+    put(17, t.second, 2);
+    return std::string(text, 19);
 }
 
 std::int64_t secondsSince1900(const UtcTime& t)
