@@ -22,6 +22,8 @@ int main()
         clock.beeper = [&terminal] { terminal.beep(); };
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);
+        // The link times its exchanges to know a late byte from an answer.
+        ctx.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
         terminal.run(app::startUp(ctx));

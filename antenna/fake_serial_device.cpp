@@ -1,5 +1,7 @@
 #include "antenna/fake_serial_device.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace antenna
@@ -36,7 +38,26 @@ void FakeSerialDevice::failFrom(int exchange, Fault fault)
 
 void FakeSerialDevice::injectInput(const std::vector<std::uint8_t>& bytes)
 {
-    input_.insert(input_.end(), bytes.begin(), bytes.end());
+    for (const std::uint8_t b : bytes)
+    {
+        arrive(b, lineTimeUs_);
+    }
+}
+
+void FakeSerialDevice::injectAfterAnswer(int exchange, const std::vector<std::uint8_t>& bytes,
+                                         std::chrono::microseconds delay)
+{
+    strayAfter_[exchange] = {bytes, delay.count()};
+}
+
+void FakeSerialDevice::arrive(std::uint8_t byte, long long atUs)
+{
+    auto it = input_.end();
+    while (it != input_.begin() && std::prev(it)->atUs > atUs)
+    {
+        --it;
+    }
+    input_.insert(it, Arrival{byte, atUs});
 }
 
 void FakeSerialDevice::advanceTime(std::chrono::microseconds d)
@@ -126,7 +147,17 @@ bool FakeSerialDevice::writeByte(std::uint8_t b)
     written_.push_back(b);
     if (answer && fault != Fault::NoAnswer)
     {
-        input_.push_back(*answer);
+        const long long at = std::max(lineTimeUs_, lastAnswerUs_) + answerLatency_.count();
+        lastAnswerUs_ = at;
+        arrive(*answer, at);
+        const auto stray = strayAfter_.find(n);
+        if (stray != strayAfter_.end())
+        {
+            for (const std::uint8_t extra : stray->second.first)
+            {
+                arrive(extra, at + stray->second.second);
+            }
+        }
     }
     return true;
 }
@@ -134,18 +165,30 @@ bool FakeSerialDevice::writeByte(std::uint8_t b)
 std::optional<std::uint8_t> FakeSerialDevice::readByte(int timeoutMs)
 {
     lastTimeoutMs_ = timeoutMs;
-    if (!open_ || input_.empty())
+    const long long deadline = lineTimeUs_ + 1000LL * timeoutMs;
+    if (!open_ || input_.empty() || input_.front().atUs > deadline)
     {
+        lineTimeUs_ = deadline;
         return std::nullopt;
     }
-    const std::uint8_t b = input_.front();
+    const Arrival a = input_.front();
     input_.pop_front();
-    return b;
+    lineTimeUs_ = std::max(lineTimeUs_, a.atUs);
+    return a.byte;
 }
 
 int FakeSerialDevice::waitingCount()
 {
-    return open_ && !waitingCountFails_ ? static_cast<int>(input_.size()) : -1;
+    if (!open_ || waitingCountFails_)
+    {
+        return -1;
+    }
+    int arrived = 0;
+    for (const Arrival& a : input_)
+    {
+        arrived += a.atUs <= lineTimeUs_ ? 1 : 0;
+    }
+    return arrived;
 }
 
 void FakeSerialDevice::close()

@@ -50,8 +50,18 @@ class FakeSerialDevice final : public SerialDevice
     // waitingCount reports an error (-1) while set.
     void failWaitingCount(bool fails = true) { waitingCountFails_ = fails; }
 
-    // Bytes that arrive unasked, queued behind any answer not read yet.
+    // Bytes that arrive unasked now, queued behind any answer that has arrived and not been
+    // read yet.
     void injectInput(const std::vector<std::uint8_t>& bytes);
+    // Bytes that arrive unasked `delay` after the answer of exchange n (from 1).
+    void injectAfterAnswer(int exchange, const std::vector<std::uint8_t>& bytes,
+                           std::chrono::microseconds delay = std::chrono::microseconds{0});
+
+    // The line's time. Each answer arrives `answerLatency` after its command, or after the
+    // previous answer when commands queue up (default 0: at once); readByte waits for it as
+    // long as its timeout allows and moves the time on, so a test can see answers late.
+    void setAnswerLatency(std::chrono::microseconds d) { answerLatency_ = d; }
+    double lineSeconds() const { return static_cast<double>(lineTimeUs_) / 1e6; }
 
     // Simulated mode: moves the box clock on.
     void advanceTime(std::chrono::microseconds d);
@@ -92,7 +102,18 @@ class FakeSerialDevice final : public SerialDevice
     std::size_t nextStep_ = 0;
     std::map<int, Fault> faultsAt_;
     std::optional<std::pair<int, Fault>> faultFrom_;
-    std::deque<std::uint8_t> input_;
+    struct Arrival
+    {
+        std::uint8_t byte;
+        long long atUs; // line time of arrival
+    };
+    void arrive(std::uint8_t byte, long long atUs);
+
+    std::deque<Arrival> input_; // in order of arrival
+    std::map<int, std::pair<std::vector<std::uint8_t>, long long>> strayAfter_;
+    std::chrono::microseconds answerLatency_{0};
+    long long lineTimeUs_ = 0;
+    long long lastAnswerUs_ = 0;
     std::vector<std::uint8_t> written_;
     int exchanges_ = 0;
     bool open_ = false;

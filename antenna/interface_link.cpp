@@ -3,6 +3,9 @@
 #include "antenna/serial_device.h"
 #include "base/number_format.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace antenna
 {
 
@@ -31,15 +34,76 @@ void openLink(InterfaceLink& link, int port)
     link.portOpen = true;
 }
 
-std::uint8_t exchange(InterfaceLink& link, std::uint8_t command)
+namespace
+{
+
+enum class Doubt
+{
+    None,
+    Early,  // the answer came far sooner than the box answers
+    Behind, // another byte was already waiting behind the answer
+};
+
+// One write and its answer, and whether the answer may not be this command's.
+std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doubt)
 {
     SerialDevice& device = deviceOf(link);
+    // A byte waiting now came after the previous answer was taken: that answer may have been
+    // a stray byte and this one its real answer, so the reads of the moment are doubted.
+    if (discardInput(link) > 0)
+        ++link.resyncs;
+    const bool timed = static_cast<bool>(link.monotonicSeconds);
+    const double sent = timed ? link.monotonicSeconds() : 0.0;
     if (!device.writeByte(command))
         throw SerialError("write of command " + commandText(command) + " failed");
     const std::optional<std::uint8_t> answer = device.readByte(answerTimeoutMs);
     if (!answer)
         throw SerialError("no answer to command " + commandText(command));
+    const double roundTrip = timed ? link.monotonicSeconds() - sent : 0.0;
+
+    const int waiting = device.waitingCount();
+    if (waiting < 0)
+        throw SerialError("cannot count the waiting input");
+    const bool early = timed && link.roundTrips >= roundTripsBeforeTiming &&
+                       link.roundTripS >= minTimedRoundTripS && roundTrip < link.roundTripS / 2;
+    doubt = waiting > 0 ? Doubt::Behind : early ? Doubt::Early : Doubt::None;
+    if (timed)
+    {
+        // A running mean over the last 16 or so, each sample held to twice the mean: it
+        // follows a change of the line, and neither a stall of the computer nor an early
+        // byte moves it much.
+        link.roundTrips = std::min(link.roundTrips + 1, 1000);
+        const double weight = 1.0 / std::min(link.roundTrips, 16);
+        const double sample =
+            link.roundTrips > 1 ? std::min(roundTrip, 2.0 * link.roundTripS) : roundTrip;
+        link.roundTripS += (sample - link.roundTripS) * weight;
+    }
     return *answer;
+}
+
+} // namespace
+
+std::uint8_t exchange(InterfaceLink& link, std::uint8_t command)
+{
+    for (int attempt = 1;; ++attempt)
+    {
+        Doubt doubt = Doubt::None;
+        const std::uint8_t answer = exchangeOnce(link, command, doubt);
+        if (doubt == Doubt::None)
+            return answer;
+        if (attempt == exchangeAttempts)
+        {
+            // Bytes behind every answer: the line is broken. Answers that were only early
+            // each time, with nothing behind them, are a line faster than it was.
+            if (doubt == Doubt::Behind)
+                throw SerialError("the line stays out of step at command " + commandText(command));
+            return answer;
+        }
+        // The answer of this command, or a late one, may still be on its way: let it come.
+        ++link.resyncs;
+        const double settleS = 2.0 * link.roundTripS;
+        settleInput(link, std::max(minSettleMs, static_cast<int>(std::ceil(settleS * 1000.0))));
+    }
 }
 
 std::uint8_t exchange(InterfaceLink& link, InterfaceCommand command)
@@ -47,7 +111,7 @@ std::uint8_t exchange(InterfaceLink& link, InterfaceCommand command)
     return exchange(link, static_cast<std::uint8_t>(command));
 }
 
-void discardInput(InterfaceLink& link)
+int discardInput(InterfaceLink& link)
 {
     SerialDevice& device = deviceOf(link);
     for (int dropped = 0;;)
@@ -56,7 +120,7 @@ void discardInput(InterfaceLink& link)
         if (waiting < 0)
             throw SerialError("cannot count the waiting input");
         if (waiting == 0)
-            return;
+            return dropped;
         for (int i = 0; i < waiting; ++i, ++dropped)
         {
             if (dropped >= discardLimitBytes)
@@ -64,6 +128,17 @@ void discardInput(InterfaceLink& link)
             if (!device.readByte(0))
                 throw SerialError("cannot read the waiting input");
         }
+    }
+}
+
+void settleInput(InterfaceLink& link, int quietMs)
+{
+    SerialDevice& device = deviceOf(link);
+    int dropped = discardInput(link);
+    while (device.readByte(quietMs))
+    {
+        if (++dropped > discardLimitBytes)
+            throw SerialError("the input does not stop");
     }
 }
 

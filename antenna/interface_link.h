@@ -5,6 +5,7 @@
 // whatever it asks, is answered by exactly one byte. A command and its answer are never
 // interleaved with another command. Answers of commands that read nothing are dropped.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -38,11 +39,35 @@ struct InterfaceLink
     int port = 0;                   // comPort of the setup: 0 none, 1 COM1, 2 COM2
     bool portOpen = false;
     bool failed = false; // a serial error is being reported: no second report
+
+    // Seconds of a monotonic clock; when set, an answer that comes far sooner than the box
+    // answers is known as a byte that was already on its way (see exchange).
+    std::function<double()> monotonicSeconds;
+    // Round trip of an exchange, seconds: a running mean over the answers taken as in step.
+    double roundTripS = 0.0;
+    int roundTrips = 0;
+    // Resynchronisations so far: an exchange found the line out of step and was repeated, or
+    // found input waiting before its command (the previous answer may then have been a stray
+    // byte). Readings taken while this count moved are not to be used.
+    int resyncs = 0;
 };
 
 // Longest wait for an answer byte, ms. An exchange takes about 2 ms at 9600 bit/s; a box that
 // has not answered after this long is taken as gone.
 constexpr int answerTimeoutMs = 500;
+
+// Attempts of one exchange whose answers are doubted before the line counts as failed.
+constexpr int exchangeAttempts = 4;
+
+// Round trips from which the early-answer check applies, seconds: below this (a box answering
+// at once) a late byte is always waiting before the next command and is dropped then.
+constexpr double minTimedRoundTripS = 0.0;
+
+// Quiet time that ends a resynchronisation, ms: twice the round trip, at least this.
+constexpr int minSettleMs = 1;
+
+// Answers before the round-trip mean is trusted for the early-answer check.
+constexpr int roundTripsBeforeTiming = 8;
 
 // Most bytes one discard drops: far more than the box's buffer holds. A line that keeps
 // delivering beyond this is a failure, not stray input.
@@ -61,11 +86,25 @@ void openLink(InterfaceLink& link, int port);
 
 // Writes `command` as one raw byte and returns the answer byte, waiting at most
 // answerTimeoutMs. Throws SerialError on any failure.
+//
+// A late or unsolicited byte is never taken as an answer. Waiting input is dropped before the
+// command goes out. The answer is doubted when another byte is already waiting behind it, or
+// (with a clock) when it came in less than half the usual round trip of a link slow enough to
+// tell (roundTripS of at least minTimedRoundTripS): it was then already on its way before the
+// command left. A doubted answer is dropped with everything that follows until the line has
+// been quiet for settleMs, and the command is sent again, at most exchangeAttempts times in
+// all. A byte still behind the last attempt's answer is a SerialError; an answer that was only
+// early is then taken (the line has become faster).
 std::uint8_t exchange(InterfaceLink& link, std::uint8_t command);
 std::uint8_t exchange(InterfaceLink& link, InterfaceCommand command);
 
-// Reads and drops every byte waiting in the receive buffer. Throws SerialError.
-void discardInput(InterfaceLink& link);
+// Reads and drops every byte waiting in the receive buffer; returns how many. Throws
+// SerialError.
+int discardInput(InterfaceLink& link);
+
+// Drops every byte that arrives until the line has been quiet for quietMs. Throws SerialError
+// when the input does not stop.
+void settleInput(InterfaceLink& link, int quietMs);
 
 // Drops the waiting input, then closes the port and clears `portOpen`. The port is closed even
 // when dropping the input fails; the failure is thrown afterwards as SerialError.

@@ -1,7 +1,10 @@
 #include "antenna/fake_serial_device.h"
 #include "antenna/interface_link.h"
+#include "box/box_model.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace antenna
 {
@@ -68,6 +71,125 @@ TEST_F(InterfaceLinkTest, DiscardDropsStrayInput)
 
     device.failWaitingCount();
     EXPECT_THROW(discardInput(link), SerialError);
+}
+
+TEST_F(InterfaceLinkTest, AnswerWithAByteBehindItIsAskedAgain)
+{
+    // No clock: the byte already waiting behind the answer shows the line out of step.
+    device.expect(128, 0x40).expect(160, 0x11).expect(192, 0x05).expect(192, 0x06);
+    EXPECT_EQ(exchange(link, 128), 0x40);
+    device.injectInput({85});
+    EXPECT_EQ(exchange(link, 160), 0x11) << "the stray waiting before the command is dropped";
+    EXPECT_EQ(link.resyncs, 1) << "and the answer before it is doubted";
+    device.injectAfterAnswer(3, {85, 86});
+    EXPECT_EQ(exchange(link, 192), 0x06) << "the doubted answer is dropped, the command repeated";
+    EXPECT_EQ(link.resyncs, 2);
+    EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{128, 160, 192, 192}));
+    EXPECT_EQ(device.lastReadTimeoutMs(), answerTimeoutMs);
+}
+
+TEST_F(InterfaceLinkTest, LineThatStaysOutOfStepFails)
+{
+    for (int n = 1; n <= exchangeAttempts; ++n)
+    {
+        device.expect(150);
+        device.injectAfterAnswer(n, {85});
+    }
+    EXPECT_THROW(exchange(link, 150), SerialError);
+    EXPECT_EQ(device.exchangeCount(), exchangeAttempts);
+}
+
+// The link on a simulated box answering one exchange wire time (2.083 ms) after each command,
+// as a 9600 bit/s line does, with the line's time as the link's clock. Every pass reads the
+// same still antenna, so every pass must give the answers of the first.
+struct SimulatedLine
+{
+    box::BoxModel model{[]
+                        {
+                            box::BoxConfig c;
+                            c.azimuth.startDeg = 123.4;
+                            c.elevation.startDeg = 45.6;
+                            return c;
+                        }()};
+    FakeSerialDevice device{model};
+    InterfaceLink link;
+
+    SimulatedLine()
+    {
+        device.setAnswerLatency(std::chrono::microseconds(2083));
+        link.device = &device;
+        link.monotonicSeconds = [this] { return device.lineSeconds(); };
+        openLink(link, 1);
+    }
+    std::vector<std::uint8_t> pass()
+    {
+        discardInput(link);
+        std::vector<std::uint8_t> answers;
+        for (const InterfaceCommand c :
+             {InterfaceCommand::CycleStart, InterfaceCommand::ReadAzimuthHigh,
+              InterfaceCommand::ReadAzimuthLow, InterfaceCommand::ReadElevationHigh,
+              InterfaceCommand::ReadElevationLow})
+            answers.push_back(exchange(link, c));
+        answers.erase(answers.begin()); // the answer to 150 means nothing
+        return answers;
+    }
+};
+
+TEST(Resync, StrayBytesAreNeverTakenAsAnswers)
+{
+    using us = std::chrono::microseconds;
+    struct Case
+    {
+        const char* name;
+        void (*stray)(FakeSerialDevice& d, int exchange); // exchange: the next one's number
+    };
+    const Case cases[] = {
+        {"one byte waiting before a pass", [](FakeSerialDevice& d, int) { d.injectInput({85}); }},
+        {"one byte arriving with an answer",
+         [](FakeSerialDevice& d, int n) { d.injectAfterAnswer(n + 2, {85}); }},
+        {"one byte arriving just after an answer, while the next command waits",
+         [](FakeSerialDevice& d, int n) { d.injectAfterAnswer(n + 2, {85}, us(300)); }},
+        {"one byte arriving late in the wait for an answer",
+         [](FakeSerialDevice& d, int n) { d.injectAfterAnswer(n + 1, {85}, us(1900)); }},
+        {"one byte just after the last answer of a pass",
+         [](FakeSerialDevice& d, int n) { d.injectAfterAnswer(n + 4, {85}, us(100)); }},
+        {"a burst of 40 bytes after an answer", [](FakeSerialDevice& d, int n)
+         { d.injectAfterAnswer(n + 1, std::vector<std::uint8_t>(40, 0xAA), us(500)); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SimulatedLine t;
+        std::vector<std::vector<std::uint8_t>> passes;
+        for (int i = 0; i < 10; ++i)
+            passes.push_back(t.pass());
+        const std::vector<std::uint8_t> still = passes.back();
+        c.stray(t.device, t.device.exchangeCount() + 1);
+        // A stray byte that comes just before an answer is read as that answer; the link
+        // knows by the next exchange, and a pass that resynchronised is not to be used. A
+        // stray after the last answer of a pass is found by the next pass's first exchange.
+        for (int i = 0; i < 6; ++i)
+        {
+            const int resyncs = t.link.resyncs;
+            const bool right = t.pass() == still;
+            const bool resynced = t.link.resyncs > resyncs;
+            EXPECT_TRUE(right || resynced) << "pass " << i << ": a wrong answer not noticed";
+            if (i >= 2)
+            {
+                EXPECT_TRUE(right && !resynced) << "pass " << i << ": still out of step";
+            }
+        }
+    }
+}
+
+TEST(Resync, PassesInStepCostNoRepeat)
+{
+    SimulatedLine t;
+    for (int i = 0; i < 50; ++i)
+        t.pass();
+    EXPECT_EQ(t.link.resyncs, 0);
+    EXPECT_EQ(t.device.exchangeCount(), 250);
+    EXPECT_NEAR(t.link.roundTripS, 0.002083, 1e-6);
 }
 
 TEST_F(InterfaceLinkTest, CloseDrainsThenCloses)

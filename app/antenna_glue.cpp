@@ -214,11 +214,16 @@ int exitStatus(const Context& ctx)
 void readAntennaPosition(Context& ctx)
 {
     const setup::StationSetup& st = ctx.station;
+    const int resyncs = ctx.link.resyncs;
     const std::optional<float> azimuth =
         readSensor(ctx, st.azimuthFormat, 128, 160, st.azimuthRange, st.azimuthOffset);
     measureSignalLevel(ctx);
     const std::optional<float> elevation =
         readSensor(ctx, st.elevationFormat, 192, 224, st.elevationRange, st.elevationOffset);
+    // The link found itself out of step during these reads: one of them may hold a stray
+    // byte, so the pass keeps the previous position.
+    if (ctx.link.resyncs != resyncs)
+        return;
     antenna::storeReadout(ctx.antenna, azimuth, elevation, ctx.corrections);
 }
 

@@ -5,6 +5,7 @@
 #include "box/box_model.h"
 
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -157,6 +158,42 @@ TEST(AntennaPass, JogWithTheArrowKeys)
                   }),
               Bytes{})
         << "arrows do nothing while AutoTrack is checked";
+}
+
+TEST(AntennaPass, StrayBytesDisturbNeitherAJogNorThePosition)
+{
+    // The box answers one wire time after each command, as on a 9600 bit/s line, and the
+    // link is timed on the line's clock.
+    Rig r(boxAt(100, 10));
+    r.device.setAnswerLatency(std::chrono::microseconds(2083));
+    r.p.ctx.link.monotonicSeconds = [&r] { return r.device.lineSeconds(); };
+    r.start();
+    for (int i = 0; i < 12; ++i)
+        r.pass();
+    EXPECT_EQ(r.p.caption(AffAntenneAzimut), "100.00");
+
+    // A byte waiting when the jog starts is dropped, not taken for the jog's answer.
+    r.device.injectInput({85});
+    EXPECT_EQ(r.sentBy([&r] { r.key(ui::key::right); }), (Bytes{1}));
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.drivesOfPass(), Bytes{}) << "the jog runs on: no stop";
+        EXPECT_EQ(r.model.direction(Axis::Azimuth), 1);
+    }
+
+    // A byte just after an answer in mid-pass: that pass keeps the earlier position.
+    // (The antenna turns at 20 degrees per second: a reading is within 0.3 degrees of the box.)
+    const float before = r.p.ctx.antenna.azimuth;
+    r.device.injectAfterAnswer(r.device.exchangeCount() + 2, {85}, std::chrono::microseconds(300));
+    r.pass();
+    const float azimuth = r.p.ctx.antenna.azimuth;
+    EXPECT_TRUE(azimuth == before || std::fabs(azimuth - r.model.positionDeg(Axis::Azimuth)) < 0.3)
+        << azimuth;
+    EXPECT_NEAR(r.p.ctx.antenna.elevation, 10.0, 0.05);
+    r.pass();
+    EXPECT_NEAR(r.p.ctx.antenna.azimuth, r.model.positionDeg(Axis::Azimuth), 0.3);
+    EXPECT_NEAR(r.p.ctx.antenna.elevation, 10.0, 0.05);
 }
 
 TEST(AntennaPass, TitleClickPausesAndTheNextPassResumes)
