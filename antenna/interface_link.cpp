@@ -67,16 +67,16 @@ std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doub
     const bool early = timed && link.roundTrips >= roundTripsBeforeTiming &&
                        link.roundTripS >= minTimedRoundTripS && roundTrip < link.roundTripS / 2;
     doubt = waiting > 0 ? Doubt::Behind : early ? Doubt::Early : Doubt::None;
-    if (timed)
+    if (timed && doubt != Doubt::Early)
     {
-        // A running mean over the last 16 or so, each sample held to twice the mean: it
-        // follows a change of the line, and neither a stall of the computer nor an early
-        // byte moves it much.
+        // The usual shortest round trip: down at once to a shorter answer, up slowly (over
+        // some 30 answers) to longer ones, so that a loaded computer, whose waits only get
+        // longer, does not make the box's own answers look early.
+        if (link.roundTrips == 0 || roundTrip < link.roundTripS)
+            link.roundTripS = roundTrip;
+        else
+            link.roundTripS += (roundTrip - link.roundTripS) / 32.0;
         link.roundTrips = std::min(link.roundTrips + 1, 1000);
-        const double weight = 1.0 / std::min(link.roundTrips, 16);
-        const double sample =
-            link.roundTrips > 1 ? std::min(roundTrip, 2.0 * link.roundTripS) : roundTrip;
-        link.roundTripS += (sample - link.roundTripS) * weight;
     }
     return *answer;
 }
@@ -97,12 +97,13 @@ std::uint8_t exchange(InterfaceLink& link, std::uint8_t command)
             // each time, with nothing behind them, are a line faster than it was.
             if (doubt == Doubt::Behind)
                 throw SerialError("the line stays out of step at command " + commandText(command));
+            link.roundTrips = 0; // learn the faster line anew
             return answer;
         }
         // The answer of this command, or a late one, may still be on its way: let it come.
         ++link.resyncs;
-        const double settleS = 2.0 * link.roundTripS;
-        settleInput(link, std::max(minSettleMs, static_cast<int>(std::ceil(settleS * 1000.0))));
+        const int settleMs = static_cast<int>(std::ceil(2000.0 * link.roundTripS)) + 1;
+        settleInput(link, std::max(minSettleMs, settleMs));
     }
 }
 

@@ -43,7 +43,7 @@ struct InterfaceLink
     // Seconds of a monotonic clock; when set, an answer that comes far sooner than the box
     // answers is known as a byte that was already on its way (see exchange).
     std::function<double()> monotonicSeconds;
-    // Round trip of an exchange, seconds: a running mean over the answers taken as in step.
+    // The usual shortest round trip of an exchange, seconds, over the answers not doubted.
     double roundTripS = 0.0;
     int roundTrips = 0;
     // Resynchronisations so far: an exchange found the line out of step and was repeated, or
@@ -59,11 +59,11 @@ constexpr int answerTimeoutMs = 500;
 // Attempts of one exchange whose answers are doubted before the line counts as failed.
 constexpr int exchangeAttempts = 4;
 
-// Round trips from which the early-answer check applies, seconds: below this (a box answering
-// at once) a late byte is always waiting before the next command and is dropped then.
+// Round trips from which the early-answer check applies, seconds (0: on every line that has
+// a clock; the shortest round trip is a bound that a loaded computer only makes longer).
 constexpr double minTimedRoundTripS = 0.0;
 
-// Quiet time that ends a resynchronisation, ms: twice the round trip, at least this.
+// Quiet time that ends a resynchronisation, ms: twice the round trip and 1 ms, at least this.
 constexpr int minSettleMs = 1;
 
 // Answers before the round-trip mean is trusted for the early-answer check.
@@ -89,8 +89,8 @@ void openLink(InterfaceLink& link, int port);
 //
 // A late or unsolicited byte is never taken as an answer. Waiting input is dropped before the
 // command goes out. The answer is doubted when another byte is already waiting behind it, or
-// (with a clock) when it came in less than half the usual round trip of a link slow enough to
-// tell (roundTripS of at least minTimedRoundTripS): it was then already on its way before the
+// (with a clock) when it came in less than half the usual shortest round trip (roundTripS,
+// once roundTripsBeforeTiming answers were timed): it was then already on its way before the
 // command left. A doubted answer is dropped with everything that follows until the line has
 // been quiet for settleMs, and the command is sent again, at most exchangeAttempts times in
 // all. A byte still behind the last attempt's answer is a SerialError; an answer that was only
