@@ -287,3 +287,106 @@ TEST(EphemApp, HelpGoesToStandardOutput)
 
 } // namespace
 } // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+const std::vector<std::string> pair = {"--lat", "48",       "--lon", "2",      "--dx-lat",
+                                       "40",    "--dx-lon", "-75",   "--freq", "1296"};
+
+Outcome runWith(std::vector<std::string> args)
+{
+    args.insert(args.begin(), pair.begin(), pair.end());
+    return run(args);
+}
+
+// The day summary agrees with the planning table's own rise, set, transit and window of the
+// same day, whatever the table's step.
+TEST(EphemPlanner, DaySummaryAgreesWithTheTablesEvents)
+{
+    const Outcome days = runWith({"--from", "1994-01-02", "--days", "3"});
+    ASSERT_EQ(days.status, 0) << days.err;
+    EXPECT_EQ(days.out,
+              "Date         Rise    Set  Transit  Max El  Dec deg  Range km  Path dB  DX rise  "
+              "DX set       Window  h:min\n"
+              "1994-01-02  21:55  09:51    03:19   46.51     5.19    373622    270.7    02:11   "
+              "15:02  02:11-09:51   7:40\n"
+              "1994-01-03  23:10  10:17    04:08   41.19    -0.06    372038    270.6    03:19   "
+              "15:34  03:19-10:17   6:58\n"
+              "1994-01-04      -  10:44    04:58   35.86    -5.34    370947    270.6    04:28   "
+              "16:06  04:28-10:44   6:16\n");
+    for (const char* step : {"1", "60", "1440"})
+    {
+        SCOPED_TRACE(step);
+        const Outcome table = runWith(
+            {"--from", "1994-01-02T00:00:00", "--to", "1994-01-03T00:00:00", "--step", step});
+        EXPECT_NE(table.out.find("  1994-01-02 03:19  transit, El 46.51 deg\n"
+                                 "  1994-01-02 09:51  set\n"
+                                 "  1994-01-02 21:55  rise\n"),
+                  std::string::npos)
+            << table.out;
+        EXPECT_NE(table.out.find("  1994-01-02 02:11  rise\n"), std::string::npos);
+        EXPECT_NE(table.out.find("  1994-01-02 02:11  to  1994-01-02 09:51  7:40 h:min\n"),
+                  std::string::npos);
+    }
+    const Outcome json = runWith({"--from", "1994-01-04", "--days", "1", "--json"});
+    EXPECT_EQ(json.out.rfind("{\"date\":\"1994-01-04\",\"rise\":null,\"set\":\"10:44\","
+                             "\"transit\":\"04:58\",\"maxElevation\":35.8",
+                             0),
+              0u)
+        << json.out;
+    EXPECT_NE(json.out.find("\"windowStart\":\"04:28\",\"windowEnd\":\"10:44\","
+                            "\"windowMinutes\":376}\n"),
+              std::string::npos);
+}
+
+TEST(EphemPlanner, WindowsCutByTheTableAndShapedByTheLocalHorizon)
+{
+    const Outcome cut =
+        runWith({"--from", "1994-01-02T03:00:00", "--to", "1994-01-02T05:00:00", "--step", "30"});
+    EXPECT_NE(cut.out.find("  1994-01-02 03:00  to  1994-01-02 05:00  2:00 h:min  cut by both "
+                           "ends of the table\n"),
+              std::string::npos)
+        << cut.out;
+    const Outcome late =
+        runWith({"--from", "1994-01-02T09:00:00", "--to", "1994-01-02T12:00:00", "--step", "30"});
+    EXPECT_NE(late.out.find("  1994-01-02 09:00  to  1994-01-02 09:51  0:51 h:min  cut by the "
+                            "start of the table\n"),
+              std::string::npos)
+        << late.out;
+
+    // Above 30 degrees at both: the window shrinks to where both elevations pass 30.
+    const Outcome high = runWith({"--from", "1994-01-02T00:00:00", "--to", "1994-01-02T12:00:00",
+                                  "--step", "60", "--min-el", "30"});
+    EXPECT_NE(high.out.find("(up at or above 30.0 deg)"), std::string::npos);
+    const std::size_t windows = high.out.find("Moon up at both stations");
+    ASSERT_NE(windows, std::string::npos);
+    const std::string list = high.out.substr(windows);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
+    // Rows: a mark exactly where both elevations are at or above 30 degrees.
+    std::istringstream rows(high.out.substr(0, high.out.find("\n\n")));
+    std::string line;
+    std::getline(rows, line);
+    int marked = 0;
+    while (std::getline(rows, line))
+    {
+        // Date, time, Az, El, Dec, GHA, Range, Doppler, Loss, Path, Sun, Illum, DX Az, DX El
+        std::istringstream cells(line);
+        std::vector<std::string> cell(14);
+        for (std::string& c : cell)
+        {
+            cells >> c;
+        }
+        const double el = std::stod(cell[3]);
+        const double dxEl = std::stod(cell[13]);
+        const bool mark = line.back() == '*';
+        EXPECT_EQ(mark, el >= 30.0 && dxEl >= 30.0) << line;
+        marked += mark ? 1 : 0;
+    }
+    EXPECT_GT(marked, 0);
+}
+
+} // namespace
+} // namespace ephem

@@ -45,8 +45,10 @@ class StreamingMemory(unittest.TestCase):
         long_status, long = peak_kib(STATION + extra + ["--from", "2027-01-01T00:00:00",
                                                         "--to", long_to])
         self.assertEqual((short_status, long_status), (0, 0))
-        # The same few MiB for a week of rows as for a long table.
-        self.assertLess(long - short, 1024, (short, long))
+        # The same few MiB for a week of rows as for a long table. The sanitizers' allocator
+        # takes a few more MiB while it warms up (and then stays there: 14.7, 16.7 and 17.0 MiB
+        # for a week, two months and half a year), so it gets a wider margin.
+        self.assertLess(long - short, 4096 if SANITIZED else 1024, (short, long))
         if not SANITIZED:  # the sanitizers' shadow memory is not the program's
             self.assertLess(long, 10 * 1024)
 
