@@ -102,6 +102,8 @@ TEST(EphemApp, RefusalsNameTheProblem)
         {{"--lat", "48", "--lon", "2", "--days", "3", "--to", "2027-01-01"},
          "--days and --to exclude each other"},
         {{"--lat", "48", "--lon", "2", "--min-el", "91"}, "--min-el: not in -5 ... 90 degrees: 91"},
+        {{"--lat", "48", "--lon", "2", "--days", "2", "--source", "sun"},
+         "--days summarises the Moon: leave out --source"},
     };
     for (const Case& c : cases)
     {

@@ -327,7 +327,8 @@ const OptionRow optionTable[] = {
      "compute with ERFA instead of the tracking program's series (same columns\n"
      "and keys): IAU 2006/2000A precession-nutation, the Earth rotation angle,\n"
      "ERFA's Moon and Earth ephemerides, WGS84 stations, refraction at every\n"
-     "elevation, Doppler from the rate of change of the distances"},
+     "elevation, Doppler from the rate of change of the distances (the DX\n"
+     "station at the home station's height, as the tracking program has it)"},
     {"--delta-t", "SECONDS",
      [](Options& o, const std::string& v) -> std::string
      {
@@ -447,6 +448,10 @@ std::string checkCombinations(Options& o)
     }
     if (o.days)
     {
+        if (o.source != astro::SourceKind::Moon)
+        {
+            return "--days summarises the Moon: leave out --source";
+        }
         if (o.to)
         {
             return "--days and --to exclude each other";
