@@ -50,8 +50,8 @@ def main():
         sys.exit("velorin-ephem not found: %s (give the build directory)" % ephem)
     for name, extra in (("tracking program's numbers", []), ("--precise", ["--precise"])):
         wall, cpu, peak = run(ephem, extra)
-        print("%-28s %7.2f s wall  %7.2f s processor  %9.0f rows/s  peak %5.1f MiB" %
-              (name, wall, cpu, ROWS / cpu, peak / 1024.0))
+        print("%-28s %6.2f s wall (%7.0f rows/s)  %6.2f s processor (%7.0f rows/s)  "
+              "peak %4.1f MiB" % (name, wall, ROWS / wall, cpu, ROWS / cpu, peak / 1024.0))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,12 @@
 #include "tools/ephem/options.h"
 #include "tools/ephem/output.h"
 
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <sstream>
+#include <thread>
+
 namespace ephem
 {
 
@@ -23,6 +29,7 @@ bool isInDesignRange(std::int64_t seconds)
            seconds < secondsSince1900({2100, 1, 1, 0, 0, 0});
 }
 constexpr std::int32_t defaultFrequencyMHz = 144;
+constexpr std::size_t maxThreads = 4; // for the rows of a long table
 
 // The message box text with its carriage returns as line ends.
 std::string asLines(std::string text)
@@ -35,6 +42,56 @@ std::string asLines(std::string text)
         }
     }
     return text;
+}
+
+// The rows of a planning table, in pieces of a few hundred rows computed side by side (each
+// row depends on its instant only) and written in order; one piece a thread and one more held.
+void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, std::int64_t first,
+               std::int64_t last, std::int64_t step, std::ostream& out)
+{
+    {
+        RowWriter header(out, format, settings.source, withDx);
+    }
+    const std::int64_t pieceRows = format == OutputFormat::Json ? 128 : 512;
+    const std::int64_t rows = (last - first) / step + 1;
+    const std::int64_t pieces = (rows + pieceRows - 1) / pieceRows;
+    auto piece = [&settings, format, withDx, first, last, step, pieceRows](std::int64_t index)
+    {
+        std::ostringstream text;
+        {
+            RowWriter writer(text, format, settings.source, withDx, false);
+            Ephemeris ephemeris(settings);
+            const std::int64_t begin = first + index * pieceRows * step;
+            for (std::int64_t k = 0; k < pieceRows && begin + k * step <= last; ++k)
+            {
+                writer.row(ephemeris.sample(fromSecondsSince1900(begin + k * step)));
+            }
+        }
+        return text.str();
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(maxThreads, std::max(1u, std::thread::hardware_concurrency()));
+    if (threads == 1 || pieces == 1)
+    {
+        for (std::int64_t i = 0; i < pieces; ++i)
+        {
+            out << piece(i);
+        }
+        out.flush();
+        return;
+    }
+    std::deque<std::future<std::string>> pending;
+    std::int64_t next = 0;
+    while (next < pieces || !pending.empty())
+    {
+        while (next < pieces && pending.size() < threads + 1)
+        {
+            pending.push_back(std::async(std::launch::async, piece, next++));
+        }
+        out << pending.front().get();
+        pending.pop_front();
+    }
+    out.flush();
 }
 
 } // namespace
@@ -192,43 +249,53 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     const std::int64_t step = static_cast<std::int64_t>(o.stepMinutes.value_or(10)) * 60;
+    const bool withEvents = format == OutputFormat::Table && o.source == astro::SourceKind::Moon;
+
+    // Rise, set, transit and the windows, by root finding over the whole table, on their own
+    // thread while the rows are computed.
+    struct Events
     {
-        RowWriter writer(out, format, o.source, dx.has_value());
-        for (std::int64_t t = first; t <= last; t += step)
-        {
-            writer.row(ephemeris.sample(fromSecondsSince1900(t)));
-        }
+        std::vector<MoonEvent> home, dx;
+        bool homeUp = false, dxUp = false;
+    };
+    std::future<Events> events;
+    if (withEvents)
+    {
+        events = std::async(
+            std::launch::async,
+            [&settings, first, last, withDx = dx.has_value()]
+            {
+                Ephemeris e(settings);
+                const double minEl = settings.minElevation;
+                const ElevationAt atHome = [&e](std::int64_t t)
+                { return e.moonElevation(false, t); };
+                const ElevationAt atDx = [&e](std::int64_t t) { return e.moonElevation(true, t); };
+                Events found;
+                if (withDx)
+                {
+                    findMoonEventsAtBoth(atHome, atDx, first, last, minEl, found.home, found.dx);
+                    found.dxUp = atDx(first) >= minEl;
+                }
+                else
+                {
+                    found.home = findMoonEvents(atHome, first, last, minEl);
+                }
+                found.homeUp = atHome(first) >= minEl;
+                return found;
+            });
     }
-    if (format != OutputFormat::Table || o.source != astro::SourceKind::Moon)
+    writeRows(settings, format, dx.has_value(), first, last, step, out);
+    if (!withEvents)
     {
         return exitOk;
     }
-
-    // Rise, set, transit and the windows, by root finding over the whole table.
-    const ElevationAt homeElevation = [&ephemeris](std::int64_t t)
-    { return ephemeris.moonElevation(false, t); };
-    const ElevationAt dxElevation = [&ephemeris](std::int64_t t)
-    { return ephemeris.moonElevation(true, t); };
-    std::vector<MoonEvent> homeEvents;
-    std::vector<MoonEvent> dxEvents;
+    const Events found = events.get();
+    out << eventsText("home station", found.home, o.minElevation);
     if (dx)
     {
-        findMoonEventsAtBoth(homeElevation, dxElevation, first, last, o.minElevation, homeEvents,
-                             dxEvents);
-    }
-    else
-    {
-        homeEvents = findMoonEvents(homeElevation, first, last, o.minElevation);
-    }
-    out << eventsText("home station", homeEvents, o.minElevation);
-    if (dx)
-    {
-        out << eventsText("DX station", dxEvents, o.minElevation);
-        const bool homeUp = homeElevation(first) >= o.minElevation;
-        const bool dxUp = dxElevation(first) >= o.minElevation;
-        const std::vector<UpInterval> windows = intersect(
-            upIntervals(homeEvents, homeUp, first, last), upIntervals(dxEvents, dxUp, first, last));
-        out << windowsText(windows);
+        out << eventsText("DX station", found.dx, o.minElevation);
+        out << windowsText(intersect(upIntervals(found.home, found.homeUp, first, last),
+                                     upIntervals(found.dx, found.dxUp, first, last)));
     }
     out.flush();
     return exitOk;

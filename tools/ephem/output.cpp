@@ -241,7 +241,8 @@ std::string instantTable(const Sample& s, const astro::HomeStation& home,
     return out;
 }
 
-RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx)
+RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx,
+                     bool withHeader)
     : out_(out), format_(format), source_(source),
       withDx_(withDx && source == astro::SourceKind::Moon)
 {
@@ -251,7 +252,7 @@ RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind s
         widths_.push_back(h.size());
     }
     widths_[0] = 19; // "YYYY-MM-DD hh:mm:ss"
-    if (format_ != OutputFormat::Json)
+    if (withHeader && format_ != OutputFormat::Json)
     {
         line(header);
     }

@@ -35,7 +35,9 @@ enum class OutputFormat
 class RowWriter
 {
   public:
-    RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx);
+    //   withHeader  false for the later parts of a table written in pieces
+    RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx,
+              bool withHeader = true);
     ~RowWriter();
     RowWriter(const RowWriter&) = delete;
     RowWriter& operator=(const RowWriter&) = delete;

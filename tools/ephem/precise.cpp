@@ -206,24 +206,26 @@ void Model::setInstant(std::int64_t secondsSince1900)
     tt2_ = (second + taiMinusUtc + ttMinusTaiS) / secondsPerDay;
     ut12_ = tt2_ - deltaT_ / secondsPerDay;
 
-    const double elapsed = (utc1_ - cacheUtc1_) + (tt2_ - cacheTt2_);
-    if (!cached_ || std::fabs(elapsed) > cacheDays)
+    // Renewed at the start of each hour of TT, so that a value depends on its instant only,
+    // not on the instants computed before it.
+    const double hourStart = std::floor(tt2_ / cacheDays) * cacheDays;
+    if (!cached_ || cacheUtc1_ != utc1_ || cacheTt2_ != hourStart)
     {
         cached_ = true;
         cacheUtc1_ = utc1_;
-        cacheTt2_ = tt2_;
-        eraPnm06a(utc1_, tt2_, npb_);
+        cacheTt2_ = hourStart;
+        eraPnm06a(cacheUtc1_, cacheTt2_, npb_);
         double x = 0.0;
         double y = 0.0;
         eraBpn2xy(npb_, &x, &y);
-        equationOfOrigins_ = eraEors(npb_, eraS06(utc1_, tt2_, x, y));
-        eraEcm06(utc1_, tt2_, ecliptic_);
+        equationOfOrigins_ = eraEors(npb_, eraS06(cacheUtc1_, cacheTt2_, x, y));
+        eraEcm06(cacheUtc1_, cacheTt2_, ecliptic_);
 
         // The Sun: minus the heliocentric Earth (the Sun moves under 10 km in the light time),
         // with the annual aberration of the Earth's barycentric velocity.
         double heliocentric[2][3];
         double barycentric[2][3];
-        eraEpv00(utc1_, tt2_, heliocentric, barycentric);
+        eraEpv00(cacheUtc1_, cacheTt2_, heliocentric, barycentric);
         double sun[3];
         for (int i = 0; i < 3; ++i)
         {

@@ -68,8 +68,8 @@ class Model
     explicit Model(const Settings& settings);
 
     // Sets the instant, seconds since 1900 January 1, 0h UTC. The precession-nutation matrix,
-    // the equation of the origins and the Sun are renewed when the instant is more than an hour
-    // from their last computation (they change by under 0.01" in that time).
+    // the equation of the origins and the Sun are those of the start of the hour of TT (they
+    // change by under 0.01" in an hour; the Sun goes on along its velocity).
     void setInstant(std::int64_t secondsSince1900);
 
     double deltaT() const { return deltaT_; }
