@@ -223,7 +223,8 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     settings.source = o.source;
     settings.minElevation = o.minElevation;
     settings.precise = o.precise;
-    settings.preciseSettings = {o.deltaTSeconds, o.pressureHPa, o.temperatureC};
+    settings.preciseSettings = {o.deltaTSeconds, o.pressureHPa.value_or(1013.25),
+                                o.temperatureC.value_or(10.0)};
     Ephemeris ephemeris(settings);
     const OutputFormat format =
         o.json ? OutputFormat::Json : (o.csv ? OutputFormat::Csv : OutputFormat::Table);

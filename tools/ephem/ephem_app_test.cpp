@@ -1,4 +1,5 @@
 #include "tools/ephem/ephem_app.h"
+#include "tools/ephem/precise.h"
 
 #include <algorithm>
 #include <fstream>
@@ -98,6 +99,10 @@ TEST(EphemApp, RefusalsNameTheProblem)
         {{"--lat", "48", "--lon", "2", "--source", "Cassiopeia"},
          "--source: unknown source: Cassiopeia"},
         {{"--lat", "48", "--lon", "2", "--delta-t", "69"}, "--delta-t needs --precise"},
+        {{"--lat", "48", "--lon", "2", "--pressure", "900"}, "--pressure needs --precise"},
+        {{"--lat", "48", "--lon", "2", "--temperature", "-5"}, "--temperature needs --precise"},
+        {{"--lat", "48", "--lon", "2", "--precise", "--pressure", "0x3f0"},
+         "--pressure: not a number: 0x3f0"},
         {{"--lat", "48", "--lon", "2", "--json", "--csv"}, "--json and --csv exclude each other"},
         {{"--lat", "48", "--lon", "2", "--days", "3", "--to", "2027-01-01"},
          "--days and --to exclude each other"},
@@ -388,6 +393,42 @@ TEST(EphemPlanner, WindowsCutByTheTableAndShapedByTheLocalHorizon)
         marked += mark ? 1 : 0;
     }
     EXPECT_GT(marked, 0);
+}
+
+} // namespace
+} // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+double jsonValue(const std::string& line, const std::string& key)
+{
+    const std::size_t at = line.find("\"" + key + "\":");
+    EXPECT_NE(at, std::string::npos) << key;
+    return std::strtod(line.c_str() + at + key.size() + 3, nullptr);
+}
+
+// --pressure and --temperature reach the refraction of --precise; 0 hPa turns it off.
+TEST(EphemPlanner, PreciseRefractionFollowsTheAtmosphere)
+{
+    const std::vector<std::string> at = {
+        "--lat", "48", "--lon", "2", "--utc", "1994-01-02T09:30:00", "--precise", "--json"};
+    auto elevation = [&at](std::vector<std::string> extra)
+    {
+        extra.insert(extra.begin(), at.begin(), at.end());
+        const Outcome o = run(extra);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return jsonValue(o.out, "sourceElevation");
+    };
+    const double geometric = elevation({"--pressure", "0"});
+    ASSERT_GT(geometric, -1.0);
+    ASSERT_LT(geometric, 10.0); // low, where the refraction is large
+    EXPECT_NEAR(elevation({}) - geometric, precise::refractionDegrees(geometric, 1013.25, 10.0),
+                1e-12);
+    EXPECT_NEAR(elevation({"--pressure", "900", "--temperature", "-5"}) - geometric,
+                precise::refractionDegrees(geometric, 900.0, -5.0), 1e-12);
 }
 
 } // namespace

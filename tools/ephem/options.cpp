@@ -243,7 +243,8 @@ const OptionRow optionTable[] = {
      },
      "home station at the centre of a Maidenhead square (4, 6 or 8 characters)"},
     {"--utc", "TIME", [](Options& o, const std::string& v) { return setTime(o.utc, "--utc", v); },
-     "instant YYYY-MM-DDThh:mm:ss, UTC, whole seconds (default now)"},
+     "instant YYYY-MM-DDThh:mm:ss or YYYY-MM-DD (0h), UTC, whole seconds\n"
+     "(default now)"},
     {"--source", "NAME",
      [](Options& o, const std::string& v) -> std::string
      {
@@ -344,12 +345,22 @@ const OptionRow optionTable[] = {
      "values (1970 ... 2025, extrapolated linearly beyond)"},
     {"--pressure", "HPA",
      [](Options& o, const std::string& v)
-     { return setReal(o.pressureHPa, "--pressure", v, 0.0, 1200.0, "hPa"); },
+     {
+         double value = 0.0;
+         const std::string error = setReal(value, "--pressure", v, 0.0, 1200.0, "hPa");
+         o.pressureHPa = value;
+         return error;
+     },
      "with --precise: air pressure at the stations for the refraction, hPa\n"
      "(default 1013.25; 0 turns the refraction off)"},
     {"--temperature", "DEGC",
      [](Options& o, const std::string& v)
-     { return setReal(o.temperatureC, "--temperature", v, -60.0, 50.0, "degC"); },
+     {
+         double value = 0.0;
+         const std::string error = setReal(value, "--temperature", v, -60.0, 50.0, "degC");
+         o.temperatureC = value;
+         return error;
+     },
      "with --precise: air temperature for the refraction, degC (default 10)"},
     {"--json", nullptr, [](Options& o, const std::string&) { return setFlag(o.json); },
      "one JSON object per line and row instead of the table (keys below)"},
@@ -440,6 +451,14 @@ std::string checkCombinations(Options& o)
         if (o.deltaTSeconds)
         {
             return "--delta-t needs --precise";
+        }
+        if (o.pressureHPa)
+        {
+            return "--pressure needs --precise";
+        }
+        if (o.temperatureC)
+        {
+            return "--temperature needs --precise";
         }
     }
     if (o.json && o.csv)

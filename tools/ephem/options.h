@@ -49,8 +49,8 @@ struct Options
     // ERFA instead of the tracking program's series.
     bool precise = false;
     std::optional<double> deltaTSeconds; // TT - UT1 instead of the table's value
-    double pressureHPa = 1013.25;        // refraction
-    double temperatureC = 10.0;
+    std::optional<double> pressureHPa;   // refraction; default 1013.25
+    std::optional<double> temperatureC;  // default 10
 
     bool json = false;
     bool csv = false;
