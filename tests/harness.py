@@ -12,6 +12,7 @@ import time
 import unittest
 
 TRACK = os.environ.get("VELORIN_TRACK", "")
+SETUP = os.environ.get("VELORIN_SETUP", "")
 BOXSIM = os.environ.get("VELORIN_BOXSIM", "")
 BRIDGE = os.environ.get("VELORIN_BRIDGE", "")
 ROTCTLD = shutil.which("rotctld")
@@ -202,8 +203,10 @@ class Station:
         subprocess.run(self.tmux + ["resize-window", "-t", self.session, "-x", str(width),
                                     "-y", str(height)], check=True)
 
-    def start(self, faketime=None, env=None, movable_clock=False, size=(80, 25)):
-        """Starts a shell in tmux and runs the program from it, so that what the terminal looks
+    def start(self, faketime=None, env=None, movable_clock=False, size=(80, 25), program=None,
+              args=()):
+        """Starts a shell in tmux and runs the program (velorin-track unless another is
+        given, with args) from it, so that what the terminal looks
         like after the program ends can be read back: a line "EXIT=<code>" then a line "TTY:"
         with the four terminal flags as stty prints them ("icanon" on, "-icanon" off).
         With movable_clock the wall clock starts at the faketime spec and set_wall_clock
@@ -236,7 +239,8 @@ class Station:
                   "( echo $BASHPID > track.pid; exec env %s %s )\n"
                   "echo EXIT=$?\n"
                   "echo TTY: $(stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(%s)$' | tr '\\n' ' ')\n"
-                  % (exports, shquote(TRACK), flags))
+                  % (exports, " ".join(shquote(a) for a in [program or TRACK] + list(args)),
+                     flags))
         with open(self.path("run.sh"), "w") as f:
             f.write(script)
         os.chmod(self.path("run.sh"), 0o755)

@@ -173,6 +173,7 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
     {
         cv.edit = make<finalcut::FLineEdit>(parent);
         cv.edit->setGeometry(at, FSize{cells(g.width), 1});
+        cv.edit->unsetShadow(); // the shadow would cover the row below
         finalcut::FLineEdit* edit = cv.edit;
         cv.edit->addCallback(
             "changed",

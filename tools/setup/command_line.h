@@ -1,0 +1,34 @@
+#pragma once
+// The command-line side of velorin-setup: a quick look at setup files without the terminal.
+//
+//   velorin-setup --check FILE...   each file: "FILE: ok", or one line per problem in the words
+//                                   of the editor's marks; exit 0 when every file is valid,
+//                                   2 otherwise. A FILE ending in ".tcv" is checked as a
+//                                   correction file.
+//   velorin-setup --print FILE      the record as the tracker's two summary boxes show it
+//   velorin-setup --help
+//   velorin-setup [FILE]            the editor (not handled here)
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace setuptool
+{
+
+constexpr int exitOk = 0;
+constexpr int exitProblems = 2;
+
+// Runs a command-line command; nullopt when the arguments ask for the editor (none, or one
+// file name), which then opens `editorFile` (empty: the chooser).
+std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out,
+                                  std::ostream& err, std::string& editorFile);
+
+// The problems of one setup file as --check prints them, without the file name: the read
+// error first when the file could not be read whole, then every refusal of the checks.
+std::vector<std::string> setupFileProblems(const std::string& path);
+
+// The same for a correction file.
+std::vector<std::string> correctionFileProblems(const std::string& path);
+
+} // namespace setuptool

@@ -1,0 +1,106 @@
+#include "tools/setup/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace setuptool
+{
+namespace
+{
+
+struct Outcome
+{
+    std::optional<int> code;
+    std::string out, err, editorFile;
+};
+
+Outcome run(const std::vector<std::string>& args)
+{
+    Outcome r;
+    std::ostringstream out, err;
+    r.code = runCommandLine(args, out, err, r.editorFile);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+const std::string home = "../../examples/station/Home.dat";
+const std::string interface = "../../examples/station/Interface.DAT";
+const std::string refused = "../../tools/ephem/testdata/invalid.dat"; // frequency 0
+
+TEST(CheckCommand, OkOrEachProblemAndTheExitStatus)
+{
+    Outcome r = run({"--check", home, interface});
+    EXPECT_EQ(r.code, exitOk);
+    EXPECT_EQ(r.out, home + ": ok\n" + interface + ": ok\n");
+
+    r = run({"--check", home, refused});
+    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.out, home + ": ok\n" + refused + ": the frequency must not be 0 MHz\n");
+
+    // A file that cannot be read: the tracker's read error, then the checks of what was read
+    // (nothing: all zero, so the frequency).
+    r = run({"--check", "testdata/Missing.DAT"});
+    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.out, "testdata/Missing.DAT: Read Error : testdata/Missing.DAT was not read !\n"
+                     "testdata/Missing.DAT: the frequency must not be 0 MHz\n");
+}
+
+TEST(CheckCommand, CorrectionFilesInTheReadersWords)
+{
+    Outcome r = run({"--check", "testdata/Good.tcv"});
+    EXPECT_EQ(r.code, exitOk);
+    EXPECT_EQ(r.out, "testdata/Good.tcv: ok\n");
+    r = run({"--check", "testdata/Bad.tcv", "testdata/Missing.tcv"});
+    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.out, "testdata/Bad.tcv: The azimut correction value must be >-5° and <5°\n"
+                     "testdata/Bad.tcv: The azimut value must be [0],[10],[20],...[350].\n"
+                     "testdata/Missing.tcv: Read Error : testdata/Missing.tcv was not read !\n");
+}
+
+TEST(PrintCommand, TheTwoSummaryBoxes)
+{
+    Outcome r = run({"--print", interface});
+    EXPECT_EQ(r.code, exitOk);
+    const std::string general = interface + " : General setup\n"
+                                            "- Callsign  : F6XYZ\n"
+                                            "- Location  : Paris JN18\n"
+                                            "- Latitude  : 48.85\n";
+    EXPECT_EQ(r.out.substr(0, general.size()), general);
+    EXPECT_NE(r.out.find("\n\n" + interface +
+                         " : Tracking setup\n"
+                         "- Drive Hysteresis Elevation :  Start = 2  Stop = .5\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("- Format  :  Elevation = BIN  Azimuth = BIN\n"), std::string::npos);
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+
+    r = run({"--print", "testdata/Missing.DAT"});
+    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Read Error : testdata/Missing.DAT was not read !\n");
+}
+
+TEST(CommandLine, EditorArgumentsAndMistakes)
+{
+    Outcome r = run({});
+    EXPECT_FALSE(r.code.has_value());
+    EXPECT_EQ(r.editorFile, "");
+    r = run({"Home.dat"});
+    EXPECT_FALSE(r.code.has_value());
+    EXPECT_EQ(r.editorFile, "Home.dat");
+
+    const std::vector<std::string> wrong[] = {
+        {"--check"}, {"--print"}, {"--print", "a", "b"}, {"--frobnicate"}, {"a.DAT", "b.DAT"}};
+    for (const auto& args : wrong)
+    {
+        r = run(args);
+        EXPECT_EQ(r.code, exitProblems) << args[0];
+        EXPECT_NE(r.err.find("usage: velorin-setup"), std::string::npos) << args[0];
+    }
+    r = run({"--help"});
+    EXPECT_EQ(r.code, exitOk);
+    EXPECT_NE(r.out.find("--check FILE..."), std::string::npos);
+}
+
+} // namespace
+} // namespace setuptool
