@@ -128,6 +128,12 @@ class ModalBoxes(StationTest):
                         self.assertIn(text, screen)
                         if effect:
                             self.assertNotIn(effect, screen)
+                # A click on a menu title behind the box opens nothing either.
+                with self.subTest(click="File"):
+                    s.click(2, 1)
+                    time.sleep(0.3)
+                    self.assertIn(text, s.screen())
+                    self.assertNotIn("Ctrl+N", s.screen())
                 # Nothing reached the interface box while the box was open: no pass ran, no
                 # command started a drive.
                 self.assertEqual(s.commands()[sent:], [])
