@@ -81,6 +81,24 @@ std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doub
     return *answer;
 }
 
+// settleInput for a line that answers within a millisecond, where a wait of whole
+// milliseconds would cost more than a pass: polls until nothing came for quietS seconds.
+void settleFastLine(InterfaceLink& link, double quietS)
+{
+    int dropped = 0;
+    for (double quietSince = link.monotonicSeconds();
+         link.monotonicSeconds() - quietSince < quietS;)
+    {
+        if (const int n = discardInput(link))
+        {
+            dropped += n;
+            if (dropped > discardLimitBytes)
+                throw SerialError("the input does not stop");
+            quietSince = link.monotonicSeconds();
+        }
+    }
+}
+
 } // namespace
 
 std::uint8_t exchange(InterfaceLink& link, std::uint8_t command)
@@ -102,6 +120,11 @@ std::uint8_t exchange(InterfaceLink& link, std::uint8_t command)
         }
         // The answer of this command, or a late one, may still be on its way: let it come.
         ++link.resyncs;
+        if (link.monotonicSeconds && link.roundTrips > 0 && 2.0 * link.roundTripS < 0.001)
+        {
+            settleFastLine(link, std::max(4.0 * link.roundTripS, minFastSettleS));
+            continue;
+        }
         const int settleMs = static_cast<int>(std::ceil(2000.0 * link.roundTripS)) + 1;
         settleInput(link, std::max(minSettleMs, settleMs));
     }

@@ -64,7 +64,10 @@ constexpr int exchangeAttempts = 4;
 constexpr double minTimedRoundTripS = 0.0;
 
 // Quiet time that ends a resynchronisation, ms: twice the round trip and 1 ms, at least this.
+// On a line whose round trip is under half a millisecond: four round trips, at least
+// minFastSettleS seconds, polled.
 constexpr int minSettleMs = 1;
+constexpr double minFastSettleS = 0.0001;
 
 // Answers before the round-trip mean is trusted for the early-answer check.
 constexpr int roundTripsBeforeTiming = 8;
