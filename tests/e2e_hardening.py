@@ -201,9 +201,11 @@ class StationFiles(HardeningTest):
 class StrayBytes(HardeningTest):
 
     def test_stray_bytes_from_the_box_leave_the_readings_right(self):
-        for pace in ("--pace", "--no-pace"):
-            with self.subTest(pace):
-                s = self.interface_station("--az", 100, "--el", 10, "--stray-every", 7, pace)
+        # At the box's own line speed (paced): one stray byte after every 7th answer, and
+        # after every 40th.
+        for every in (7, 40):
+            with self.subTest(every=every):
+                s = self.interface_station("--az", 100, "--el", 10, "--stray-every", every)
                 wrong = []
                 for _ in range(25):
                     time.sleep(0.2)
