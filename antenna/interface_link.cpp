@@ -29,7 +29,10 @@ std::string commandText(std::uint8_t command)
 void openLink(InterfaceLink& link, int port)
 {
     link.port = port;
-    if (!deviceOf(link).open(port))
+    link.portOpen = false;
+    if (port == 0 || !link.device)
+        return;
+    if (!link.device->open(port))
         throw SerialError("cannot open COM" + std::to_string(port));
     link.portOpen = true;
 }
@@ -99,9 +102,8 @@ void settleFastLine(InterfaceLink& link, double quietS)
     }
 }
 
-} // namespace
-
-std::uint8_t exchange(InterfaceLink& link, std::uint8_t command)
+// exchangeOnce until the answer is not doubted (see exchange).
+std::uint8_t exchangeByte(InterfaceLink& link, std::uint8_t command)
 {
     for (int attempt = 1;; ++attempt)
     {
@@ -130,13 +132,19 @@ std::uint8_t exchange(InterfaceLink& link, std::uint8_t command)
     }
 }
 
+} // namespace
+
 std::uint8_t exchange(InterfaceLink& link, InterfaceCommand command)
 {
-    return exchange(link, static_cast<std::uint8_t>(command));
+    if (link.port == 0)
+        return 0;
+    return exchangeByte(link, static_cast<std::uint8_t>(command));
 }
 
 int discardInput(InterfaceLink& link)
 {
+    if (link.port == 0)
+        return 0;
     SerialDevice& device = deviceOf(link);
     for (int dropped = 0;;)
     {
@@ -168,10 +176,10 @@ void settleInput(InterfaceLink& link, int quietMs)
 
 void closeLink(InterfaceLink& link)
 {
-    if (!link.device)
+    if (!link.portOpen || !link.device)
     {
         link.portOpen = false;
-        throw SerialError("no serial device");
+        return;
     }
     SerialDevice& device = *link.device;
     std::string failure;

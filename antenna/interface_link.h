@@ -4,6 +4,9 @@
 // The box speaks a strict one-byte protocol: every command is one raw byte, and every command,
 // whatever it asks, is answered by exactly one byte. A command and its answer are never
 // interleaved with another command. Answers of commands that read nothing are dropped.
+//
+// Without an interface (port 0) the link opens nothing, every exchange answers 0, and the
+// device is never touched.
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -36,9 +39,10 @@ enum class InterfaceCommand : std::uint8_t
 struct InterfaceLink
 {
     SerialDevice* device = nullptr; // the machine's port, or a test double
-    int port = 0;                   // comPort of the setup: 0 none, 1 COM1, 2 COM2
-    bool portOpen = false;
-    bool failed = false; // a serial error is being reported: no second report
+    // Kept by the functions below only.
+    int port = 0;          // comPort of the setup: 0 none, 1 COM1, 2 COM2
+    bool portOpen = false; // the device is open on `port`
+    bool failed = false;   // a serial error is being reported: no second report
 
     // Seconds of a monotonic clock; when set, an answer that comes far sooner than the box
     // answers is known as a byte that was already on its way (see exchange).
@@ -84,11 +88,13 @@ class SerialError : public std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-// Opens `port` (1 or 2) on the link's device; sets `port` and `portOpen`. Throws SerialError.
+// Takes `port` (0 none, 1 or 2) as the link's port and opens it on the link's device, which
+// sets `portOpen`. Port 0 opens nothing. A link without a device opens nothing either: its first
+// exchange fails. Throws SerialError when the device refuses the port.
 void openLink(InterfaceLink& link, int port);
 
 // Writes `command` as one raw byte and returns the answer byte, waiting at most
-// answerTimeoutMs. Throws SerialError on any failure.
+// answerTimeoutMs; 0 without an interface. Throws SerialError on any failure.
 //
 // A late or unsolicited byte is never taken as an answer. Waiting input is dropped before the
 // command goes out. The answer is doubted when another byte is already waiting behind it, or
@@ -98,11 +104,10 @@ void openLink(InterfaceLink& link, int port);
 // been quiet for settleMs, and the command is sent again, at most exchangeAttempts times in
 // all. A byte still behind the last attempt's answer is a SerialError; an answer that was only
 // early is then taken (the line has become faster).
-std::uint8_t exchange(InterfaceLink& link, std::uint8_t command);
 std::uint8_t exchange(InterfaceLink& link, InterfaceCommand command);
 
-// Reads and drops every byte waiting in the receive buffer; returns how many. Throws
-// SerialError.
+// Reads and drops every byte waiting in the receive buffer; returns how many (none without an
+// interface). Throws SerialError.
 int discardInput(InterfaceLink& link);
 
 // Drops every byte that arrives until the line has been quiet for quietMs. Throws SerialError
@@ -110,7 +115,8 @@ int discardInput(InterfaceLink& link);
 void settleInput(InterfaceLink& link, int quietMs);
 
 // Drops the waiting input, then closes the port and clears `portOpen`. The port is closed even
-// when dropping the input fails; the failure is thrown afterwards as SerialError.
+// when dropping the input fails; the failure is thrown afterwards as SerialError. Nothing when
+// the port is not open.
 void closeLink(InterfaceLink& link);
 
 // Message text of a serial failure on `port`, lines separated by CR.

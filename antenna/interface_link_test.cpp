@@ -38,15 +38,47 @@ TEST_F(InterfaceLinkTest, OpenSetsThePort)
     EXPECT_FALSE(other.portOpen);
     EXPECT_EQ(other.port, 1) << "the report names the port that failed";
 
+    // Without a device nothing is opened; the first exchange is the failure.
     InterfaceLink none;
-    EXPECT_THROW(openLink(none, 1), SerialError);
+    openLink(none, 1);
+    EXPECT_FALSE(none.portOpen);
+    EXPECT_THROW(exchange(none, InterfaceCommand::CycleStart), SerialError);
+}
+
+// COM 0: no interface. The link answers 0 and never touches the device, whatever is asked.
+TEST(InterfaceLinkWithoutInterface, AnswersZeroAndTouchesNothing)
+{
+    FakeSerialDevice device;
+    device.injectInput({7});
+    InterfaceLink link;
+    link.device = &device;
+    openLink(link, 0);
+    EXPECT_EQ(link.port, 0);
+    EXPECT_FALSE(link.portOpen);
+    for (InterfaceCommand c :
+         {InterfaceCommand::CycleStart, InterfaceCommand::ReadAzimuthHigh,
+          InterfaceCommand::AzimuthClockwise, InterfaceCommand::SelectTransmit})
+        EXPECT_EQ(exchange(link, c), 0);
+    discardInput(link);
+    closeLink(link);
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_EQ(device.lastOpenedPort(), 0) << "never opened";
+    EXPECT_TRUE(device.written().empty());
+    EXPECT_EQ(device.closeCount(), 0);
+    EXPECT_TRUE(device.checkAllUsed());
+
+    // Reopened on a port after a setup without one: the link talks again.
+    device.expect(150, 9);
+    openLink(link, 1);
+    discardInput(link);
+    EXPECT_EQ(exchange(link, InterfaceCommand::CycleStart), 9);
 }
 
 TEST_F(InterfaceLinkTest, ExchangeIsOneRawByteOutAndOneIn)
 {
     device.expect(224, 0x5A).expect(150, 7);
     EXPECT_EQ(exchange(link, InterfaceCommand::ReadElevationLow), 0x5A);
-    EXPECT_EQ(exchange(link, 150), 7);
+    EXPECT_EQ(exchange(link, InterfaceCommand::CycleStart), 7);
     EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{0xE0, 150}));
     EXPECT_EQ(device.lastReadTimeoutMs(), answerTimeoutMs);
 }
@@ -56,9 +88,10 @@ TEST_F(InterfaceLinkTest, FailuresThrow)
     device.expect(150).expect(128).expect(160);
     device.failAt(1, FakeSerialDevice::Fault::WriteFails);
     device.failAt(2, FakeSerialDevice::Fault::NoAnswer);
-    EXPECT_THROW(exchange(link, 150), SerialError);
-    EXPECT_THROW(exchange(link, 128), SerialError);
-    EXPECT_EQ(exchange(link, 160), 0) << "the next exchange is not shifted";
+    EXPECT_THROW(exchange(link, InterfaceCommand::CycleStart), SerialError);
+    EXPECT_THROW(exchange(link, InterfaceCommand::ReadAzimuthHigh), SerialError);
+    EXPECT_EQ(exchange(link, InterfaceCommand::ReadAzimuthLow), 0)
+        << "the next exchange is not shifted";
 }
 
 TEST_F(InterfaceLinkTest, DiscardDropsStrayInput)
@@ -67,7 +100,8 @@ TEST_F(InterfaceLinkTest, DiscardDropsStrayInput)
     discardInput(link);
     EXPECT_EQ(device.waitingCount(), 0);
     device.expect(150, 9);
-    EXPECT_EQ(exchange(link, 150), 9) << "a stray byte is never taken as an answer";
+    EXPECT_EQ(exchange(link, InterfaceCommand::CycleStart), 9)
+        << "a stray byte is never taken as an answer";
 
     device.failWaitingCount();
     EXPECT_THROW(discardInput(link), SerialError);
@@ -77,12 +111,14 @@ TEST_F(InterfaceLinkTest, AnswerWithAByteBehindItIsAskedAgain)
 {
     // No clock: the byte already waiting behind the answer shows the line out of step.
     device.expect(128, 0x40).expect(160, 0x11).expect(192, 0x05).expect(192, 0x06);
-    EXPECT_EQ(exchange(link, 128), 0x40);
+    EXPECT_EQ(exchange(link, InterfaceCommand::ReadAzimuthHigh), 0x40);
     device.injectInput({85});
-    EXPECT_EQ(exchange(link, 160), 0x11) << "the stray waiting before the command is dropped";
+    EXPECT_EQ(exchange(link, InterfaceCommand::ReadAzimuthLow), 0x11)
+        << "the stray waiting before the command is dropped";
     EXPECT_EQ(link.resyncs, 1) << "and the answer before it is doubted";
     device.injectAfterAnswer(3, {85, 86});
-    EXPECT_EQ(exchange(link, 192), 0x06) << "the doubted answer is dropped, the command repeated";
+    EXPECT_EQ(exchange(link, InterfaceCommand::ReadElevationHigh), 0x06)
+        << "the doubted answer is dropped, the command repeated";
     EXPECT_EQ(link.resyncs, 2);
     EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{128, 160, 192, 192}));
     EXPECT_EQ(device.lastReadTimeoutMs(), answerTimeoutMs);
@@ -95,7 +131,7 @@ TEST_F(InterfaceLinkTest, LineThatStaysOutOfStepFails)
         device.expect(150);
         device.injectAfterAnswer(n, {85});
     }
-    EXPECT_THROW(exchange(link, 150), SerialError);
+    EXPECT_THROW(exchange(link, InterfaceCommand::CycleStart), SerialError);
     EXPECT_EQ(device.exchangeCount(), exchangeAttempts);
 }
 

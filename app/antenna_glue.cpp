@@ -30,7 +30,7 @@ const char* const elevationPrompt = "Enter The new elevation position\r\r (Retur
 
 antenna::Send sender(Context& ctx)
 {
-    return [&ctx](antenna::InterfaceCommand c) { exchange(ctx, static_cast<std::uint8_t>(c)); };
+    return [&ctx](antenna::InterfaceCommand c) { exchange(ctx, c); };
 }
 
 ui::Form& antennaWindow(Context& ctx)
@@ -57,8 +57,9 @@ void showAutoTrackOff(Context& ctx)
 }
 
 // One sensor read: high byte, then low byte. Nothing is exchanged for an unknown format.
-std::optional<float> readSensor(Context& ctx, const std::string& format, std::uint8_t highCommand,
-                                std::uint8_t lowCommand, float range, float offset)
+std::optional<float> readSensor(Context& ctx, const std::string& format,
+                                antenna::InterfaceCommand highCommand,
+                                antenna::InterfaceCommand lowCommand, float range, float offset)
 {
     if (format != "BIN" && format != "BCD")
         return std::nullopt;
@@ -102,27 +103,22 @@ template <typename Step> bool attempt(Step step) noexcept
 
 void openLink(Context& ctx)
 {
-    ctx.link.port = ctx.station.comPort;
-    // A program built without a serial device (a test of the start alone) opens nothing; its
-    // first exchange fails and takes the serial error path.
-    if (!ctx.link.device)
-        return;
+    // Port 0 opens nothing. A program built without a serial device (a test of the start
+    // alone) opens nothing either; its first exchange fails and takes the serial error path.
     antenna::openLink(ctx.link, ctx.station.comPort);
 }
 
-std::uint8_t exchange(Context& ctx, std::uint8_t command)
+std::uint8_t exchange(Context& ctx, antenna::InterfaceCommand command)
 {
     // Once the program is ending nothing more goes out: a handler still running after a
     // shutdown (a box answered after a termination signal) must not start a drive.
-    if (ctx.station.comPort == 0 || ctx.endRequested)
+    if (ctx.endRequested)
         return 0;
     return antenna::exchange(ctx.link, command);
 }
 
 void discardInput(Context& ctx)
 {
-    if (ctx.station.comPort == 0)
-        return;
     antenna::discardInput(ctx.link);
 }
 
@@ -170,9 +166,7 @@ void shutdown(Context& ctx)
     // Stops and close as far as the port still works; a failure here is not reported again
     // (the program is ending, and a box could not be answered after a hang-up).
     bool ok = sendStops(ctx, a.elevationDriveOn, a.azimuthDriveOn);
-    if (ctx.link.portOpen && ctx.link.device)
-        ok = attempt([&ctx] { antenna::closeLink(ctx.link); }) && ok;
-    ctx.link.portOpen = false;
+    ok = attempt([&ctx] { antenna::closeLink(ctx.link); }) && ok;
     if (!ok)
     {
         ctx.link.failed = true;
@@ -216,10 +210,12 @@ void readAntennaPosition(Context& ctx)
     const setup::StationSetup& st = ctx.station;
     const int resyncs = ctx.link.resyncs;
     const std::optional<float> azimuth =
-        readSensor(ctx, st.azimuthFormat, 128, 160, st.azimuthRange, st.azimuthOffset);
+        readSensor(ctx, st.azimuthFormat, antenna::InterfaceCommand::ReadAzimuthHigh,
+                   antenna::InterfaceCommand::ReadAzimuthLow, st.azimuthRange, st.azimuthOffset);
     measureSignalLevel(ctx);
-    const std::optional<float> elevation =
-        readSensor(ctx, st.elevationFormat, 192, 224, st.elevationRange, st.elevationOffset);
+    const std::optional<float> elevation = readSensor(
+        ctx, st.elevationFormat, antenna::InterfaceCommand::ReadElevationHigh,
+        antenna::InterfaceCommand::ReadElevationLow, st.elevationRange, st.elevationOffset);
     // The link found itself out of step during these reads: one of them may hold a stray
     // byte, so the pass keeps the previous position.
     if (ctx.link.resyncs != resyncs)
@@ -231,7 +227,7 @@ void measureSignalLevel(Context& ctx)
 {
     if (!ctx.forms.item(MenuFenetre::LevelMeasurement).checked())
         return;
-    antenna::addLevelSample(ctx.level, exchange(ctx, 149));
+    antenna::addLevelSample(ctx.level, exchange(ctx, antenna::InterfaceCommand::ReadSignalLevel));
 }
 
 void normalLevel(Context& ctx)

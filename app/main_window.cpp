@@ -30,11 +30,7 @@ int showMessage(Context& ctx, const base::Message& message)
 void newSetup(Context& ctx)
 {
     // Stop the cycle and choose a setup again.
-    if (ctx.link.portOpen)
-    {
-        closeLink(ctx);
-        ctx.link.portOpen = false;
-    }
+    closeLink(ctx);
     ctx.tracking.cycleRunning = false;
     loadLayout(ctx);
     openSetupChooser(ctx);

@@ -57,7 +57,7 @@ void updateDxGeometry(Context& ctx);
 
 // ---- antenna_glue.cpp: interface link, readout, controller, positioning, level ----
 void openLink(Context& ctx);
-std::uint8_t exchange(Context& ctx, std::uint8_t command);
+std::uint8_t exchange(Context& ctx, antenna::InterfaceCommand command);
 void discardInput(Context& ctx);
 void closeLink(Context& ctx);
 void shutdown(Context& ctx);

@@ -142,7 +142,8 @@ void startTracking(Context& ctx)
     form(ctx, Form2)
         .setCaption("Velorin - Tracking  << >>  " + ctx.station.callsign + " / " +
                     ctx.station.location);
-    form(ctx, FenetreTrafic).setCaption("Calibration");
+    traffic::startCalibration(ctx.traffic);
+    form(ctx, FenetreTrafic).setCaption(traffic::calibrationCaption);
 
     // 10. Computer date.
     const clocks::LocalDate date = ctx.clock.localDate();
@@ -181,11 +182,7 @@ void startTracking(Context& ctx)
     showDate(ctx);
 
     // 14-15. From here on a failure ends in the serial error path (the handler guard).
-    if (ctx.station.comPort == 1 || ctx.station.comPort == 2)
-    {
-        openLink(ctx);
-        ctx.link.portOpen = true;
-    }
+    openLink(ctx);
     // 16. The cycle is armed: the event loop runs its passes.
 }
 
@@ -311,12 +308,10 @@ void showReadings(Context& ctx)
 
 void runCycle(Context& ctx)
 {
-    const bool withInterface = ctx.station.comPort > 0;
-    if (withInterface)
-        discardInput(ctx);
+    discardInput(ctx); // nothing without an interface
     clockStep(ctx);
     trafficStep(ctx);
-    exchange(ctx, 150); // cycle start; the answer is not used
+    exchange(ctx, antenna::InterfaceCommand::CycleStart); // the answer is not used
     readAntennaPosition(ctx);
     updateSourcePosition(ctx);
 
@@ -328,7 +323,7 @@ void runCycle(Context& ctx)
 
     showReadings(ctx);
 
-    if (!withInterface)
+    if (ctx.station.comPort == 0)
     {
         ui::Forms& forms = ctx.forms;
         ui::MenuTitle& control = forms.title(MenuControlP);

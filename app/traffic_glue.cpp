@@ -21,6 +21,7 @@ constexpr ui::ItemId durationItems[] = {MenuDuree::OneMinute, MenuDuree::TwoMinu
 // seconds of the running period.
 void startCalibration(Context& ctx)
 {
+    traffic::startCalibration(ctx.traffic);
     ui::Form& window = ctx.forms.form(FenetreTrafic);
     window.control(AffPeriode).setVisible(false);
     window.setCaption(traffic::calibrationCaption);
@@ -45,9 +46,9 @@ void trafficStep(Context& ctx)
     ui::Form& window = ctx.forms.form(FenetreTrafic);
     ui::Control& indicator = window.control(AffPeriode);
 
-    const traffic::TrafficActions a = traffic::trafficStep(
-        ctx.traffic, {t.secondOfDayWhole, t.utcSecond, t.sourceIndex == 0, t.sourceElevation,
-                      t.dxChosen, indicator.backColour(), window.caption()});
+    const traffic::TrafficActions a =
+        traffic::trafficStep(ctx.traffic, {t.secondOfDayWhole, t.utcSecond, t.sourceIndex == 0,
+                                           t.sourceElevation, t.dxChosen});
 
     if (a.indicator)
     {
@@ -55,8 +56,11 @@ void trafficStep(Context& ctx)
         indicator.setCaption(a.indicator->caption);
         indicator.setTextColour(a.indicator->textColour);
     }
-    if (a.command != traffic::noCommand)
-        exchange(ctx, a.command); // the answer is not used
+    // The answers are not used.
+    if (a.select == traffic::StationSelect::Transmit)
+        exchange(ctx, antenna::InterfaceCommand::SelectTransmit);
+    else if (a.select == traffic::StationSelect::Receive)
+        exchange(ctx, antenna::InterfaceCommand::SelectReceive);
     if (a.periodLabelsVisible)
     {
         if (*a.periodLabelsVisible)

@@ -5,6 +5,11 @@
 namespace traffic
 {
 
+void startCalibration(TrafficSequencer& seq)
+{
+    seq.calibrating = true;
+}
+
 std::int32_t periodLengthOfItem(int k)
 {
     switch (k)
@@ -42,7 +47,6 @@ TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in)
     TrafficActions a;
     const std::int32_t length = seq.periodLength;
     const std::int32_t s = secondInPeriod(in.secondOfDay, length);
-    int backColour = in.indicatorBackColour;
 
     // Period start.
     if (s == 0 && seq.eventArmed)
@@ -50,14 +54,14 @@ TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in)
         if (isTransmitPeriod(seq, in.secondOfDay))
         {
             a.indicator = IndicatorLook{"Tx", transmitBackColour, transmitTextColour};
-            a.command = selectTransmit;
+            a.select = StationSelect::Transmit;
         }
         else
         {
             a.indicator = IndicatorLook{"Rx", receiveBackColour, receiveTextColour};
-            a.command = selectReceive;
+            a.select = StationSelect::Receive;
         }
-        backColour = a.indicator->backColour;
+        seq.indicatorBackColour = a.indicator->backColour;
         seq.eventArmed = false;
         a.periodLabelsVisible = in.sourceElevation >= 0 && in.sourceIsMoon;
     }
@@ -79,12 +83,17 @@ TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in)
     // Last ten seconds: once per new second.
     if (s != seq.lastSecond && s >= length - 10)
     {
-        if (in.windowCaption == calibrationCaption)
+        if (seq.calibrating)
+        {
             a.windowCaption = trafficCaption;
-        if (backColour == receiveBackColour)
+            seq.calibrating = false;
+        }
+        if (seq.indicatorBackColour == receiveBackColour)
             a.blinkBackColour = transmitBackColour;
-        else if (backColour == transmitBackColour)
+        else if (seq.indicatorBackColour == transmitBackColour)
             a.blinkBackColour = receiveBackColour;
+        if (a.blinkBackColour)
+            seq.indicatorBackColour = *a.blinkBackColour;
     }
 
     seq.lastSecond = s;

@@ -21,28 +21,39 @@
 namespace traffic
 {
 
+// Colours of the period indicator AffPeriode (16-colour text palette).
+constexpr int transmitBackColour = 12; // light red, "Tx"; also the indicator's designed colour
+constexpr int transmitTextColour = 15; // bright white
+constexpr int receiveBackColour = 10;  // light green, "Rx"
+constexpr int receiveTextColour = 0;   // black
+
 struct TrafficSequencer
 {
     std::int32_t periodLength = 0;         // 60, 120 or 150 s
     std::int16_t transmitPeriodParity = 0; // transmit in periods of this parity
     bool eventArmed = false;               // one guard of the three one-shot events
     std::int32_t lastSecond = 0;           // second within the period seen last pass
+    // What the traffic window shows, kept here so that the blink and the caption change need
+    // not be read back from the widgets.
+    int indicatorBackColour = transmitBackColour; // AffPeriode's background now
+    bool calibrating = false; // the window shows "Calibration" until the last ten seconds
 };
 
-// Interface commands of the period start.
-constexpr std::uint8_t noCommand = 0;
-constexpr std::uint8_t selectReceive = 3;  // SelectReceive: the station receives
-constexpr std::uint8_t selectTransmit = 4; // SelectTransmit: the station transmits
-
-// Colours of the period indicator AffPeriode (16-colour text palette).
-constexpr int transmitBackColour = 12; // light red, "Tx"
-constexpr int transmitTextColour = 15; // bright white
-constexpr int receiveBackColour = 10;  // light green, "Rx"
-constexpr int receiveTextColour = 0;   // black
+// The station's switching at a period start; the caller sends the interface's command.
+enum class StationSelect
+{
+    None,
+    Receive,
+    Transmit
+};
 
 // Traffic window captions: after a change of the period settings, and while periods run.
 constexpr const char* calibrationCaption = "Calibration";
 constexpr const char* trafficCaption = "Traffic";
+
+// After a change of the period settings (and at the tracking start): the window shows
+// calibrationCaption until the last ten seconds of the running period.
+void startCalibration(TrafficSequencer& seq);
 
 // Period length of the Traffic menu's duration item k (0 "1 mn", 1 "2 mn", 2 "2,5 mn"), s;
 // 0 for any other k.
@@ -64,8 +75,6 @@ struct PassInputs
     bool sourceIsMoon = false;       // the selected source is the Moon
     double sourceElevation = 0.0;    // degrees, of the selected source at the home station
     bool dxChosen = false;           // a DX station has been looked up
-    int indicatorBackColour = 0;     // background colour of AffPeriode now
-    std::string windowCaption;       // caption of the traffic window now
 };
 
 // The look of the indicator at a period start.
@@ -81,7 +90,7 @@ struct TrafficActions
 {
     // Period start.
     std::optional<IndicatorLook> indicator;
-    std::uint8_t command = noCommand; // selectTransmit or selectReceive at a period start
+    StationSelect select = StationSelect::None; // Transmit or Receive at a period start
     // AffPeriode together with AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss: shown
     // (true) for the Moon at or above the horizon, hidden (false) otherwise; unset: no change.
     std::optional<bool> periodLabelsVisible;
@@ -96,14 +105,14 @@ struct TrafficActions
 };
 
 // One pass of the sequencer. With s the second within the period and P the period length:
-//   s = 0, armed:        indicator "Tx" 12/15 and command 4, or "Rx" 10/0 and command 3;
+//   s = 0, armed:        indicator "Tx" 12/15 and Transmit, or "Rx" 10/0 and Receive;
 //                        the five labels shown for the Moon at elevation >= 0, else hidden;
 //                        disarm.
 //   second of minute 20, armed: refreshSources; disarm.
 //   s = P - 20, armed:   updateDx when a DX station is chosen; disarm.
-//   s != lastSecond and s >= P - 10: "Calibration" becomes "Traffic"; the background 10 or 12
-//                        (as left by the period start of this pass, if any) switches to the
-//                        other one; any other colour stays.
+//   s != lastSecond and s >= P - 10: "Calibration" becomes "Traffic" (calibrating ends); the
+//                        background 10 or 12 (as left by the period start of this pass, if
+//                        any) switches to the other one; any other colour stays.
 //   lastSecond = s; the guard is re-armed unless the second of the minute is 20 or s is 0,
 //   P - 10, P - 20 or P - 40.
 TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in);

@@ -20,13 +20,12 @@ constexpr std::int32_t at(int h, int m, int s)
 struct Passes
 {
     TrafficSequencer seq;
-    int backColour = transmitBackColour; // AffPeriode as designed
-    std::string caption = calibrationCaption;
+    std::string caption = calibrationCaption; // what the window shows
     bool sourceIsMoon = true;
     double elevation = 10.0;
     bool dxChosen = false;
 
-    std::vector<std::pair<std::int32_t, std::uint8_t>> commands;
+    std::vector<std::pair<std::int32_t, StationSelect>> commands;
     std::vector<std::pair<std::int32_t, std::string>> indicators; // caption at a period start
     std::vector<std::pair<std::int32_t, bool>> labels;
     std::vector<std::int32_t> refreshes;
@@ -39,19 +38,18 @@ struct Passes
         seq.periodLength = length;
         seq.transmitPeriodParity = parity;
         seq.eventArmed = true;
+        startCalibration(seq);
     }
 
     void pass(std::int32_t t)
     {
-        const TrafficActions a =
-            trafficStep(seq, {t, t % 60, sourceIsMoon, elevation, dxChosen, backColour, caption});
+        const TrafficActions a = trafficStep(seq, {t, t % 60, sourceIsMoon, elevation, dxChosen});
         if (a.indicator)
         {
             indicators.emplace_back(t, a.indicator->caption);
-            backColour = a.indicator->backColour;
         }
-        if (a.command != noCommand)
-            commands.emplace_back(t, a.command);
+        if (a.select != StationSelect::None)
+            commands.emplace_back(t, a.select);
         if (a.periodLabelsVisible)
             labels.emplace_back(t, *a.periodLabelsVisible);
         if (a.refreshSources)
@@ -61,7 +59,6 @@ struct Passes
         if (a.blinkBackColour)
         {
             blinks.emplace_back(t, *a.blinkBackColour);
-            backColour = *a.blinkBackColour;
         }
         if (a.windowCaption)
         {
@@ -84,7 +81,9 @@ struct Passes
     }
 };
 
-using Commands = std::vector<std::pair<std::int32_t, std::uint8_t>>;
+using Commands = std::vector<std::pair<std::int32_t, StationSelect>>;
+constexpr StationSelect R = StationSelect::Receive;
+constexpr StationSelect T = StationSelect::Transmit;
 
 TEST(PeriodTest, NumberAndDirectionFromTheUtcSecond)
 {
@@ -142,31 +141,31 @@ TEST(PeriodStartTest, OneCommandPerPeriodStartHoweverManyPasses)
          0,
          at(9, 59, 50),
          at(10, 4, 5),
-         {{at(10, 0, 0), 4}, {at(10, 2, 0), 3}, {at(10, 4, 0), 4}}},
+         {{at(10, 0, 0), T}, {at(10, 2, 0), R}, {at(10, 4, 0), T}}},
         {"2 mn, second period",
          120,
          1,
          at(9, 59, 50),
          at(10, 4, 5),
-         {{at(10, 0, 0), 3}, {at(10, 2, 0), 4}, {at(10, 4, 0), 3}}},
+         {{at(10, 0, 0), R}, {at(10, 2, 0), T}, {at(10, 4, 0), R}}},
         {"2,5 mn across midnight",
          150,
          0,
          at(23, 57, 20),
          at(0, 2, 35),
-         {{at(23, 57, 30), 3}, {at(0, 0, 0), 4}, {at(0, 2, 30), 3}}},
+         {{at(23, 57, 30), R}, {at(0, 0, 0), T}, {at(0, 2, 30), R}}},
         {"2,5 mn across midnight, second period",
          150,
          1,
          at(23, 57, 20),
          at(0, 2, 35),
-         {{at(23, 57, 30), 4}, {at(0, 0, 0), 3}, {at(0, 2, 30), 4}}},
+         {{at(23, 57, 30), T}, {at(0, 0, 0), R}, {at(0, 2, 30), T}}},
         {"1 mn across midnight",
          60,
          0,
          at(23, 58, 30),
          at(0, 1, 5),
-         {{at(23, 59, 0), 3}, {at(0, 0, 0), 4}, {at(0, 1, 0), 3}}},
+         {{at(23, 59, 0), R}, {at(0, 0, 0), T}, {at(0, 1, 0), R}}},
     };
     for (const Case& c : cases)
     {
@@ -176,7 +175,7 @@ TEST(PeriodStartTest, OneCommandPerPeriodStartHoweverManyPasses)
         EXPECT_EQ(run.commands, c.sent);
         ASSERT_EQ(run.indicators.size(), c.sent.size());
         for (std::size_t i = 0; i < c.sent.size(); ++i)
-            EXPECT_EQ(run.indicators[i].second, c.sent[i].second == 4 ? "Tx" : "Rx");
+            EXPECT_EQ(run.indicators[i].second, c.sent[i].second == T ? "Tx" : "Rx");
     }
 }
 
@@ -205,8 +204,7 @@ TEST(PeriodStartTest, IndicatorLookAndLabels)
         seq.periodLength = 120;
         seq.transmitPeriodParity = c.parity;
         seq.eventArmed = true;
-        const TrafficActions a =
-            trafficStep(seq, {at(10, 0, 0), 0, c.moon, c.elevation, false, 7, "Traffic"});
+        const TrafficActions a = trafficStep(seq, {at(10, 0, 0), 0, c.moon, c.elevation, false});
         ASSERT_TRUE(a.indicator);
         EXPECT_STREQ(a.indicator->caption, c.caption);
         EXPECT_EQ(a.indicator->backColour, c.back);
@@ -224,7 +222,7 @@ TEST(PeriodStartTest, NotSignalledWhenDisarmedOrMissed)
     Passes first(120, 0);
     first.seq.eventArmed = false;
     first.seconds(at(10, 0, 0), at(10, 2, 0));
-    EXPECT_EQ(first.commands, (Commands{{at(10, 2, 0), 3}}));
+    EXPECT_EQ(first.commands, (Commands{{at(10, 2, 0), R}}));
 
     // No pass during second 0: that period start is missed, the indicator stays as it was.
     Passes held(120, 0);
@@ -237,7 +235,7 @@ TEST(PeriodStartTest, NotSignalledWhenDisarmedOrMissed)
 TEST(BlinkTest, LastTenSecondsOfEveryPeriod)
 {
     Passes run(60, 0);
-    run.backColour = receiveBackColour;
+    run.seq.indicatorBackColour = receiveBackColour;
     run.seconds(at(10, 0, 30), at(10, 1, 59), 7);
     // Seconds 50 ... 59 of both minutes, once each; the period start at 10:01:00 sets "Rx"
     // (10), the first blink then goes to 12.
@@ -268,13 +266,14 @@ TEST(BlinkTest, LastTenSecondsOfEveryPeriod)
 
     // Another background colour is left as it is; the caption still turns to "Traffic".
     Passes other(60, 0);
-    other.backColour = 7;
+    other.seq.indicatorBackColour = 7;
     other.seconds(at(10, 0, 45), at(10, 0, 59));
     EXPECT_TRUE(other.blinks.empty());
     EXPECT_EQ(other.caption, "Traffic");
 
-    // A caption other than "Calibration" stays.
+    // Without a calibration running the caption is left alone.
     Passes shown(60, 0);
+    shown.seq.calibrating = false;
     shown.caption = "Something";
     shown.seconds(at(10, 0, 45), at(10, 0, 59));
     EXPECT_TRUE(shown.captionChanges.empty());
@@ -338,7 +337,7 @@ TEST(OneShotTest, GuardHeldInItsSeconds)
         TrafficSequencer seq;
         seq.periodLength = c.length;
         seq.eventArmed = false;
-        trafficStep(seq, {c.t, c.t % 60, true, 10.0, false, 12, "Traffic"});
+        trafficStep(seq, {c.t, c.t % 60, true, 10.0, false});
         EXPECT_EQ(seq.eventArmed, c.armedAfter);
         EXPECT_EQ(seq.lastSecond, c.t % c.length);
     }
