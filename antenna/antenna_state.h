@@ -48,11 +48,10 @@ struct AntennaControlState
     // A continuous travel whose CW end stop lies beyond 360: the decoded azimuth is the
     // travel scale (see azimuthDecoded).
     bool azimuthTravelBeyondNorth = false;
-    // The CW end stop a tracking start raised by 360 (a travel across north), kept across
-    // starts: a later start with the same setup loaded must not take the raised value for a
-    // continuous travel.
-    bool azimuthEndStopCwRaised = false;
-    std::int16_t raisedAzimuthEndStopCw = 0;
+    // The CW end stop on the travel scale, set at each tracking start from the setup's: raised
+    // by 360 on a travel across north (setup CW below CCW), so that the travel runs from CCW to
+    // this value. The setup record itself keeps the value as read.
+    std::int16_t azimuthEndStopCw = 0;
 };
 
 } // namespace antenna

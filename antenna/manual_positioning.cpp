@@ -16,7 +16,7 @@ float entryOnTravel(const AntennaControlState& s, const setup::StationSetup& sta
     if (!s.azimuthTravelBeyondNorth || a < 0.0f || a >= 360.0f)
         return unwrapAzimuth(s, a);
     const float secondTurn = a + 360.0f;
-    if (secondTurn > station.azimuthEndStopCw)
+    if (secondTurn > s.azimuthEndStopCw)
         return a;
     if (a < station.azimuthEndStopCcw)
         return secondTurn;
@@ -36,7 +36,7 @@ bool acceptAzimuthEntry(AntennaControlState& s, const setup::StationSetup& stati
     s.targetAzimuth = s.azimuthTravelBeyondNorth ? s.targetAzimuthUnwrapped : target;
     return entry.size() <= longestPositionEntry &&
            s.targetAzimuthUnwrapped >= station.azimuthEndStopCcw &&
-           s.targetAzimuthUnwrapped <= station.azimuthEndStopCw;
+           s.targetAzimuthUnwrapped <= s.azimuthEndStopCw;
 }
 
 bool acceptElevationEntry(AntennaControlState& s, const setup::StationSetup& station,

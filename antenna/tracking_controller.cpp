@@ -73,7 +73,7 @@ void toggleElevationDown(AntennaControlState& s, const Send& send)
     toggleElevation(s, -1, send);
 }
 
-void prepareTracking(AntennaControlState& s, setup::StationSetup& station)
+void prepareTracking(AntennaControlState& s, const setup::StationSetup& station)
 {
     s.azimuthDriveOn = false;
     s.elevationDriveOn = false;
@@ -87,26 +87,13 @@ void prepareTracking(AntennaControlState& s, setup::StationSetup& station)
     s.parkingPending = false;
     s.resumeDrives = false;
 
-    // A start after File, New with the same setup still loaded finds the CW end stop raised
-    // already: it is a travel across north all the same and is not raised twice.
-    const bool raisedBefore =
-        s.azimuthEndStopCwRaised && station.azimuthEndStopCw == s.raisedAzimuthEndStopCw;
-    if (!raisedBefore && station.azimuthEndStopCw >= station.azimuthEndStopCcw)
-    {
-        s.azimuthTravelContinuous = true;
-        s.azimuthEndStopCwRaised = false;
-    }
-    else
-    {
-        if (!raisedBefore)
-        {
-            station.azimuthEndStopCw = static_cast<std::int16_t>(station.azimuthEndStopCw + 360);
-            s.azimuthEndStopCwRaised = true;
-            s.raisedAzimuthEndStopCw = station.azimuthEndStopCw;
-        }
-        s.azimuthTravelContinuous = false;
-    }
-    s.azimuthTravelBeyondNorth = s.azimuthTravelContinuous && station.azimuthEndStopCw > 360;
+    // Every start works from the setup as read, so a second start with the same setup loaded
+    // raises the stop once, as the first did.
+    s.azimuthTravelContinuous = station.azimuthEndStopCw >= station.azimuthEndStopCcw;
+    s.azimuthEndStopCw = s.azimuthTravelContinuous
+                             ? station.azimuthEndStopCw
+                             : static_cast<std::int16_t>(station.azimuthEndStopCw + 360);
+    s.azimuthTravelBeyondNorth = s.azimuthTravelContinuous && s.azimuthEndStopCw > 360;
     s.unwrapThreshold = station.azimuthOffset;
 }
 
@@ -229,7 +216,7 @@ ControlResult controlStep(AntennaControlState& s, const setup::StationSetup& sta
         const float trackingError =
             (dir * station.azimuthHysteresisStop + (s.sourceAzimuthUnwrapped - az)) * dir;
         const bool atStop = (az <= station.azimuthEndStopCcw && s.azimuthDirection < 0) ||
-                            (az >= station.azimuthEndStopCw && s.azimuthDirection > 0);
+                            (az >= s.azimuthEndStopCw && s.azimuthDirection > 0);
         if (atStop && s.autoTrack)
         {
             switchAutoTrack(s, false);
@@ -272,7 +259,7 @@ ControlResult controlStep(AntennaControlState& s, const setup::StationSetup& sta
     }
 
     // The readings of this cycle, before any stop.
-    r.endStop = az <= station.azimuthEndStopCcw || az >= station.azimuthEndStopCw ||
+    r.endStop = az <= station.azimuthEndStopCcw || az >= s.azimuthEndStopCw ||
                 el <= station.elevationEndStopLow || el >= station.elevationEndStopHigh;
 
     if (s.parkingPending && !s.azimuthPositioning && !s.elevationPositioning)

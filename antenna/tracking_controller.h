@@ -31,10 +31,11 @@ void toggleElevationUp(AntennaControlState& s, const Send& send);
 void toggleElevationDown(AntennaControlState& s, const Send& send);
 
 // At each tracking start: every drive, positioning, tracking, automatic-tracking and parking
-// flag cleared; the travel prepared. A travel across north (CW end stop below CCW) gets 360
-// added to the CW end stop of `station`, so the travel runs on one scale from CCW to CW;
-// azimuths below `azimuthOffset` are then unwrapped by 360. Readings and targets are kept.
-void prepareTracking(AntennaControlState& s, setup::StationSetup& station);
+// flag cleared; the travel prepared. A travel across north (CW end stop below CCW) gets the CW
+// end stop of `station` plus 360 as `s.azimuthEndStopCw`, so the travel runs on one scale from
+// CCW to CW; azimuths below `azimuthOffset` are then unwrapped by 360. The setup is not
+// changed. Readings and targets are kept.
+void prepareTracking(AntennaControlState& s, const setup::StationSetup& station);
 
 // `a` on the continuous travel scale: a + 360 on a travel across north when
 // 0 <= a < unwrapThreshold, otherwise a.

@@ -239,7 +239,8 @@ TEST_F(ControllerTest, TravelAcrossNorth)
     station.azimuthEndStopCw = 170;
     station.azimuthOffset = 180;
     prepare();
-    EXPECT_EQ(station.azimuthEndStopCw, 530);
+    EXPECT_EQ(s.azimuthEndStopCw, 530);
+    EXPECT_EQ(station.azimuthEndStopCw, 170) << "the setup stays as read";
     EXPECT_FALSE(s.azimuthTravelContinuous);
     EXPECT_FLOAT_EQ(unwrapAzimuth(s, 10), 370);
     EXPECT_FLOAT_EQ(unwrapAzimuth(s, 179.9f), 539.9f);
@@ -255,8 +256,18 @@ TEST_F(ControllerTest, TravelAcrossNorth)
 
     // A second start with the same setup still loaded does not raise the stop again.
     prepare();
-    EXPECT_EQ(station.azimuthEndStopCw, 530);
+    EXPECT_EQ(s.azimuthEndStopCw, 530);
+    EXPECT_EQ(station.azimuthEndStopCw, 170);
     EXPECT_FALSE(s.azimuthTravelContinuous);
+
+    // The antenna at 175 (535 on the travel) stands beyond the raised CW stop: the end stop
+    // label, and a clockwise drive stops there.
+    runningAzimuth(+1);
+    antennaAt(175, 40);
+    sent.clear();
+    const ControlResult r = controlStep(s, station, 20, 40, send);
+    EXPECT_TRUE(r.endStop);
+    EXPECT_EQ(sent, (Bytes{0}));
 }
 
 TEST_F(ControllerTest, TravelBeyondNorthWorksOnTheDecodedAzimuth)

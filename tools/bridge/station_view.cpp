@@ -36,10 +36,9 @@ StationView::StationView(const setup::StationSetup& station) : station_(station)
     sensorScale(station_.elevationFormat, station_.elevationRange, station_.elevationOffset,
                 elevationScale_);
     // The travel as a tracking start prepares it (the CW end stop raised across north).
-    setup::StationSetup prepared = station_;
-    antenna::prepareTracking(travel_, prepared);
-    azimuthStopCcw_ = prepared.azimuthEndStopCcw;
-    azimuthStopCw_ = prepared.azimuthEndStopCw;
+    antenna::prepareTracking(travel_, station_);
+    azimuthStopCcw_ = station_.azimuthEndStopCcw;
+    azimuthStopCw_ = travel_.azimuthEndStopCw;
 }
 
 double StationView::azimuthSensorAngle(double a) const
