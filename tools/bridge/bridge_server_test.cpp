@@ -163,7 +163,8 @@ RunResult runBridge(const fs::path& dir, const std::string& args)
 
 TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / "bridge-refusals";
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("bridge-refusals-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::copy_file(fs::path(EXAMPLES_DIR) / "Interface.DAT", dir / "Interface.DAT",
                   fs::copy_options::overwrite_existing);

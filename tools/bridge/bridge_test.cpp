@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 namespace bridge
 {
@@ -274,7 +275,7 @@ TEST_F(BridgeTest, AFailedOrLateRequestLeavesTheCommandUnansweredAndStopsTheRota
         std::uint8_t byte;
     };
     const Case cases[] = {
-        {"late position", "p", {B::Normal, 400, ""}, 150},
+        {"late position", "p", {B::Normal, 1500, ""}, 150},
         {"garbage position",
          "p",
          {B::Reply, 0, "get_pos:\nAzimuth: north\nElevation: 1\nRPRT 0\n"},
@@ -283,7 +284,7 @@ TEST_F(BridgeTest, AFailedOrLateRequestLeavesTheCommandUnansweredAndStopsTheRota
         {"move refused", "M", {B::Refuse, 0, ""}, 1},
         {"connection dropped", "M", {B::Drop, 0, ""}, 18},
     };
-    config.timeoutMs = 150;
+    config.timeoutMs = 500;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -415,7 +416,8 @@ TEST(ParseCaps, ReadsWhatTheBackendCanDo)
 
 TEST_F(BridgeTest, TheLogHasEveryCommandRequestAndStopAsJsonLines)
 {
-    const std::string path = ::testing::TempDir() + "bridge_log_test.jsonl";
+    const std::string path =
+        ::testing::TempDir() + "bridge_log_test_" + std::to_string(::getpid()) + ".jsonl";
     ASSERT_TRUE(log.open(path));
     rotDaemon.setPosition(1.5, 2.0);
     send({150});

@@ -76,7 +76,7 @@ TEST_F(HamlibClientTest, EachMisbehaviourEndsInItsStatusAndTheNextRequestStartsC
         ReplyStatus status;
     };
     const Case cases[] = {
-        {"late", {B::Normal, 300, ""}, ReplyStatus::Timeout},
+        {"late", {B::Normal, 1500, ""}, ReplyStatus::Timeout},
         {"silent", {B::Silent, 0, ""}, ReplyStatus::Timeout},
         {"refused", {B::Refuse, 0, ""}, ReplyStatus::Refused},
         {"dropped", {B::Drop, 0, ""}, ReplyStatus::Lost},
@@ -93,7 +93,9 @@ TEST_F(HamlibClientTest, EachMisbehaviourEndsInItsStatusAndTheNextRequestStartsC
     {
         SCOPED_TRACE(c.name);
         daemon.setNextBehaviour("p", c.behaviour);
-        const Reply r = client.request("p", "get_pos", in(100));
+        // Long enough for any reply that comes, well short of the late one.
+        const Reply r =
+            client.request("p", "get_pos", in(c.status == ReplyStatus::Timeout ? 300 : 1000));
         EXPECT_EQ(r.status, c.status) << r.detail;
         if (c.status == ReplyStatus::Refused)
         {
@@ -101,7 +103,7 @@ TEST_F(HamlibClientTest, EachMisbehaviourEndsInItsStatusAndTheNextRequestStartsC
         }
         // Whatever came late is not taken for the next reply.
         daemon.setPosition(10.0, 20.0);
-        const Reply next = client.request("p", "get_pos", in(1000));
+        const Reply next = client.request("p", "get_pos", in(2000));
         ASSERT_EQ(next.status, ReplyStatus::Ok) << next.detail;
         EXPECT_EQ(recordValue(next, "Azimuth"), std::optional<std::string>("10.00"));
     }
