@@ -59,7 +59,12 @@ class BridgeTest(StationTest):
             same = now == previous[0]
             previous[0] = now
             return same
-        s.wait_until(lambda: still() or (time.sleep(0.5) and False), timeout, "rotator still")
+        try:
+            s.wait_until(lambda: still() or (time.sleep(0.5) and False), timeout,
+                         "rotator still")
+        except AssertionError as e:
+            raise AssertionError("%s\nbridge log, last lines:\n%s" %
+                                 (e, "\n".join(map(str, s.bridge_log()[-30:]))))
         return self.rot.position()
 
     def enter(self, s, title, text):
