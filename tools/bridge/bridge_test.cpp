@@ -246,14 +246,25 @@ TEST_F(BridgeTest, TheEndStopsOfTheSetupAreNeverPassed)
     s.azimuthEndStopCw = 170;
     s.azimuthOffset = 180.0f;
     s.parkingAzimuth = 0;
-    make(s, DriveMode::Move);
-    rotDaemon.setPosition(175.0, 10.0);
-    send(pass);
-    asked();
-    send({1});
-    EXPECT_EQ(asked(), Requests{});
-    send({2});
-    EXPECT_EQ(asked(), Requests{"M 8 100"});
+    // 10 is 370 on the travel, inside it; 185 lies in the dead arc, below the CCW stop.
+    struct Place
+    {
+        double azimuth;
+        bool clockwise, counterClockwise; // the starts that move
+    };
+    for (const Place& p : {Place{175.0, false, true}, Place{10.0, true, true},
+                           Place{185.0, true, false}, Place{200.0, true, true}})
+    {
+        SCOPED_TRACE(p.azimuth);
+        make(s, DriveMode::Move);
+        rotDaemon.setPosition(p.azimuth, 10.0);
+        send(pass);
+        asked();
+        send({1, 0});
+        EXPECT_EQ(asked(), p.clockwise ? (Requests{"M 16 100", "S"}) : Requests{});
+        send({2, 0});
+        EXPECT_EQ(asked(), p.counterClockwise ? (Requests{"M 8 100", "S"}) : Requests{});
+    }
 
     // Target mode: the target is kept at the stop.
     config.targetLeadDeg = 10.0;
