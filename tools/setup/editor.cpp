@@ -1009,6 +1009,7 @@ void showPage(Editor& e, ui::FormId page)
         return;
     }
     e.page = page;
+    e.forms.form(FeuilleChoixFichier).setVisible(false);
     for (const ui::FormId p : pages)
     {
         e.forms.form(p).setVisible(samePage(p, page));

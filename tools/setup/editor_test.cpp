@@ -423,6 +423,51 @@ TEST_F(EditorTest, CorrectionsWithTheReadersRules)
               0u);
 }
 
+TEST_F(EditorTest, ChooserListsTheSetupFilesAndOpensTheChosenOne)
+{
+    fs::copy_file(source / "examples/station/Home.dat", "Home.dat");
+    fs::copy_file(source / "examples/station/Interface.DAT", "Interface.DAT");
+    write("notes.txt", "");
+    start(editor, "");
+    const ui::Form& chooser = forms.form(FeuilleChoixFichier);
+    EXPECT_TRUE(chooser.visible());
+    EXPECT_EQ(chooser.left(), 22); // centred as the tracker's: (80 - 35) / 2
+    ui::Control& list = forms.control(ListeFichier);
+    EXPECT_EQ(list.items(), (std::vector<std::string>{"Home.dat", "Interface.DAT"}));
+    EXPECT_FALSE(forms.control(BoutonOK).enabled());
+    EXPECT_FALSE(saveOffered());
+    EXPECT_FALSE(forms.item(MenuVue::Antenna).enabled());
+    list.setListIndex(1);
+    ASSERT_TRUE(ui.click(ListeFichier));
+    ASSERT_TRUE(ui.click(BoutonOK));
+    EXPECT_FALSE(chooser.visible());
+    EXPECT_TRUE(forms.form(FeuilleStation).visible());
+    EXPECT_EQ(text(I::ComPort), "1");
+    EXPECT_EQ(forms.form(FeuilleStation).caption(), " Station - Interface.DAT ");
+    EXPECT_TRUE(saveOffered());
+
+    // File, Open with unsaved changes asks first; a page key takes the chooser away.
+    type(I::Height, "61");
+    ui.expectMessageBox(ui::box::answerYes);
+    ui.choose(MenuFichier::Open.array, MenuFichier::Open.index);
+    EXPECT_EQ(ui.takeBoxes().back().text,
+              "The changes are not saved.\r\rGo on without saving them?");
+    EXPECT_TRUE(chooser.visible());
+    ui.choose(MenuVue::Antenna.array, MenuVue::Antenna.index);
+    EXPECT_FALSE(chooser.visible());
+    EXPECT_TRUE(forms.form(FeuilleAntenne).visible());
+    EXPECT_TRUE(forms.item(MenuVue::Antenna).checked());
+
+    // Quit asks while changes are not saved; No keeps the program running.
+    ui.expectMessageBox(ui::box::answerNo);
+    ui.choose(MenuFichier::Quit.array, MenuFichier::Quit.index);
+    EXPECT_FALSE(editor.endRequested);
+    ui.expectMessageBox(ui::box::answerYes);
+    ui.choose(MenuFichier::Quit.array, MenuFichier::Quit.index);
+    EXPECT_TRUE(editor.endRequested);
+    EXPECT_EQ(read("Interface.DAT"), read((source / "examples/station/Interface.DAT").string()));
+}
+
 TEST_F(EditorTest, EveryExampleAndGeneratedRecordRoundTripsThroughTheFields)
 {
     std::vector<setup::StationSetup> records;
