@@ -1,5 +1,6 @@
 // velorin-track: the station program, started with no arguments in the station's directory.
 // Wiring only: the real forms backend, serial device and clock around the start-up of app.
+#include "antenna/interface_link.h"
 #include "antenna/posix_serial_device.h"
 #include "app/context.h"
 #include "app/form_design.h"
@@ -7,8 +8,24 @@
 #include "clock/system_clock.h"
 #include "ui/finalcut_backend.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+
+namespace
+{
+
+// After a program fault the stop bytes go straight to the port from the signal handler: no
+// answer is awaited, the program's own state is no longer trusted.
+void stopDrivesAfterFault() noexcept
+{
+    static constexpr std::uint8_t stops[] = {
+        static_cast<std::uint8_t>(antenna::InterfaceCommand::StopAzimuth),
+        static_cast<std::uint8_t>(antenna::InterfaceCommand::StopElevation)};
+    antenna::PosixSerialDevice::writeFromSignalHandler(stops, sizeof stops);
+}
+
+} // namespace
 
 int main()
 {
@@ -17,6 +34,7 @@ int main()
         ui::Forms forms;
         app::defineForms(forms);
         ui::TerminalBackend::installSignalHandlers();
+        ui::TerminalBackend::installFaultHandlers(stopDrivesAfterFault);
         ui::TerminalBackend terminal(forms);
         clocks::SystemClock clock;
         clock.beeper = [&terminal] { terminal.beep(); };

@@ -1,7 +1,9 @@
 #include "antenna/posix_serial_device.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -49,6 +51,10 @@ int pollUntil(int fd, short events, SteadyClock::time_point deadline)
 }
 
 constexpr short hangUpEvents = POLLHUP | POLLERR | POLLNVAL;
+
+// The descriptor of the port open now, for a write from a signal handler; -1 when none is.
+std::atomic<int> openDescriptor{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 } // namespace
 
@@ -129,6 +135,7 @@ bool PosixSerialDevice::openPath(const std::string& path)
     // Input left over from before the open is not ours.
     (void)::tcflush(fd, TCIFLUSH);
     fd_ = fd;
+    openDescriptor.store(fd);
     return true;
 }
 
@@ -232,8 +239,29 @@ void PosixSerialDevice::close()
 {
     if (fd_ >= 0)
     {
+        openDescriptor.store(-1);
         ::close(fd_);
         fd_ = -1;
+    }
+}
+
+void PosixSerialDevice::writeFromSignalHandler(const std::uint8_t* bytes,
+                                               std::size_t count) noexcept
+{
+    const int fd = openDescriptor.load();
+    if (fd < 0)
+        return;
+    const ssize_t written = ::write(fd, bytes, count);
+    (void)written;
+    // The process ends right after: give the line up to 200 ms to take the bytes out of the
+    // output queue (2 ms at 9600 bit/s), so that a close does not drop them.
+    for (int waited = 0; waited < 200; ++waited)
+    {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+            return;
+        const timespec oneMs{0, 1000000};
+        nanosleep(&oneMs, nullptr);
     }
 }
 

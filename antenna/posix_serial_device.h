@@ -12,6 +12,8 @@
 // reads, writes and waitingCount fail at once.
 #include "antenna/serial_device.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace antenna
@@ -41,6 +43,11 @@ class PosixSerialDevice final : public SerialDevice
 
     // The path port 1 or 2 opens; empty for any other port number.
     static std::string portPath(int port, const std::string& directory);
+
+    // Writes `bytes` to the port open now, if any, in one non-blocking write: callable from a
+    // signal handler (no allocation, no lock, no wait). For the last word to the box after a
+    // program fault.
+    static void writeFromSignalHandler(const std::uint8_t* bytes, std::size_t count) noexcept;
 
   private:
     std::string directory_;

@@ -246,6 +246,21 @@ class Ending(HardeningTest):
                 self.assertEqual(s.commands()[-1], 0)
                 s.close()
 
+    def test_a_program_fault_stops_the_drives_and_restores_the_terminal(self):
+        # A fault leaves no loop to run the shutdown: the stop bytes go out from the handler.
+        for sig in (signal.SIGSEGV, signal.SIGABRT, signal.SIGFPE):
+            with self.subTest(sig.name):
+                s = self.interface_station("--az", 140, "--el", 45, *SLOW)
+                self.start_az_drive(s)
+                s.signal(sig)
+                exit_code, flags = s.wait_exit()
+                self.assertNotEqual(exit_code, 0)
+                self.assertTerminalRestored(flags)
+                s.wait_until(lambda: s.state().get("azimuth_motor") == "stop", 5,
+                             "azimuth drive stopped")
+                self.assertEqual(s.commands()[-2:], [0, 16])
+                s.close()
+
     def test_sigpipe_is_ignored(self):
         s = self.interface_station("--az", 140, "--el", 45, *SLOW)
         s.signal(signal.SIGPIPE)

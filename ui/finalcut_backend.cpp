@@ -65,6 +65,7 @@ void TerminalBackend::Impl::start()
     std::setlocale(LC_NUMERIC, "C");
     if (signalHandlersWanted.load())
         setTerminationHandlers();
+    setFaultHandlers();
     applyTheme();
     appliedColours = forms.screenColours();
 

@@ -62,6 +62,12 @@ class TerminalBackend : public EventLoop, public Dialogs
     bool terminated() const;
     // The termination signal that arrived first, 0 when none did.
     static int terminationSignal();
+    // Program faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS): the
+    // program's state can no longer be trusted to run the loop or the orderly shutdown, so
+    // the handler calls `stopDrives` (which must be async-signal-safe), gives the terminal
+    // back as it was when this was called, and lets the signal take its default action.
+    // Call before the backend takes the terminal.
+    static void installFaultHandlers(void (*stopDrives)() noexcept);
 
   private:
     struct Impl;

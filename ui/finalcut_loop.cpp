@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <termios.h>
+#include <unistd.h>
 
 // The toolkit times its loop, its key sequences, double clicks, screen flushes and timers
 // through this one function, which reads the wall clock. After a backward step of the computer
@@ -32,10 +34,34 @@ void onTerminationSignal(int sig)
 
 // Every signal whose default action ends the process and that a process may catch, apart
 // from the program faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS), after
-// which the program cannot go on to stop the drives through its loop.
+// which the program cannot go on to stop the drives through its loop: installFaultHandlers.
 const int terminationSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,  SIGUSR1,
                                   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU,
                                   SIGXFSZ, SIGIO,   SIGPWR,    SIGSTKFLT};
+
+const int faultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+void (*faultStop)() noexcept = nullptr;
+termios faultTerminal{};
+bool faultTerminalSaved = false;
+
+// Only async-signal-safe calls: the drives' stop, the saved terminal modes, the sequences
+// that leave the alternate screen, show the cursor and end mouse reporting; then the default
+// action (the handler was reset when it was entered) ends the process as the fault would.
+void onFaultSignal(int sig)
+{
+    if (faultStop)
+        faultStop();
+    if (faultTerminalSaved)
+    {
+        static const char reset[] = "\033[?1000l\033[?1002l\033[?1003l\033[?1006l"
+                                    "\033[0m\033[?25h\033[?1049l\r\n";
+        ssize_t written = ::write(STDOUT_FILENO, reset, sizeof reset - 1);
+        (void)written;
+        tcsetattr(STDIN_FILENO, TCSANOW, &faultTerminal);
+    }
+    raise(sig);
+}
 
 } // namespace
 
@@ -58,6 +84,26 @@ void setTerminationHandlers()
     // A write to a closed pipe or terminal is an error of that write, not the end of the
     // program with its drives running.
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+void setFaultHandlers()
+{
+    if (!faultStop)
+        return;
+    // A stack overflow is a SIGSEGV with no stack left: the handler runs on its own.
+    static char alternateStack[64 * 1024];
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, nullptr);
+    struct sigaction sa
+    {
+    };
+    sa.sa_handler = onFaultSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
+    for (const int sig : faultSignals)
+        sigaction(sig, &sa, nullptr);
 }
 
 } // namespace terminal
@@ -194,6 +240,13 @@ void TerminalBackend::installSignalHandlers()
 {
     signalHandlersWanted.store(true);
     setTerminationHandlers();
+}
+
+void TerminalBackend::installFaultHandlers(void (*stopDrives)() noexcept)
+{
+    faultStop = stopDrives;
+    faultTerminalSaved = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &faultTerminal) == 0;
+    setFaultHandlers();
 }
 
 bool TerminalBackend::terminated() const

@@ -53,6 +53,8 @@ extern std::atomic<int> terminationSignal;
 // put its own in place while it takes the terminal.
 extern std::atomic<bool> signalHandlersWanted;
 void setTerminationHandlers();
+// The program-fault handlers of installFaultHandlers, installed again for the same reason.
+void setFaultHandlers();
 
 // ---- Widgets ----
 
