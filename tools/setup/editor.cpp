@@ -344,9 +344,14 @@ std::string summaryLine(const Editor& e, bool refused, bool correctionsRefused)
     {
         return "Correct the marked fields: nothing can be saved before.";
     }
-    if (refused || correctionsRefused)
+    if (refused)
     {
         return "The tracker would refuse this setup: File > Save anyway asks first.";
+    }
+    if (correctionsRefused)
+    {
+        return "The tracker would refuse these corrections and track without them: File > "
+               "Save anyway asks first.";
     }
     return "The tracker accepts this setup: File > Save (Ctrl+S) writes " + name + ".";
 }
@@ -981,11 +986,21 @@ void saveAnyway(Editor& e)
     }
     const std::vector<Refusal> r = refusals(e);
     const auto c = correctionProblems(e);
-    const std::string first = !r.empty() ? r.front().text : (!c.empty() ? c.front().second : "");
-    if (!first.empty() &&
-        ask(e,
-            "The tracker would refuse this setup:\r" + capitalised(first) + "\r\rSave it anyway?",
-            "Save anyway") != ui::box::answerYes)
+    const bool setupRefused = blocking(r) > 0;
+    std::string first;
+    for (const Refusal& refusal : r)
+    {
+        if (first.empty() && refusal.field != locatorField)
+        {
+            first = refusal.text;
+        }
+    }
+    first = !first.empty() ? first : (!c.empty() ? c.front().second : "");
+    const std::string question = setupRefused ? "The tracker would refuse this setup:\r" +
+                                                    capitalised(first) + "\r\rSave it anyway?"
+                                              : "The tracker would refuse these corrections:\r" +
+                                                    capitalised(first) + "\r\rSave them anyway?";
+    if (!first.empty() && ask(e, question, "Save anyway") != ui::box::answerYes)
     {
         return;
     }

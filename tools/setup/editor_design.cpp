@@ -331,8 +331,8 @@ void defineCorrectionPage(ui::Forms& forms)
         }
     }
     label(f, {FeuilleCorrection, "Meaning", 0}, {14, 1, 1, 76},
-          "Degrees added to the antenna reading at each 10\xB0 of azimuth, each from -5 to 5.",
-          nullptr, 7, 1);
+          "Degrees added to the antenna reading at each 10\xB0 of azimuth, -5 to 5 each.", nullptr,
+          7, 1);
     label(f, CorrectionFileLine, {15, 1, 1, 76}, "", nullptr, 7, 0);
     label(f, CorrectionStatus, {17, 1, 4, 76}, "", nullptr, 7, 0);
 }

@@ -401,8 +401,15 @@ TEST_F(EditorTest, CorrectionsWithTheReadersRules)
     EXPECT_FALSE(forms.control(correctionMark(35)).visible());
     EXPECT_EQ(status(CorrectionStatus),
               "\x11 [20] The azimut correction value must be >-5\xB0 and <5\xB0\r"
-              "The tracker would refuse this setup: File > Save anyway asks first.");
+              "The tracker would refuse these corrections and track without them: File > Save "
+              "anyway asks first.");
     EXPECT_FALSE(saveOffered());
+    ui.expectMessageBox(ui::box::answerNo);
+    saveAnyway();
+    EXPECT_EQ(ui.takeBoxes().back().text,
+              "The tracker would refuse these corrections:\r[20] The azimut correction value "
+              "must be >-5\xB0 and <5\xB0\r\rSave them anyway?");
+    EXPECT_TRUE(names().empty());
     ASSERT_TRUE(ui.type(elevationCorrection(3), "x"));
     EXPECT_FALSE(saveAnywayOffered());
     ui.type(elevationCorrection(3), "-0.25");
