@@ -32,11 +32,11 @@ float decodeBcd(std::uint8_t high, std::uint8_t low, float offset)
 std::optional<float> decodeSensor(const std::string& format, std::uint8_t high, std::uint8_t low,
                                   float range, float offset)
 {
-    if (format == "BIN")
-        return decodeBinary(high, low, range, offset);
-    if (format == "BCD")
-        return decodeBcd(high, low, offset);
-    return std::nullopt;
+    const std::optional<setup::SensorFormat> f = setup::sensorFormatOf(format);
+    if (!f)
+        return std::nullopt;
+    return *f == setup::SensorFormat::Bin ? decodeBinary(high, low, range, offset)
+                                          : decodeBcd(high, low, offset);
 }
 
 float normaliseAzimuth(float azimuth)

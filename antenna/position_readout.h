@@ -9,6 +9,7 @@
 // that text: 0x35 is 35, 0x3A is 3, 0xA5 is 0. Bytes that are not BCD decode without complaint.
 #include "antenna/antenna_state.h"
 #include "setup/correction_file.h"
+#include "setup/station_setup.h"
 
 #include <cstdint>
 #include <optional>

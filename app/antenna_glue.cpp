@@ -61,7 +61,7 @@ std::optional<float> readSensor(Context& ctx, const std::string& format,
                                 antenna::InterfaceCommand highCommand,
                                 antenna::InterfaceCommand lowCommand, float range, float offset)
 {
-    if (format != "BIN" && format != "BCD")
+    if (!setup::sensorFormatOf(format))
         return std::nullopt;
     const std::uint8_t high = exchange(ctx, highCommand);
     const std::uint8_t low = exchange(ctx, lowCommand);

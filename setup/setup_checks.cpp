@@ -112,20 +112,16 @@ void checkElevationTravel(Rules& r, const StationSetup& s)
               "the elevation offset must not lie above the low end stop");
 }
 
-bool isFormat(const std::string& format)
-{
-    return format == "BIN" || format == "BCD";
-}
-
 void checkSensor(Rules& r, const std::string& format, float range, SetupItem formatItem,
                  SetupItem rangeItem, const char* axis)
 {
     const std::string a = axis;
-    r.require(isFormat(format), formatItem,
+    const std::optional<SensorFormat> f = sensorFormatOf(format);
+    r.require(f.has_value(), formatItem,
               "the " + a + " format must be BIN or BCD, in capital letters");
     r.require(range < 1000.0f, rangeItem, "the " + a + " range must be below 1000°");
     // BCD does not use the range, so 0 is allowed there.
-    r.require(!(format == "BIN" && range == 0.0f), rangeItem,
+    r.require(!(f == SensorFormat::Bin && range == 0.0f), rangeItem,
               "the " + a + " range must not be 0 with the BIN format");
 }
 

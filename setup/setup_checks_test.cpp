@@ -276,4 +276,23 @@ TEST(SetupItemLabel, LabelsOfTheExampleFiles)
     EXPECT_STREQ(setup::setupItemLabel(SetupItem::ElevationFormat), "Elevation format");
 }
 
+// The sensor format texts: exactly the two capitalised words; the checks, the readout and the
+// tools all go through this one rule.
+TEST(SensorFormat, OnlyTheExactTextsName)
+{
+    using setup::SensorFormat;
+    const std::pair<const char*, std::optional<SensorFormat>> cases[] = {
+        {"BIN", SensorFormat::Bin}, {"BCD", SensorFormat::Bcd}, {"bin", std::nullopt},
+        {"Bcd", std::nullopt},      {" BIN", std::nullopt},     {"BIN ", std::nullopt},
+        {"", std::nullopt},         {"BINX", std::nullopt},
+    };
+    for (const auto& [text, format] : cases)
+    {
+        EXPECT_EQ(setup::sensorFormatOf(text), format) << '"' << text << '"';
+        StationSetup s = interfaceStation();
+        s.azimuthFormat = text;
+        EXPECT_EQ(setup::checkSetup(s), format.has_value()) << '"' << text << '"';
+    }
+}
+
 } // namespace

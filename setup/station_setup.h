@@ -1,10 +1,29 @@
 #pragma once
 // The station and antenna values of the loaded setup file.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace setup
 {
+
+// How a position sensor gives its reading.
+enum class SensorFormat
+{
+    Bin, // a 16-bit binary fraction of the range
+    Bcd  // four BCD digits, tenths of a degree
+};
+
+// The format a setup's format text names: exactly "BIN" or "BCD" (capitals); nullopt for any
+// other text. The one place that reads these texts.
+inline std::optional<SensorFormat> sensorFormatOf(const std::string& text)
+{
+    if (text == "BIN")
+        return SensorFormat::Bin;
+    if (text == "BCD")
+        return SensorFormat::Bcd;
+    return std::nullopt;
+}
 
 // One coordinate as the setup file gives it.
 struct CoordinateItems

@@ -31,9 +31,7 @@ Started start(const BridgeOptions& options, EventLog& log)
         !sensorScale(s.station.azimuthFormat, s.station.azimuthRange, s.station.azimuthOffset,
                      scale) ||
         !sensorScale(s.station.elevationFormat, s.station.elevationRange, s.station.elevationOffset,
-                     scale) ||
-        (s.station.azimuthFormat == "BIN" && s.station.azimuthRange == 0.0f) ||
-        (s.station.elevationFormat == "BIN" && s.station.elevationRange == 0.0f))
+                     scale))
     {
         return refuse("the setup file " + options.setupPath +
                       " does not pass the station program's checks");

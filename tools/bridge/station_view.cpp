@@ -19,11 +19,12 @@ constexpr double bcdFullScaleDeg = 999.9;
 
 bool sensorScale(const std::string& format, float range, float offset, box::SensorScale& scale)
 {
-    if (format != "BIN" && format != "BCD")
+    const std::optional<setup::SensorFormat> f = setup::sensorFormatOf(format);
+    if (!f)
     {
         return false;
     }
-    scale.format = format == "BIN" ? box::SensorFormat::Bin : box::SensorFormat::Bcd;
+    scale.format = *f == setup::SensorFormat::Bin ? box::SensorFormat::Bin : box::SensorFormat::Bcd;
     scale.rangeDeg = range;
     scale.offsetDeg = offset;
     return true;
