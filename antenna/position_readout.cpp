@@ -50,9 +50,10 @@ float normaliseAzimuth(float azimuth)
 
 Correction interpolateCorrection(const setup::CorrectionTable& table, float azimuth)
 {
-    // x in tenths of a turn; i the table point at or below it, kept to 0 ... 35 so that i + 1
-    // stays inside the table; f the way from point i to point i + 1. A NaN or an infinity
-    // (no finite azimuth) takes point 0: no arithmetic may move the index off the table.
+    // x in steps of the table, 10 degrees (36 per turn); i the table point at or below it, kept
+    // to 0 ... 35 so that i + 1 stays inside the table; f the way from point i to point i + 1.
+    // A NaN or an infinity (no finite azimuth) takes point 0: no arithmetic may move the index
+    // off the table.
     const float x = std::isfinite(azimuth) ? std::clamp(azimuth / 10.0f, 0.0f, 36.0f) : 0.0f;
     const float i = std::min(std::floor(x), 35.0f);
     const float f = x - i;

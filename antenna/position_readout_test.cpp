@@ -109,6 +109,47 @@ TEST(PositionReadout, CorrectionInterpolation)
     }
 }
 
+// The last group, 350 ... 360, interpolates toward entry 36 (the copy of entry 0). Every entry
+// differs from its neighbours, and the elevation entries lie far from the azimuth's: a lookup
+// that takes the wrong pair of entries there, or the other table, shows in the values, in any
+// build.
+TEST(PositionReadout, CorrectionLastGroupByValue)
+{
+    setup::CorrectionTable t;
+    for (std::size_t i = 0; i < 36; ++i)
+    {
+        t.azimuthCorrection[i] = 1.0f + static_cast<float>(i) / 100.0f; // 1.00 ... 1.35
+        t.elevationCorrection[i] = -4.0f + static_cast<float>(i) / 100.0f;
+    }
+    t.azimuthCorrection[36] = t.azimuthCorrection[0];
+    t.elevationCorrection[36] = t.elevationCorrection[0];
+    t.enabled = true;
+    const struct
+    {
+        float azimuth, az, el;
+    } cases[] = {
+        {340.0f, 1.34f, -3.66f},     // entry 34
+        {350.0f, 1.35f, -3.65f},     // entry 35
+        {352.5f, 1.2625f, -3.7375f}, // a quarter of the way to entry 36 (= entry 0)
+        {359.0f, 1.035f, -3.965f},   // nine tenths of the way
+        {360.0f, 1.0f, -4.0f},       // entry 36
+        {365.0f, 1.0f, -4.0f},       // beyond: the end of the table
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.azimuth);
+        const Correction k = interpolateCorrection(t, c.azimuth);
+        EXPECT_NEAR(k.azimuth, c.az, 1e-5);
+        EXPECT_NEAR(k.elevation, c.el, 1e-5);
+    }
+
+    // Through the readout: an antenna read at 355 is corrected by the mean of 350 and 360.
+    AntennaControlState s;
+    storeReadout(s, 355.0f, 10.0f, t);
+    EXPECT_NEAR(s.azimuth, 355.0f + 1.175f, 1e-4);
+    EXPECT_NEAR(s.elevation, 10.0f - 3.825f, 1e-4);
+}
+
 TEST(PositionReadout, StoreFoldsAndCorrects)
 {
     setup::CorrectionTable t;

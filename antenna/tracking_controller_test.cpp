@@ -93,7 +93,9 @@ TEST_F(ControllerTest, TrackingStartsOnlyOnStoppedAxes)
     antennaAt(100, 40);
     runningAzimuth(+1);
     s.azimuthTracking = true;
-    controlStep(s, station, 101, 30, send); // azimuth still 0.5 short of stopping
+    // The azimuth drive stops at 101.5 (source 101 plus the stop hysteresis 0.5): the antenna
+    // at 100 is still 1.5 short of it, so that axis goes on; elevation starts down.
+    controlStep(s, station, 101, 30, send);
     EXPECT_EQ(sent, (Bytes{17}));
 }
 

@@ -75,13 +75,13 @@ void startTracking(Context& ctx)
     TrackingState& t = ctx.tracking;
     ui::Forms& forms = ctx.forms;
 
-    // 1. Source: the Moon.
+    // The Moon as the source.
     t.sourceIndex = 0;
     t.sourceName = "Moon";
     for (int i = MenuSource::first; i <= MenuSource::last; ++i)
         setChecked(ctx, MenuSource::at(i), i == MenuSource::Moon.index);
 
-    // 2. Traffic: first period; 2 or 2.5 minute periods by the frequency.
+    // Traffic: the first period; 2 minute periods, 2.5 above 400 MHz.
     setChecked(ctx, MenuPeriode::OnePeriod, true);
     setChecked(ctx, MenuPeriode::TwoPeriods, false);
     ctx.traffic.transmitPeriodParity = 0;
@@ -91,7 +91,7 @@ void startTracking(Context& ctx)
     setChecked(ctx, MenuDuree::TwoMinutes, !above400);
     setChecked(ctx, MenuDuree::TwoAndAHalfMinutes, above400);
 
-    // 3. Control: no positioning, no tracking, levels absolute.
+    // Control: no positioning, no tracking, levels absolute.
     setChecked(ctx, MenuControl::AzElPosition, false);
     setChecked(ctx, MenuControl::AutoTrack, false);
     setChecked(ctx, MenuControl::NormalLevel, true);
@@ -99,12 +99,12 @@ void startTracking(Context& ctx)
     form(ctx, FenetreSignal).control(AffOffset).setCaption("0.0");
     setChecked(ctx, MenuControl::ResetLevel, false);
 
-    // 4. The display windows whose Windows items are checked.
+    // The display windows whose Windows items are checked are shown.
     for (int i = 1; i <= displayWindowCount; ++i)
         if (forms.item(MenuFenetre::at(i)).checked())
             form(ctx, displayWindow(i)).setVisible(true);
 
-    // 5. Common window: no DX station.
+    // The common window: no DX station yet.
     ui::Form& common = form(ctx, FenetreCommune);
     for (const ui::ControlId& id :
          {AffAzimDX, AffElevDX, AffDopplerDX, AffPolarDX, AffDistance, AffDXCC})
@@ -112,7 +112,7 @@ void startTracking(Context& ctx)
     common.setCaption("Station <=> DX");
     t.dxChosen = false;
 
-    // 6. Without an interface no antenna, no level, no tracking setup.
+    // Without an interface no antenna, no level, no tracking setup.
     const bool withInterface = ctx.station.comPort != 0;
     for (int i : {MenuFenetre::Antenna.index, MenuFenetre::LevelMeasurement.index})
     {
@@ -126,33 +126,32 @@ void startTracking(Context& ctx)
     }
     forms.item(MenuParametre::TrackingSetup).setEnabled(withInterface);
 
-    // 7. The common window is offered: the source is the Moon.
+    // The common window is offered: the source is the Moon.
     forms.item(MenuFenetre::StationDx).setEnabled(true);
 
-    // 8. Flags.
+    // Both sources computed in full at the first pass; the cycle armed; the travel prepared.
     t.moonRefresh = true;
     t.sunRefresh = true;
     t.cycleRunning = true;
     t.dateStepLatch = 0;
     t.previousSecondOfDay = 0;
-    ctx.link.portOpen = false;
     prepareTracking(ctx);
 
-    // 9. Titles.
+    // Titles, and the traffic window calibrating.
     form(ctx, Form2)
         .setCaption("Velorin - Tracking  << >>  " + ctx.station.callsign + " / " +
                     ctx.station.location);
     traffic::startCalibration(ctx.traffic);
     form(ctx, FenetreTrafic).setCaption(traffic::calibrationCaption);
 
-    // 10. Computer date.
+    // The computer's date.
     const clocks::LocalDate date = ctx.clock.localDate();
     t.utcDay = base::toInt16(date.day);
     t.utcWeekday = base::toInt16(date.weekday);
     t.utcMonth = base::toInt16(date.month);
     t.utcYear = base::toInt16(date.year);
 
-    // 11. A computer date before 1993 cannot be right: refuse to run.
+    // A computer date before 1993 cannot be right: refuse to run.
     if (t.utcYear < 1993)
     {
         t.cycleRunning = false;
@@ -165,7 +164,7 @@ void startTracking(Context& ctx)
         return;
     }
 
-    // 12. UTC hour, and the UTC date when it differs from the computer's.
+    // UTC hour, and the UTC date when it differs from the computer's.
     // Any offset: whole days of it move the date one day at a time.
     const std::int32_t computerHour = field(ctx.clock.localTime(), 0);
     t.utcHour = utcHourOf(computerHour, ctx.station.utcOffset);
@@ -178,12 +177,13 @@ void startTracking(Context& ctx)
         stepDate(ctx);
     }
 
-    // 13.
+    // The UTC date window.
     showDate(ctx);
 
-    // 14-15. From here on a failure ends in the serial error path (the handler guard).
+    // The interface link. From here on a failure ends in the serial error path (the handler
+    // guard).
     openLink(ctx);
-    // 16. The cycle is armed: the event loop runs its passes.
+    // The cycle is armed: the event loop runs its passes.
 }
 
 void clockStep(Context& ctx)
