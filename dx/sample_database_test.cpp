@@ -148,5 +148,55 @@ TEST_F(SampleDatabaseTest, AlternativePrefixesOfBigEntities)
     EXPECT_EQ(lookUpPrefixInFile(DX_SAMPLE_DATABASE, "QQ").status, LookupStatus::notFound);
 }
 
+// The country file of the hamradio-files package, when it is the release the example's database
+// was written from (examples/station/dxccpref.version; the "=VERyyyymmdd" entry of the file):
+// every entity's primary prefix is in the database, at the entity's position to the minute.
+TEST_F(SampleDatabaseTest, EveryPrimaryPrefixOfItsCountryFile)
+{
+    std::ifstream country(DX_COUNTRY_FILE, std::ios::binary);
+    if (!country.is_open())
+        GTEST_SKIP() << DX_COUNTRY_FILE << " is not installed (package hamradio-files)";
+    std::ostringstream all;
+    all << country.rdbuf();
+    const std::string countryText = all.str();
+    std::ifstream versionFile(DX_SAMPLE_VERSION);
+    std::string version;
+    versionFile >> version;
+    if (version.empty() || countryText.find("=VER" + version) == std::string::npos)
+        GTEST_SKIP() << "the installed country file is not release " << version;
+
+    // Entity lines begin in the first column: name: CQ: ITU: continent: latitude: longitude
+    // (west positive): UTC offset: primary prefix ('*' when not DXCC):
+    std::istringstream countryLines(countryText);
+    int entities = 0;
+    for (std::string line; std::getline(countryLines, line);)
+    {
+        if (line.empty() || line[0] == ' ')
+            continue;
+        std::vector<std::string> f;
+        std::istringstream cut(line);
+        for (std::string field; std::getline(cut, field, ':');)
+            f.push_back(field.substr(field.find_first_not_of(' ')));
+        ASSERT_GE(f.size(), 8u) << line;
+        std::string primary = f[7];
+        if (primary[0] == '*')
+            primary.erase(0, 1);
+        SCOPED_TRACE(primary);
+        const LookupResult r = lookUpPrefixInFile(DX_SAMPLE_DATABASE, primary);
+        ASSERT_EQ(r.status, LookupStatus::found);
+        // The name as the reader can carry it: a comma becomes a blank, blanks never double.
+        std::string name;
+        for (char c : f[0].substr(0, f[0].find_last_not_of(' ') + 1))
+            if (!((c == ' ' || c == ',') && (name.empty() || name.back() == ' ')))
+                name += c == ',' ? ' ' : c;
+        EXPECT_EQ(r.record.entityName, name);
+        // Half a minute of rounding, and the lookup's single precision.
+        EXPECT_NEAR(r.record.dxLatitude, std::stod(f[4]), 0.5 / 60.0 + 1e-4);
+        EXPECT_NEAR(r.record.dxLongitude, -std::stod(f[5]), 0.5 / 60.0 + 1e-4);
+        ++entities;
+    }
+    EXPECT_GT(entities, 300);
+}
+
 } // namespace
 } // namespace dx
