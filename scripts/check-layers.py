@@ -73,6 +73,9 @@ FOLDERS = [
     ("tools/setup", BELOW_APP + ["ui", "ui_finalcut", "ui_finalcut_text"]),
     # The Hamlib bridge: the box protocol, the setup file and the program's readout rules.
     ("tools/bridge", ["base", "box", "setup", "antenna", "serial_device"]),
+    # The prefix database writer: the station file reader; its tests read the database back
+    # through the program's lookup.
+    ("tools/prefixes", ["base", "dx"]),
     ("tools/*", BELOW_APP),
     # The fuzz targets drive the readers and the serial link as the unit tests do: any library,
     # a tool's too ("*").
