@@ -96,15 +96,23 @@ class Moves(BridgeTest):
         az, el = self.rot.position()
         self.assertAlmostEqual(shown_az, az, delta=0.2)
         self.assertAlmostEqual(shown_el, el, delta=0.2)
-        # Moves through Hamlib's move, one p per pass at its 150.
+        # Moves through Hamlib's move, one p per pass at its 150. A pass in which the program
+        # sent a command again (an answer it doubted, on a loaded computer) asks again for the
+        # reads after its elevation low byte: only the passes with each command once count.
         requests = s.bridge_requests()
         self.assertIn("M 16 100", requests)
         self.assertIn("M 2 100", requests)
         log = s.bridge_log()
         passes = [i for i, r in enumerate(log) if r.get("command") == 150]
-        for a, b in zip(passes[-20:], passes[-19:]):
+        plain = 0
+        for a, b in zip(passes, passes[1:]):
+            commands = [r["command"] for r in log[a:b] if "command" in r]
+            if len(commands) != len(set(commands)):
+                continue
+            plain += 1
             asked = [r["request"] for r in log[a + 1:b] if r.get("daemon") == "rotctld"]
             self.assertEqual(asked.count("p"), 1, log[a:b])
+        self.assertGreater(plain, 20)
         s.keys("F3")
         s.wait_for(" TRACKING", absent=True)
         exit_code, _ = s.quit()

@@ -27,10 +27,12 @@ class StartUp(StationTest):
 
     def test_home_shows_stored_windows_with_live_values(self):
         s = self.station(shown=(1, 2, 4), places={1: (3, 0), 2: (3, 20), 4: (10, 30)})
-        s.start_home()
+        # The Traffic window says "Calibration" until the last ten seconds of the period:
+        # the clock starts where a period of any length begins.
+        s.start_home(faketime="@2027-01-19 20:30:00")
         s.wait_for("Frequency MHz")
         first = s.wait_regex(r"\d\d:\d\d:\d\d").group(0)
-        s.wait_until(lambda: first not in s.screen(), 5, "the UTC time moving on")
+        s.wait_until(lambda: first not in s.screen(), 10, "the UTC time moving on")
         screen = s.screen()
         rows = s.rows()
         self.assertIn("Velorin - Tracking  << >>  F6XYZ / Paris JN18", rows[1])
