@@ -191,12 +191,12 @@ class Station:
 
     # --- the program ---
 
-    def set_wall_clock(self, spec):
+    def set_wall_clock(self, when):
         """Moves the wall clock of a program started with movable_clock: the clock library
-        reads this file at every call (a relative spec such as "-3600" steps it back an hour);
+        reads this file at every call (a relative time such as "-3600" steps it back an hour);
         the monotonic clock goes on untouched."""
         with open(self.path("faketime.rc"), "w") as f:
-            f.write(spec + "\n")
+            f.write(when + "\n")
 
     def resize(self, width, height):
         """Resizes the terminal window, as an operator's terminal would be."""
@@ -209,7 +209,7 @@ class Station:
         given, with args) from it, so that what the terminal looks
         like after the program ends can be read back: a line "EXIT=<code>" then a line "TTY:"
         with the four terminal flags as stty prints them ("icanon" on, "-icanon" off).
-        With movable_clock the wall clock starts at the faketime spec and set_wall_clock
+        With movable_clock the wall clock starts at the faketime time and set_wall_clock
         moves it."""
         environment = {"TERM": "tmux-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         # The tmux server does not hand the test's own environment on: pass the sanitizer
