@@ -24,32 +24,6 @@ const char* motorText(int direction, const char* plus, const char* minus)
     return direction > 0 ? plus : direction < 0 ? minus : "stop";
 }
 
-// Writes one byte to the non-blocking master, waiting a bounded time for room.
-bool writeMaster(int fd, std::uint8_t b)
-{
-    for (;;)
-    {
-        const ssize_t n = ::write(fd, &b, 1);
-        if (n == 1)
-        {
-            return true;
-        }
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        {
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, writeTimeoutMs) > 0 && (p.revents & POLLOUT) != 0)
-            {
-                continue;
-            }
-        }
-        return false;
-    }
-}
-
 } // namespace
 
 std::string stateText(const box::BoxModel& model, long commands)
@@ -153,11 +127,11 @@ void BoxServer::answer(Pty& pty, std::uint8_t command, long n)
     const std::uint8_t answer = protocol_.answer(command);
     // The state is on file before the answer leaves: whoever has the answer can read it.
     writeState();
-    const bool sent = writeMaster(pty.masterFd(), answer);
+    const bool sent = box::writeMasterByte(pty.masterFd(), answer, writeTimeoutMs);
     log(command, sent ? std::to_string(answer) : "-");
     if (options_.strayEvery > 0 && n % options_.strayEvery == 0)
     {
-        (void)writeMaster(pty.masterFd(), strayByte);
+        (void)box::writeMasterByte(pty.masterFd(), strayByte, writeTimeoutMs);
     }
 }
 

@@ -6,74 +6,9 @@
 #include "tools/boxsim/pty.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
-
-namespace
-{
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void onSignal(int)
-{
-    stopRequested.store(true);
-}
-
-void installSignals()
-{
-    struct sigaction sa
-    {
-    };
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0; // no SA_RESTART: poll returns at once with EINTR
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-// Replaces a stale symlink at `link`, never any other kind of file.
-bool makeLink(const std::string& target, const std::string& link)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(link.c_str(), &st) == 0)
-    {
-        if (!S_ISLNK(st.st_mode))
-        {
-            std::fprintf(stderr, "velorin-boxsim: %s exists and is not a symlink\n", link.c_str());
-            return false;
-        }
-        ::unlink(link.c_str());
-    }
-    if (::symlink(target.c_str(), link.c_str()) != 0)
-    {
-        std::fprintf(stderr, "velorin-boxsim: cannot link %s: %s\n", link.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
-// Removes the link if it still points to our pty.
-void removeLink(const std::string& target, const std::string& link)
-{
-    char buffer[256];
-    const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer - 1);
-    if (n > 0 && std::string(buffer, static_cast<std::size_t>(n)) == target)
-    {
-        ::unlink(link.c_str());
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -91,16 +26,12 @@ int main(int argc, char** argv)
     }
     const boxsim::SimOptions& options = parsed.options;
 
-    installSignals();
+    const std::atomic<bool>& stopRequested = box::installStopSignals();
     boxsim::Pty pty;
     std::string error;
-    if (!pty.open(error))
+    if (!pty.open(error) || !box::makeLink(pty.slavePath(), options.linkPath, error))
     {
         std::fprintf(stderr, "velorin-boxsim: %s\n", error.c_str());
-        return 1;
-    }
-    if (!makeLink(pty.slavePath(), options.linkPath))
-    {
         return 1;
     }
     std::fprintf(stderr, "velorin-boxsim: %s -> %s\n", options.linkPath.c_str(),
@@ -112,7 +43,7 @@ int main(int argc, char** argv)
     boxsim::BoxServer server(protocol, clock, options.server);
     const boxsim::ServerEnd end = server.run(pty, stopRequested);
 
-    removeLink(pty.slavePath(), options.linkPath);
+    box::removeLink(pty.slavePath(), options.linkPath);
     pty.close();
     std::fprintf(stderr, "velorin-boxsim: %s after %ld commands\n",
                  end == boxsim::ServerEnd::HungUp   ? "hung up"

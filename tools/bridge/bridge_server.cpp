@@ -15,31 +15,6 @@ constexpr int idlePollMs = 50;       // longest wait before the flag and the wat
 constexpr int noStationSleepMs = 20; // pause while no station has the port open
 constexpr int writeTimeoutMs = 1000;
 
-bool writeAnswer(int fd, std::uint8_t b)
-{
-    for (;;)
-    {
-        const ssize_t n = ::write(fd, &b, 1);
-        if (n == 1)
-        {
-            return true;
-        }
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        {
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, writeTimeoutMs) > 0 && (p.revents & POLLOUT) != 0)
-            {
-                continue;
-            }
-        }
-        return false;
-    }
-}
-
 } // namespace
 
 ServerEnd serve(LinkPty& pty, Bridge& bridge, HamlibClient& rotator, HamlibClient* rig,
@@ -84,7 +59,7 @@ ServerEnd serve(LinkPty& pty, Bridge& bridge, HamlibClient& rotator, HamlibClien
                     {
                         return ServerEnd::RotatorLost;
                     }
-                    if (answer && !writeAnswer(pty.masterFd(), *answer))
+                    if (answer && !box::writeMasterByte(pty.masterFd(), *answer, writeTimeoutMs))
                     {
                         log.event("answer not sent", std::to_string(bytes[i]));
                     }

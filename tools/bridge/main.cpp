@@ -7,36 +7,9 @@
 #include "tools/bridge/station_view.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-namespace
-{
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void onSignal(int)
-{
-    stopRequested.store(true);
-}
-
-void installSignals()
-{
-    struct sigaction sa
-    {
-    };
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0; // no SA_RESTART: poll returns at once with EINTR
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,7 +28,7 @@ int main(int argc, char** argv)
     const bridge::BridgeOptions& options = parsed.options;
 
     // Signals first: a SIGTERM during the start ends it through the same stop.
-    installSignals();
+    const std::atomic<bool>& stopRequested = box::installStopSignals();
     box::SteadyClock clock;
     bridge::EventLog log(clock);
     if (!options.logPath.empty() && !log.open(options.logPath))
@@ -77,7 +50,7 @@ int main(int argc, char** argv)
 
     bridge::LinkPty pty;
     std::string error;
-    if (!pty.open(error) || !bridge::makeLink(pty.slavePath(), options.linkPath, error))
+    if (!pty.open(error) || !box::makeLink(pty.slavePath(), options.linkPath, error))
     {
         std::fprintf(stderr, "velorin-bridge: %s\n", error.c_str());
         return 1;
@@ -92,7 +65,7 @@ int main(int argc, char** argv)
     const bridge::ServerEnd end =
         bridge::serve(pty, core, *started.rotator, started.rig.get(), log, stopRequested);
 
-    bridge::removeLink(pty.slavePath(), options.linkPath);
+    box::removeLink(pty.slavePath(), options.linkPath);
     pty.close();
     const char* how = end == bridge::ServerEnd::RotatorLost ? "rotctld lost"
                       : end == bridge::ServerEnd::Failed    ? "pty failed"

@@ -1,0 +1,182 @@
+#include "box/pty.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace box
+{
+namespace
+{
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void onStopSignal(int)
+{
+    stopRequested.store(true);
+}
+
+} // namespace
+
+Pty::~Pty()
+{
+    close();
+}
+
+bool Pty::open(std::string& error)
+{
+    close();
+    const auto fail = [&](const char* what)
+    {
+        error = std::string(what) + ": " + std::strerror(errno);
+        close();
+        return false;
+    };
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0)
+    {
+        return fail("posix_openpt");
+    }
+    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+    {
+        return fail("grantpt/unlockpt");
+    }
+    char name[128];
+    if (::ptsname_r(master_, name, sizeof name) != 0)
+    {
+        return fail("ptsname");
+    }
+    slavePath_ = name;
+    heldSlave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (heldSlave_ < 0)
+    {
+        return fail("open slave");
+    }
+    termios tio{};
+    if (::tcgetattr(heldSlave_, &tio) != 0)
+    {
+        return fail("tcgetattr");
+    }
+    ::cfmakeraw(&tio);
+    if (::tcsetattr(heldSlave_, TCSANOW, &tio) != 0)
+    {
+        return fail("tcsetattr");
+    }
+    if (hold_ == SlaveHold::Released)
+    {
+        ::close(heldSlave_);
+        heldSlave_ = -1;
+    }
+    const int flags = ::fcntl(master_, F_GETFL);
+    if (flags < 0 || ::fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0)
+    {
+        return fail("fcntl");
+    }
+    return true;
+}
+
+void Pty::closeMaster()
+{
+    if (master_ >= 0)
+    {
+        ::close(master_);
+        master_ = -1;
+    }
+}
+
+int Pty::unreadBySlave() const
+{
+    int count = 0;
+    return heldSlave_ >= 0 && ::ioctl(heldSlave_, FIONREAD, &count) == 0 ? count : -1;
+}
+
+void Pty::close()
+{
+    closeMaster();
+    if (heldSlave_ >= 0)
+    {
+        ::close(heldSlave_);
+        heldSlave_ = -1;
+    }
+}
+
+bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs)
+{
+    for (;;)
+    {
+        const ssize_t n = ::write(fd, &b, 1);
+        if (n == 1)
+        {
+            return true;
+        }
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLOUT) != 0)
+            {
+                continue;
+            }
+        }
+        return false;
+    }
+}
+
+bool makeLink(const std::string& target, const std::string& link, std::string& error)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(link.c_str(), &st) == 0)
+    {
+        if (!S_ISLNK(st.st_mode))
+        {
+            error = link + " exists and is not a symlink";
+            return false;
+        }
+        ::unlink(link.c_str());
+    }
+    if (::symlink(target.c_str(), link.c_str()) != 0)
+    {
+        error = "cannot link " + link + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void removeLink(const std::string& target, const std::string& link)
+{
+    char buffer[256];
+    const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer - 1);
+    if (n > 0 && std::string(buffer, static_cast<std::size_t>(n)) == target)
+    {
+        ::unlink(link.c_str());
+    }
+}
+
+const std::atomic<bool>& installStopSignals()
+{
+    struct sigaction sa
+    {
+    };
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0; // no SA_RESTART: poll returns at once with EINTR
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    return stopRequested;
+}
+
+} // namespace box

@@ -1,0 +1,67 @@
+#pragma once
+// The pseudo-terminal that stands in for the box's serial port, the link the station program
+// opens it by, and the signals that stop a pty server. Shared by the simulator and the bridge.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace box
+{
+
+// Whether the pty keeps a slave descriptor of its own open for its life.
+//  Held: the master never reads EIO nor polls POLLHUP between two opens by the station program,
+//        and input the station has not read yet can be counted.
+//  Released: the master polls POLLHUP whenever the station side has closed the port (or has not
+//        opened it yet), which is how a server sees the program close the port, end or die.
+enum class SlaveHold
+{
+    Held,
+    Released,
+};
+
+// The slave is put in raw mode before anyone else can open it, so answers are never echoed
+// back to the master; the mode stays with the pty between opens. The master is non-blocking.
+class Pty
+{
+  public:
+    explicit Pty(SlaveHold hold) : hold_(hold) {}
+    ~Pty();
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    // Creates the pty; false with the reason in `error`.
+    bool open(std::string& error);
+    // Closes the master: the station program's side sees a hang-up, and input it has not read
+    // yet is lost.
+    void closeMaster();
+    // Bytes written by the master that no slave has read yet; -1 on error or with the slave
+    // released.
+    int unreadBySlave() const;
+    void close();
+
+    int masterFd() const { return master_; }
+    const std::string& slavePath() const { return slavePath_; }
+
+  private:
+    SlaveHold hold_;
+    int master_ = -1;
+    int heldSlave_ = -1;
+    std::string slavePath_;
+};
+
+// Writes one byte to the non-blocking master, waiting up to `timeoutMs` for room each time the
+// pty is full; false when it cannot.
+bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs);
+
+// Makes `link` a symlink to `target`, replacing a symlink already there but never any other
+// kind of file; false with the reason in `error`.
+bool makeLink(const std::string& target, const std::string& link, std::string& error);
+
+// Removes `link` if it still points to `target`.
+void removeLink(const std::string& target, const std::string& link);
+
+// Makes SIGTERM, SIGINT and SIGHUP raise the returned flag (without SA_RESTART, so a waiting
+// poll returns at once with EINTR) and ignores SIGPIPE.
+const std::atomic<bool>& installStopSignals();
+
+} // namespace box

@@ -1,0 +1,159 @@
+#include "box/pty.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace box
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the test's temporary folder, removed at the end.
+struct TempDir
+{
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "box_pty_XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    fs::path path;
+};
+
+int openSlave(const Pty& pty)
+{
+    return ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+}
+
+bool readable(int fd, int timeoutMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN) != 0;
+}
+
+// Both holds give a raw, non-blocking pty: bytes pass unchanged both ways and none is echoed
+// back to the master.
+TEST(Pty, CarriesRawBytesBothWaysWithoutEcho)
+{
+    for (const SlaveHold hold : {SlaveHold::Held, SlaveHold::Released})
+    {
+        SCOPED_TRACE(hold == SlaveHold::Held ? "held" : "released");
+        Pty pty(hold);
+        std::string error;
+        ASSERT_TRUE(pty.open(error)) << error;
+        EXPECT_NE(::fcntl(pty.masterFd(), F_GETFL) & O_NONBLOCK, 0);
+        const int slave = openSlave(pty);
+        ASSERT_GE(slave, 0);
+
+        // Bytes a cooked terminal would translate or act on: CR, LF, ^C, ^D, DEL, 0xFF.
+        const std::array<std::uint8_t, 6> bytes{0x0d, 0x0a, 0x03, 0x04, 0x7f, 0xff};
+        for (const std::uint8_t b : bytes)
+        {
+            ASSERT_TRUE(writeMasterByte(pty.masterFd(), b, 1000));
+        }
+        std::array<std::uint8_t, 16> got{};
+        ASSERT_TRUE(readable(slave, 1000));
+        EXPECT_EQ(::read(slave, got.data(), got.size()), static_cast<ssize_t>(bytes.size()));
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), got.begin()));
+        EXPECT_FALSE(readable(pty.masterFd(), 50)) << "the slave echoed";
+
+        const std::uint8_t answer = 0x0d;
+        ASSERT_EQ(::write(slave, &answer, 1), 1);
+        ASSERT_TRUE(readable(pty.masterFd(), 1000));
+        EXPECT_EQ(::read(pty.masterFd(), got.data(), got.size()), 1);
+        EXPECT_EQ(got[0], 0x0d);
+        ::close(slave);
+    }
+}
+
+// Held, the pty counts what the station has not read and its master does not hang up when the
+// station closes the port; released, the master hangs up until a station opens the port.
+TEST(Pty, HoldingTheSlaveDecidesWhetherTheMasterHangsUp)
+{
+    Pty held(SlaveHold::Held);
+    Pty released(SlaveHold::Released);
+    std::string error;
+    ASSERT_TRUE(held.open(error)) << error;
+    ASSERT_TRUE(released.open(error)) << error;
+
+    ASSERT_TRUE(writeMasterByte(held.masterFd(), 0x42, 1000));
+    ASSERT_TRUE(writeMasterByte(held.masterFd(), 0x43, 1000));
+    for (int i = 0; i < 100 && held.unreadBySlave() < 2; ++i)
+    {
+        ::usleep(1000);
+    }
+    EXPECT_EQ(held.unreadBySlave(), 2);
+    EXPECT_EQ(released.unreadBySlave(), -1);
+
+    pollfd p{held.masterFd(), POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0);
+    pollfd q{released.masterFd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&q, 1, 0), 1);
+    EXPECT_NE(q.revents & POLLHUP, 0);
+
+    const int station = openSlave(released);
+    ASSERT_GE(station, 0);
+    q.revents = 0;
+    EXPECT_EQ(::poll(&q, 1, 0), 0);
+    ::close(station);
+
+    // Reopening starts over on a new pty; closing leaves nothing open.
+    ASSERT_TRUE(held.open(error)) << error;
+    EXPECT_EQ(held.unreadBySlave(), 0);
+    held.close();
+    EXPECT_EQ(held.masterFd(), -1);
+    EXPECT_EQ(held.unreadBySlave(), -1);
+}
+
+TEST(Pty, WritingToAClosedMasterFails)
+{
+    Pty pty(SlaveHold::Held);
+    std::string error;
+    ASSERT_TRUE(pty.open(error)) << error;
+    const int fd = pty.masterFd();
+    pty.closeMaster();
+    EXPECT_FALSE(writeMasterByte(fd, 0x42, 10));
+    EXPECT_EQ(pty.masterFd(), -1);
+}
+
+// The link replaces a stale symlink but never a file; it is removed only while it still points
+// to the pty it was made for.
+TEST(PtyLink, ReplacesOnlySymlinksAndRemovesOnlyItsOwn)
+{
+    TempDir dir;
+    const std::string link = (dir.path / "COM1").string();
+    std::string error;
+
+    fs::create_symlink("/nonexistent/stale", link);
+    ASSERT_TRUE(makeLink("/dev/pts/first", link, error)) << error;
+    EXPECT_EQ(fs::read_symlink(link), "/dev/pts/first");
+
+    removeLink("/dev/pts/other", link);
+    EXPECT_TRUE(fs::is_symlink(link)) << "removed a link to another pty";
+    removeLink("/dev/pts/first", link);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+
+    std::ofstream(link) << "keep\n";
+    EXPECT_FALSE(makeLink("/dev/pts/first", link, error));
+    EXPECT_EQ(error, link + " exists and is not a symlink");
+    removeLink("/dev/pts/first", link);
+    std::string kept;
+    std::getline(std::ifstream(link), kept);
+    EXPECT_EQ(kept, "keep");
+
+    const std::string inMissingDir = (dir.path / "missing" / "COM1").string();
+    EXPECT_FALSE(makeLink("/dev/pts/first", inMissingDir, error));
+    EXPECT_EQ(error.rfind("cannot link " + inMissingDir + ": ", 0), 0u) << error;
+}
+
+} // namespace
+} // namespace box
