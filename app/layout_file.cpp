@@ -5,6 +5,7 @@
 
 #include "app/form_design.h"
 #include "app/steps.h"
+#include "base/atomic_file.h"
 #include "base/item_reader.h"
 #include "base/number_format.h"
 #include "base/station_file.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -64,59 +64,12 @@ std::string layoutText(Context& ctx)
 // planted under it can be written through or renamed over the layout.
 const char* const staleTempName = "track.ini.tmp";
 
-bool writeAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Writes text to fd, flushes it to the disk and closes fd; false on any failure.
 bool writeAndClose(int fd, const std::string& text)
 {
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = base::writeAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     return ok;
-}
-
-void syncDirectory()
-{
-    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    ::fsync(dir);
-    ::close(dir);
-}
-
-// A new temporary file beside the layout file, created by this call alone: O_EXCL never
-// opens an existing file and never follows a link. -1 with errno set when none can be made.
-int createTempFile(std::string& name)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
-        name = std::string(layoutFileName) + suffix;
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0)
-        {
-            ::fchmod(fd, 0644); // whatever the umask: the layout is shared by its users
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
 }
 
 // The directory does not let a file be created, but track.ini may be writable itself: then it
@@ -145,20 +98,16 @@ bool writeInPlace(const char* name, const std::string& text)
 bool replaceFile(const char* name, const std::string& text)
 {
     ::unlink(staleTempName);
-    std::string tempName;
-    const int fd = createTempFile(tempName);
-    if (fd < 0)
+    base::AtomicOptions options;
+    options.mode = 0644; // whatever the umask: the layout is shared by its users
+    options.bits = base::ModeBits::ExactWherePossible;
+    const base::AtomicWrite w = base::writeFileAtomically(name, text, options);
+    if (w.failed == base::WriteStep::Create)
     {
-        const bool directoryRefuses = errno == EACCES || errno == EPERM || errno == EROFS;
+        const bool directoryRefuses = w.error == EACCES || w.error == EPERM || w.error == EROFS;
         return directoryRefuses && writeInPlace(name, text);
     }
-    if (!writeAndClose(fd, text) || ::rename(tempName.c_str(), name) != 0)
-    {
-        ::unlink(tempName.c_str());
-        return false;
-    }
-    syncDirectory();
-    return true;
+    return w.failed == base::WriteStep::None;
 }
 
 // One number of the layout: the whole item must be a finite number ("abc" or "1E999" as a Top
