@@ -368,13 +368,6 @@ const OptionRow optionTable[] = {
      "comma-separated rows with a header row instead of the table"},
 };
 
-// Options that keep what they read as texts: an empty one would silently mean "not given".
-bool takesText(const std::string& name)
-{
-    return name == "--setup" || name == "--locator" || name == "--dx-locator" ||
-           name == "--dx-prefix" || name == "--dxcc";
-}
-
 // Combinations and locators, once every option has been read.
 std::string checkCombinations(Options& o)
 {
@@ -570,7 +563,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
                 return {std::nullopt, args[i] + " needs a value (" + row->valueName + ")"};
             }
             value = args[++i];
-            if (value.empty() && takesText(row->name))
+            // An empty value would silently mean "not given" for a text, 0 for a number.
+            if (value.empty())
             {
                 return {std::nullopt, args[i - 1] + ": empty value"};
             }
