@@ -52,11 +52,12 @@ Wide wideTen(int k)
     return k <= 19 ? Wide{powersOfTen[k]} : Wide{powersOfTen[19]} * powersOfTen[k - 19];
 }
 
-// The digits of x (positive, normal) with `significant` digits, correctly rounded (ties to
-// even) from its exact binary value, by integer arithmetic: x = m 2^e, N = m 2^e 10^k rounded,
-// with 10^(significant - 1) <= N < 10^significant. False where the product would not fit in
-// 128 bits (magnitudes far from 1); decimalDigits then asks std::to_chars.
-bool exactDigits(double x, int significant, DecimalDigits& out)
+// x (positive, normal) rounded to `significant` digits (ties to even) from its exact binary
+// value, by integer arithmetic: x = m 2^e, n = m 2^e 10^k rounded, with
+// 10^(significant - 1) <= n < 10^significant and x ~ n 10^(exponent - significant + 1). False
+// where the product would not fit in 128 bits (magnitudes far from 1); decimalDigits then asks
+// std::to_chars.
+bool exactDecimal(double x, int significant, std::uint64_t& n, int& exponentOut)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
@@ -100,17 +101,28 @@ bool exactDigits(double x, int significant, DecimalDigits& out)
             --exponent;
             continue;
         }
-        std::uint64_t n = static_cast<std::uint64_t>(q); // below 10^17
-        for (int i = significant - 1; i >= 0; --i)
-        {
-            out.digits[i] = static_cast<char>('0' + static_cast<int>(n % 10));
-            n /= 10;
-        }
-        out.count = significant;
-        out.exponent = exponent;
+        n = static_cast<std::uint64_t>(q); // below 10^17
+        exponentOut = exponent;
         return true;
     }
     return false;
+}
+
+// The same as digits.
+bool exactDigits(double x, int significant, DecimalDigits& out)
+{
+    std::uint64_t n = 0;
+    if (!exactDecimal(x, significant, n, out.exponent))
+    {
+        return false;
+    }
+    for (int i = significant - 1; i >= 0; --i)
+    {
+        out.digits[i] = static_cast<char>('0' + static_cast<int>(n % 10));
+        n /= 10;
+    }
+    out.count = significant;
+    return true;
 }
 
 // Correctly rounded decimal form of |x| with `significant` digits (1..17): the digits of
@@ -194,19 +206,124 @@ std::string formatDigitsLong(double value, const DecimalDigits& d, int decimals,
     return text;
 }
 
+// What a display pattern asks for.
+struct Shape
+{
+    int minIntegerDigits = 0; // the "0"s before the point
+    int decimals = 0;         // places after the point
+    bool point = false;
+};
+
+Shape shapeOf(const char* pattern, std::size_t size)
+{
+    Shape shape;
+    std::size_t i = 0;
+    for (; i < size && pattern[i] != '.'; ++i)
+    {
+        shape.minIntegerDigits += pattern[i] == '0' ? 1 : 0;
+    }
+    shape.point = i < size;
+    shape.decimals = shape.point ? static_cast<int>(size - i - 1) : 0;
+    return shape;
+}
+
+// The common case of formatDigits: a finite value whose magnitude times 10^decimals stays below
+// 10^19, with the pattern's digits in 64-bit integers. The same rounding: to `significant`
+// digits first, then half away from zero at the first digit dropped. Writes at most 62
+// characters; false (nothing written) where the general path must go.
+bool formatShort(double value, int significant, const Shape& shape, char* text, std::size_t& n)
+{
+    if (shape.decimals > 18 || shape.minIntegerDigits > 20)
+    {
+        return false;
+    }
+    std::uint64_t scaled = 0; // the magnitude times 10^decimals, rounded
+    if (value != 0.0)
+    {
+        std::uint64_t digits = 0;
+        int exponent = 0;
+        if (!exactDecimal(std::fabs(value), significant, digits, exponent))
+        {
+            return false;
+        }
+        const int kept = exponent + shape.decimals + 1; // digits at or above the last place
+        const int dropped = significant - kept;
+        if (kept > 19)
+        {
+            return false;
+        }
+        if (kept < 0)
+        {
+            scaled = 0;
+        }
+        else if (dropped > 0)
+        {
+            const std::uint64_t withFirstDropped = digits / powersOfTen[dropped - 1];
+            scaled = withFirstDropped / 10 + (withFirstDropped % 10 >= 5 ? 1 : 0);
+        }
+        else
+        {
+            scaled = digits * powersOfTen[-dropped];
+        }
+    }
+
+    // Digits of scaled, at least one more than the decimals, last first.
+    char reversed[24];
+    std::size_t count = 0;
+    const std::size_t fraction = static_cast<std::size_t>(shape.decimals);
+    while (scaled != 0 || count < fraction + 1)
+    {
+        reversed[count++] = static_cast<char>('0' + static_cast<int>(scaled % 10));
+        scaled /= 10;
+    }
+    // A lone integer digit 0 is no significant digit.
+    std::size_t integerDigits = count - fraction;
+    if (integerDigits == 1 && reversed[count - 1] == '0')
+    {
+        integerDigits = 0;
+    }
+    n = 0;
+    if (value < 0)
+    {
+        text[n++] = '-';
+    }
+    for (int z = shape.minIntegerDigits - static_cast<int>(integerDigits); z > 0; --z)
+    {
+        text[n++] = '0';
+    }
+    for (std::size_t i = 0; i < integerDigits; ++i)
+    {
+        text[n++] = reversed[count - 1 - i];
+    }
+    if (shape.point)
+    {
+        text[n++] = '.';
+        for (std::size_t i = fraction; i > 0; --i)
+        {
+            text[n++] = reversed[i - 1];
+        }
+    }
+    return true;
+}
+
 // Pattern applied to a value given by its significant decimal digits.
-std::string formatDigits(double value, int significant, const std::string& pattern)
+std::string formatDigits(double value, int significant, const char* pattern, std::size_t size)
 {
     if (!std::isfinite(value))
     {
         return nonFinite(value);
     }
-    const std::size_t point = pattern.find('.');
-    const std::size_t beforePoint = point == std::string::npos ? pattern.size() : point;
-    const int minIntegerDigits = static_cast<int>(std::count(
-        pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(beforePoint), '0'));
-    const int decimals =
-        point == std::string::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
+    const Shape shape = shapeOf(pattern, size);
+    {
+        char text[64];
+        std::size_t n = 0;
+        if (formatShort(value, significant, shape, text, n))
+        {
+            return std::string(text, n);
+        }
+    }
+    const int minIntegerDigits = shape.minIntegerDigits;
+    const int decimals = shape.decimals;
 
     // scaled: the magnitude times 10^decimals, rounded half away from zero to an integer, as
     // digits, most significant first. Beyond the digits that fit, a text this long is no
@@ -219,7 +336,7 @@ std::string formatDigits(double value, int significant, const std::string& patte
     if (kept + 2 > static_cast<int>(sizeof scaled) ||
         decimals + 2 > static_cast<int>(sizeof scaled))
     {
-        return formatDigitsLong(value, d, decimals, minIntegerDigits, point != std::string::npos);
+        return formatDigitsLong(value, d, decimals, minIntegerDigits, shape.point);
     }
     if (kept < 0)
     {
@@ -278,7 +395,7 @@ std::string formatDigits(double value, int significant, const std::string& patte
     n += zeros;
     std::memcpy(text + n, padded + firstSignificant, integerDigits);
     n += integerDigits;
-    if (point != std::string::npos)
+    if (shape.point)
     {
         text[n++] = '.';
         std::memcpy(text + n, padded + integerEnd, fraction);
@@ -360,12 +477,22 @@ std::int32_t toInt32(double x)
 
 std::string formatPattern(double value, const std::string& pattern)
 {
-    return formatDigits(value, 15, pattern);
+    return formatDigits(value, 15, pattern.data(), pattern.size());
 }
 
 std::string formatPattern(float value, const std::string& pattern)
 {
-    return formatDigits(static_cast<double>(value), 7, pattern);
+    return formatDigits(static_cast<double>(value), 7, pattern.data(), pattern.size());
+}
+
+std::string formatPattern(double value, const char* pattern)
+{
+    return formatDigits(value, 15, pattern, std::strlen(pattern));
+}
+
+std::string formatPattern(float value, const char* pattern)
+{
+    return formatDigits(static_cast<double>(value), 7, pattern, std::strlen(pattern));
 }
 
 std::string freeForm(std::int32_t value)

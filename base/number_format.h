@@ -26,6 +26,8 @@ std::int32_t toInt32(double x);
 // Display pattern such as "##0.00", "00", "#0.0", "####0".
 std::string formatPattern(double value, const std::string& pattern);
 std::string formatPattern(float value, const std::string& pattern);
+std::string formatPattern(double value, const char* pattern);
+std::string formatPattern(float value, const char* pattern);
 
 // Free text form, without trailing blank.
 std::string freeForm(std::int32_t value);
