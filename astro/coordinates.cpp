@@ -185,20 +185,34 @@ double refraction(double elevation)
            refractionPressureMbar;
 }
 
+ObserverPlace observerPlace(double observerLatitude, std::int16_t heightM)
+{
+    // Geocentric place of the observer, in Earth radii: rho sin phi' and rho cos phi'.
+    ObserverPlace place;
+    const double phi = toRadians(observerLatitude);
+    place.sinPhi = std::sin(phi);
+    place.cosPhi = std::cos(phi);
+    const double heightRadii = heightM / earthEquatorialRadiusM;
+    const double u = std::atan((place.sinPhi / place.cosPhi) * polarToEquatorialRadius);
+    place.rhoSin = polarToEquatorialRadius * std::sin(u) + heightRadii * place.sinPhi;
+    place.rhoCos = std::cos(u) + heightRadii * place.cosPhi;
+    return place;
+}
+
 HorizonPosition equatorialToHorizon(AstronomyState& state, double observerLatitude,
                                     std::int16_t heightM)
 {
+    return equatorialToHorizon(state, observerPlace(observerLatitude, heightM));
+}
+
+HorizonPosition equatorialToHorizon(AstronomyState& state, const ObserverPlace& place)
+{
     const double delta = state.declination;
     const double hourAngle = normaliseOnce(state.localSiderealTime - state.rightAscension);
-
-    // Geocentric place of the observer, in Earth radii: rho sin phi' and rho cos phi'.
-    const double phi = toRadians(observerLatitude);
-    const double sinPhi = std::sin(phi);
-    const double cosPhi = std::cos(phi);
-    const double heightRadii = heightM / earthEquatorialRadiusM;
-    const double u = std::atan((sinPhi / cosPhi) * polarToEquatorialRadius);
-    const double rhoSin = polarToEquatorialRadius * std::sin(u) + heightRadii * sinPhi;
-    const double rhoCos = std::cos(u) + heightRadii * cosPhi;
+    const double sinPhi = place.sinPhi;
+    const double cosPhi = place.cosPhi;
+    const double rhoSin = place.rhoSin;
+    const double rhoCos = place.rhoCos;
 
     // Parallax correction of hour angle and declination; r in Earth radii.
     const double r = 1.0 / std::sin(state.horizontalParallax);

@@ -65,6 +65,20 @@ double rightAscensionOf(double numerator, double cosLongitude);
 HorizonPosition equatorialToHorizon(AstronomyState& state, double observerLatitude,
                                     std::int16_t heightM);
 
+// The parts of the horizon conversion that depend on the observer alone, for a station whose
+// positions are computed many times: its latitude's sine and cosine and its geocentric place.
+struct ObserverPlace
+{
+    double sinPhi = 0.0;
+    double cosPhi = 0.0;
+    double rhoSin = 0.0; // rho sin phi', Earth radii
+    double rhoCos = 0.0; // rho cos phi'
+};
+ObserverPlace observerPlace(double observerLatitude, std::int16_t heightM);
+
+// equatorialToHorizon for a prepared observer: the same values, bit for bit.
+HorizonPosition equatorialToHorizon(AstronomyState& state, const ObserverPlace& place);
+
 // Refraction in degrees added at an apparent elevation e (degrees); 0 outside (-5, 15).
 double refraction(double elevation);
 

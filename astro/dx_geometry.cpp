@@ -30,39 +30,51 @@ float foldPolarisationOffset(float offset)
     return offset;
 }
 
-std::optional<DxGeometry> updateDxGeometry(AstronomyState& state, SourceKind kind,
-                                           double sourceElevationOnEntry, const HomeStation& home,
-                                           float dxLatitude, float dxLongitude,
-                                           const TimeOfDay& time)
+DxPath prepareDxPath(const HomeStation& home, float dxLatitude, float dxLongitude)
 {
-    if (kind != SourceKind::Moon)
-    {
-        return std::nullopt;
-    }
-    DxGeometry g;
-    const bool homeSeesMoon = sourceElevationOnEntry >= 0.0;
-    const double frequency = home.frequencyMHz;
-
-    // Home station: its rotation term and the path quantities.
-    updateSiderealTime(state, time, home.longitudeHours);
-    g.homePosition = equatorialToHorizon(state, home.latitude, home.heightM);
-    g.homeHalfRotation = static_cast<float>(state.rotationDopplerFactor * frequency / 2.0);
-    updatePathQuantities(state, home.frequencyMHz);
+    DxPath path;
+    path.home = home;
+    path.dxLatitude = dxLatitude;
+    path.dxLongitudeHours = dxLongitude / hourDegrees;
+    path.homePlace = observerPlace(home.latitude, home.heightM);
+    path.dxPlace = observerPlace(dxLatitude, home.heightM);
     const double phiHome = toRadians(home.latitude);
     const double lambdaHome = toRadians(home.longitudeHours * 15.0);
+    const double phiDx = toRadians(dxLatitude);
+    const double lambdaDx = toRadians(path.dxLongitudeHours * 15.0);
+    const double cosC = std::cos(lambdaDx - lambdaHome) * std::cos(phiDx) * std::cos(phiHome) +
+                        std::sin(phiDx) * std::sin(phiHome);
+    const double c = arcCosine(cosC);
+    path.distanceKm = toDegrees(toRadians(earthRadiusKm) * c);
+    return path;
+}
+
+namespace
+{
+
+// The home station's half rotation term, from the state of its horizon conversion.
+float halfRotation(const AstronomyState& state, const HomeStation& home)
+{
+    const double frequency = home.frequencyMHz;
+    return static_cast<float>(state.rotationDopplerFactor * frequency / 2.0);
+}
+
+// The DX station's part, after the home station's: g holds homePosition and homeHalfRotation,
+// the state the home station's horizon conversion and path quantities.
+void completeDxGeometry(AstronomyState& state, const DxPath& path, bool homeSeesMoon,
+                        const TimeOfDay& time, DxGeometry& g)
+{
     g.homePolarisation =
-        stationPolarisationAngle(home.latitude, g.homePosition.azimuth, g.homePosition.elevation);
+        stationPolarisationAngle(path.homePlace, g.homePosition.azimuth, g.homePosition.elevation);
 
     // DX station as the observer, with the home station's height.
-    g.observerLatitude = dxLatitude;
-    g.observerLongitudeHours = dxLongitude / hourDegrees;
+    g.observerLatitude = path.dxLatitude;
+    g.observerLongitudeHours = path.dxLongitudeHours;
     updateSiderealTime(state, time, g.observerLongitudeHours);
-    g.dxPosition = equatorialToHorizon(state, g.observerLatitude, home.heightM);
-    g.dxHalfRotation = static_cast<float>(state.rotationDopplerFactor * frequency / 2.0);
-    const double phiDx = toRadians(dxLatitude);
-    const double lambdaDx = toRadians(g.observerLongitudeHours * 15.0);
+    g.dxPosition = equatorialToHorizon(state, path.dxPlace);
+    g.dxHalfRotation = halfRotation(state, path.home);
     g.dxPolarisation =
-        stationPolarisationAngle(dxLatitude, g.dxPosition.azimuth, g.dxPosition.elevation);
+        stationPolarisationAngle(path.dxPlace, g.dxPosition.azimuth, g.dxPosition.elevation);
 
     g.bothSeeMoon = g.dxPosition.elevation >= 0.0 && homeSeesMoon;
     if (g.bothSeeMoon)
@@ -73,11 +85,40 @@ std::optional<DxGeometry> updateDxGeometry(AstronomyState& state, SourceKind kin
             static_cast<float>(state.dopplerHz) + (g.dxHalfRotation - g.homeHalfRotation);
         g.polarisationOffset = foldPolarisationOffset(g.homePolarisation - g.dxPolarisation);
     }
+    g.distanceKm = path.distanceKm;
+}
 
-    const double cosC = std::cos(lambdaDx - lambdaHome) * std::cos(phiDx) * std::cos(phiHome) +
-                        std::sin(phiDx) * std::sin(phiHome);
-    const double c = arcCosine(cosC);
-    g.distanceKm = toDegrees(toRadians(earthRadiusKm) * c);
+} // namespace
+
+std::optional<DxGeometry> updateDxGeometry(AstronomyState& state, SourceKind kind,
+                                           double sourceElevationOnEntry, const HomeStation& home,
+                                           float dxLatitude, float dxLongitude,
+                                           const TimeOfDay& time)
+{
+    if (kind != SourceKind::Moon)
+    {
+        return std::nullopt;
+    }
+    const DxPath path = prepareDxPath(home, dxLatitude, dxLongitude);
+    DxGeometry g;
+
+    // Home station: its rotation term and the path quantities.
+    updateSiderealTime(state, time, home.longitudeHours);
+    g.homePosition = equatorialToHorizon(state, path.homePlace);
+    g.homeHalfRotation = halfRotation(state, home);
+    updatePathQuantities(state, home.frequencyMHz);
+    completeDxGeometry(state, path, sourceElevationOnEntry >= 0.0, time, g);
+    return g;
+}
+
+DxGeometry dxGeometryAfterMoon(AstronomyState& state, const DxPath& path,
+                               const HorizonPosition& homePosition, const TimeOfDay& time)
+{
+    // The state holds the home station's sidereal time, horizon values and path quantities.
+    DxGeometry g;
+    g.homePosition = homePosition;
+    g.homeHalfRotation = halfRotation(state, path.home);
+    completeDxGeometry(state, path, homePosition.elevation >= 0.0, time, g);
     return g;
 }
 

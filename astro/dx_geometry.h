@@ -2,6 +2,7 @@
 // Geometry of a Moon path from the home station to a DX station: the Moon at the DX station,
 // the Doppler over the path, the polarisation offset and the distance between the stations.
 #include "astro/astronomy_state.h"
+#include "astro/coordinates.h"
 
 #include <cstdint>
 #include <optional>
@@ -55,5 +56,24 @@ std::optional<DxGeometry> updateDxGeometry(AstronomyState& state, SourceKind kin
                                            double sourceElevationOnEntry, const HomeStation& home,
                                            float dxLatitude, float dxLongitude,
                                            const TimeOfDay& time);
+
+// What a path's geometry takes from the two stations alone, prepared once for many instants.
+struct DxPath
+{
+    HomeStation home;
+    float dxLatitude = 0.0f;       // degrees, single precision
+    double dxLongitudeHours = 0.0; // dxLongitude / 15 (single precision quotient)
+    ObserverPlace homePlace;       // the home station, for its horizon and polarisation
+    ObserverPlace dxPlace;         // the DX station with the home station's height
+    double distanceKm = 0.0;       // great-circle distance between the stations
+};
+DxPath prepareDxPath(const HomeStation& home, float dxLatitude, float dxLongitude);
+
+// updateDxGeometry for the Moon called right after the full Moon computation for the home
+// station at the same instant (updateSourcePosition with that station as the observer, which
+// gave homePosition, also as the elevation on entry): the same geometry and side effects, bit
+// for bit, without repeating the home station's horizon conversion and path quantities.
+DxGeometry dxGeometryAfterMoon(AstronomyState& state, const DxPath& path,
+                               const HorizonPosition& homePosition, const TimeOfDay& time);
 
 } // namespace astro

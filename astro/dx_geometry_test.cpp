@@ -147,5 +147,48 @@ TEST_F(DxGeometryTest, OnlyTheMoonIsServed)
     EXPECT_EQ(state.localSiderealTime, before.localSiderealTime);
 }
 
+// The planning tool's path, prepared once and run after the home station's Moon, gives the
+// tracking pass's geometry and state bit for bit: stations that both see the Moon, one that
+// does not, one on the meridian's far side, over a day.
+TEST_F(DxGeometryTest, PreparedPathAfterTheMoonIsTheSameGeometry)
+{
+    const float stations[][2] = {{40.0f, -75.0f}, {-48.0f, -178.0f}, {65.5f, 150.25f}};
+    for (const auto& dx : stations)
+    {
+        const DxPath path = prepareDxPath(home, dx[0], dx[1]);
+        for (double hours = 0.0; hours < 24.0; hours += 0.75)
+        {
+            SCOPED_TRACE(testing::Message() << dx[0] << " " << dx[1] << " at " << hours);
+            const TimeOfDay time = moonAt(hours);
+            AstronomyState tracked = state;
+            const auto expected = updateDxGeometry(tracked, SourceKind::Moon, homeMoon.elevation,
+                                                   home, dx[0], dx[1], time);
+            AstronomyState planned = state;
+            const DxGeometry g = dxGeometryAfterMoon(planned, path, homeMoon, time);
+            ASSERT_TRUE(expected.has_value());
+            EXPECT_EQ(planned.localSiderealTime, tracked.localSiderealTime);
+            EXPECT_EQ(planned.topocentricHourAngle, tracked.topocentricHourAngle);
+            EXPECT_EQ(planned.topocentricDeclination, tracked.topocentricDeclination);
+            EXPECT_EQ(planned.rotationDopplerFactor, tracked.rotationDopplerFactor);
+            EXPECT_EQ(planned.dopplerHz, tracked.dopplerHz);
+            EXPECT_EQ(planned.extraPathLoss, tracked.extraPathLoss);
+            EXPECT_EQ(g.dxPosition.azimuth, expected->dxPosition.azimuth);
+            EXPECT_EQ(g.dxPosition.elevation, expected->dxPosition.elevation);
+            EXPECT_EQ(g.homePosition.azimuth, expected->homePosition.azimuth);
+            EXPECT_EQ(g.homePosition.elevation, expected->homePosition.elevation);
+            EXPECT_EQ(g.homeHalfRotation, expected->homeHalfRotation);
+            EXPECT_EQ(g.dxHalfRotation, expected->dxHalfRotation);
+            EXPECT_EQ(g.homePolarisation, expected->homePolarisation);
+            EXPECT_EQ(g.dxPolarisation, expected->dxPolarisation);
+            EXPECT_EQ(g.bothSeeMoon, expected->bothSeeMoon);
+            EXPECT_EQ(g.dxDopplerHz, expected->dxDopplerHz);
+            EXPECT_EQ(g.polarisationOffset, expected->polarisationOffset);
+            EXPECT_EQ(g.distanceKm, expected->distanceKm);
+            EXPECT_EQ(g.observerLatitude, expected->observerLatitude);
+            EXPECT_EQ(g.observerLongitudeHours, expected->observerLongitudeHours);
+        }
+    }
+}
+
 } // namespace
 } // namespace astro

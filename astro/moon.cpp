@@ -438,11 +438,17 @@ void computeMoonSeries(AstronomyState& state)
 HorizonPosition computeMoonPosition(AstronomyState& state, const Observer& observer,
                                     std::int32_t frequencyMHz)
 {
+    return computeMoonPositionAt(state, observerPlace(observer.latitude, observer.heightM),
+                                 frequencyMHz);
+}
+
+HorizonPosition computeMoonPositionAt(AstronomyState& state, const ObserverPlace& place,
+                                      std::int32_t frequencyMHz)
+{
     computeMoonSeries(state);
     computeNutation(state);
     eclipticToEquatorial(state);
-    const HorizonPosition position =
-        equatorialToHorizon(state, observer.latitude, observer.heightM);
+    const HorizonPosition position = equatorialToHorizon(state, place);
     updatePathQuantities(state, frequencyMHz);
     return position;
 }

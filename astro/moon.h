@@ -2,6 +2,7 @@
 // Moon ephemeris: a truncated lunar series (mean elements of 1900, 50 periodic terms in
 // longitude, 45 in latitude, a constant and 30 periodic terms in parallax).
 #include "astro/astronomy_state.h"
+#include "astro/coordinates.h"
 
 #include <cstdint>
 
@@ -15,6 +16,9 @@ namespace astro
 // Returns the Moon's azimuth and elevation for the observer, degrees.
 HorizonPosition computeMoonPosition(AstronomyState& state, const Observer& observer,
                                     std::int32_t frequencyMHz);
+// The same for a prepared observer, bit for bit.
+HorizonPosition computeMoonPositionAt(AstronomyState& state, const ObserverPlace& place,
+                                      std::int32_t frequencyMHz);
 
 // The series alone: eclipticLongitude, eclipticLatitude and horizontalParallax from
 // currentDayNumber, centuries and centuriesSquared.

@@ -64,12 +64,20 @@ void updatePathQuantities(AstronomyState& state, std::int32_t frequencyMHz)
 float stationPolarisationAngle(double latitude, double azimuth, double elevation)
 {
     const double phi = toRadians(latitude);
+    ObserverPlace place;
+    place.sinPhi = std::sin(phi);
+    place.cosPhi = std::cos(phi);
+    return stationPolarisationAngle(place, azimuth, elevation);
+}
+
+float stationPolarisationAngle(const ObserverPlace& place, double azimuth, double elevation)
+{
     const float a = static_cast<float>(toRadians(azimuth));
     const float e = static_cast<float>(toRadians(elevation));
     const double numerator =
-        std::sin(phi) * std::cos(static_cast<double>(e)) -
-        std::cos(phi) * std::cos(static_cast<double>(a)) * std::sin(static_cast<double>(e));
-    const double denominator = std::sin(static_cast<double>(a)) * std::cos(phi);
+        place.sinPhi * std::cos(static_cast<double>(e)) -
+        place.cosPhi * std::cos(static_cast<double>(a)) * std::sin(static_cast<double>(e));
+    const double denominator = std::sin(static_cast<double>(a)) * place.cosPhi;
     if (denominator == 0.0)
     {
         return numerator < 0.0 ? -90.0f : 90.0f;

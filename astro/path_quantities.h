@@ -3,6 +3,7 @@
 // 357000 km, the two-way Doppler of the echo at the home station, and the polarisation
 // reference angle of a station.
 #include "astro/astronomy_state.h"
+#include "astro/coordinates.h"
 
 #include <cstdint>
 
@@ -37,5 +38,7 @@ double moonDistanceKm(const AstronomyState& state);
 // denominator is 0; the angle then is the limit, +90 or -90 with the sign of the numerator
 // (+90 when the numerator is 0 as well).
 float stationPolarisationAngle(double latitude, double azimuth, double elevation);
+// The same for a prepared observer (its latitude's sine and cosine), bit for bit.
+float stationPolarisationAngle(const ObserverPlace& place, double azimuth, double elevation);
 
 } // namespace astro

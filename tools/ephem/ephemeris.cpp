@@ -1,6 +1,7 @@
 #include "tools/ephem/ephemeris.h"
 
 #include "astro/coordinates.h"
+#include "astro/moon.h"
 #include "astro/sources.h"
 #include "astro/time_base.h"
 #include "base/number_format.h"
@@ -113,6 +114,14 @@ Ephemeris::Ephemeris(const PlanSettings& settings) : settings_(settings)
     {
         model_ = std::make_unique<precise::Model>(settings_.preciseSettings);
     }
+    const astro::HomeStation& h = settings_.home;
+    homePlace_ = astro::observerPlace(h.latitude, h.heightM);
+    if (settings_.dx)
+    {
+        dxPath_ = astro::prepareDxPath(h, settings_.dx->latitude, settings_.dx->longitude);
+        dxPlace_ = dxPath_->dxPlace;
+        distanceCaption_ = base::formatPattern(dxPath_->distanceKm, "####0");
+    }
 }
 
 Sample Ephemeris::sample(const UtcTime& utc)
@@ -120,11 +129,55 @@ Sample Ephemeris::sample(const UtcTime& utc)
     return settings_.precise ? preciseSample(utc) : designSample(utc);
 }
 
+// The rows of the Moon, computed as computeInstant does with the stations prepared once.
+Sample Ephemeris::moonSample(const UtcTime& utc)
+{
+    const PlanSettings& p = settings_;
+    const astro::TimeOfDay time = timeOfDay(utc);
+    astro::AstronomyState a;
+    astro::updateSiderealTime(a, time, p.home.longitudeHours);
+    const astro::HorizonPosition home =
+        astro::computeMoonPositionAt(a, homePlace_, p.home.frequencyMHz);
+    Sample s;
+    s.utc = utc;
+    s.source = p.source;
+    s.dayNumber = time.dayNumber;
+    s.localSiderealTime = astro::toDegrees(a.localSiderealTime);
+    s.eclipticLongitude = astro::toDegrees(a.eclipticLongitude);
+    s.eclipticLatitude = astro::toDegrees(a.eclipticLatitude);
+    s.horizontalParallax = astro::toDegrees(a.horizontalParallax);
+    s.rightAscension = astro::toDegrees(a.rightAscension);
+    s.declination = astro::toDegrees(a.declination);
+    s.greenwichHourAngle =
+        wrap360(s.localSiderealTime - p.home.longitudeHours * 15.0 - s.rightAscension);
+    s.azimuth = home.azimuth;
+    s.elevation = home.elevation;
+    s.rotationDopplerFactor = static_cast<double>(a.rotationDopplerFactor);
+    s.dopplerHz = a.dopplerHz;
+    s.extraPathLoss = static_cast<double>(a.extraPathLoss);
+    s.azimuthCaption = base::formatPattern(home.azimuth, "##0.00");
+    s.elevationCaption = base::formatPattern(home.elevation, "##0.00");
+    s.path = PathCaptions{base::formatPattern(static_cast<double>(a.dopplerHz), "####0"),
+                          base::formatPattern(a.extraPathLoss, "#0.00")};
+    s.distanceKm = astro::moonDistanceKm(a);
+    moonAndSun(s, utc);
+    if (dxPath_)
+    {
+        // Last: the DX station becomes the observer of the state.
+        const astro::DxGeometry g = astro::dxGeometryAfterMoon(a, *dxPath_, home, time);
+        s.dx = dxValues(g, s.elevation);
+    }
+    return s;
+}
+
 Sample Ephemeris::designSample(const UtcTime& utc)
 {
     const PlanSettings& p = settings_;
-    const bool moon = p.source == astro::SourceKind::Moon;
-    Instant i = computeInstant(p.home, p.source, moon ? p.dx : std::nullopt, utc);
+    if (p.source == astro::SourceKind::Moon)
+    {
+        return moonSample(utc);
+    }
+    Instant i = computeInstant(p.home, p.source, std::nullopt, utc);
     const astro::AstronomyState& a = i.state;
     Sample s;
     s.utc = utc;
@@ -150,45 +203,51 @@ Sample Ephemeris::designSample(const UtcTime& utc)
     {
         s.distanceKm = astro::sunDistanceAu(a) * auKm;
     }
-    if (moon)
-    {
-        s.distanceKm = astro::moonDistanceKm(a);
-        s.pathLossDb = moonPathLossDb(s.distanceKm, p.home.frequencyMHz);
-        const std::int64_t seconds = secondsSince1900(utc);
-        const std::int64_t grid = seconds - ((seconds % sunGridS) + sunGridS) % sunGridS;
-        if (sunGridSeconds_ != grid)
-        {
-            sunGridStart_ = sunGridSeconds_ == grid - sunGridS ? sunGridEnd_ : sunAt(grid);
-            sunGridEnd_ = sunAt(grid + sunGridS);
-            sunGridSeconds_ = grid;
-        }
-        const double w = static_cast<double>(seconds - grid) / static_cast<double>(sunGridS);
-        const double x = sunGridStart_.x + (sunGridEnd_.x - sunGridStart_.x) * w;
-        const double y = sunGridStart_.y + (sunGridEnd_.y - sunGridStart_.y) * w;
-        const double z = sunGridStart_.z + (sunGridEnd_.z - sunGridStart_.z) * w;
-        const double sunKm = std::sqrt(x * x + y * y + z * z);
-        s.sunMoonAngle =
-            angularSeparation(s.rightAscension, s.declination, std::atan2(y, x) * 180.0 / M_PI,
-                              std::asin(z / sunKm) * 180.0 / M_PI);
-        s.illuminatedFraction = illuminated(s.sunMoonAngle, s.distanceKm, sunKm);
-    }
-    if (i.dx)
-    {
-        const astro::DxGeometry& g = *i.dx;
-        DxValues d;
-        d.azimuth = g.dxPosition.azimuth;
-        d.elevation = g.dxPosition.elevation;
-        if (g.bothSeeMoon)
-        {
-            d.dopplerHz = static_cast<double>(g.dxDopplerHz);
-            d.polarisationOffset = static_cast<double>(g.polarisationOffset);
-        }
-        d.stationDistanceKm = g.distanceKm;
-        d.bothUp = s.elevation >= p.minElevation && d.elevation >= p.minElevation;
-        d.captions = std::move(*i.dxCaptions);
-        s.dx = d;
-    }
     return s;
+}
+
+void Ephemeris::moonAndSun(Sample& s, const UtcTime& utc)
+{
+    const PlanSettings& p = settings_;
+    s.pathLossDb = moonPathLossDb(s.distanceKm, p.home.frequencyMHz);
+    const std::int64_t seconds = secondsSince1900(utc);
+    const std::int64_t grid = seconds - ((seconds % sunGridS) + sunGridS) % sunGridS;
+    if (sunGridSeconds_ != grid)
+    {
+        sunGridStart_ = sunGridSeconds_ == grid - sunGridS ? sunGridEnd_ : sunAt(grid);
+        sunGridEnd_ = sunAt(grid + sunGridS);
+        sunGridSeconds_ = grid;
+    }
+    const double w = static_cast<double>(seconds - grid) / static_cast<double>(sunGridS);
+    const double x = sunGridStart_.x + (sunGridEnd_.x - sunGridStart_.x) * w;
+    const double y = sunGridStart_.y + (sunGridEnd_.y - sunGridStart_.y) * w;
+    const double z = sunGridStart_.z + (sunGridEnd_.z - sunGridStart_.z) * w;
+    const double sunKm = std::sqrt(x * x + y * y + z * z);
+    s.sunMoonAngle =
+        angularSeparation(s.rightAscension, s.declination, std::atan2(y, x) * 180.0 / M_PI,
+                          std::asin(z / sunKm) * 180.0 / M_PI);
+    s.illuminatedFraction = illuminated(s.sunMoonAngle, s.distanceKm, sunKm);
+}
+
+DxValues Ephemeris::dxValues(const astro::DxGeometry& g, double homeElevation) const
+{
+    const double minElevation = settings_.minElevation;
+    DxValues d;
+    d.azimuth = g.dxPosition.azimuth;
+    d.elevation = g.dxPosition.elevation;
+    d.captions.azimDx = base::formatPattern(g.dxPosition.azimuth, "##0.00");
+    d.captions.elevDx = base::formatPattern(g.dxPosition.elevation, "##0.00");
+    if (g.bothSeeMoon)
+    {
+        d.dopplerHz = static_cast<double>(g.dxDopplerHz);
+        d.polarisationOffset = static_cast<double>(g.polarisationOffset);
+        d.captions.dopplerDx = base::formatPattern(g.dxDopplerHz, "####0");
+        d.captions.polarDx = base::formatPattern(g.polarisationOffset, "##0.0");
+    }
+    d.stationDistanceKm = g.distanceKm;
+    d.captions.distance = distanceCaption_;
+    d.bothUp = homeElevation >= minElevation && d.elevation >= minElevation;
+    return d;
 }
 
 Ephemeris::SunPlace Ephemeris::sunAt(std::int64_t secondsSince1900) const
@@ -304,25 +363,20 @@ double Ephemeris::moonElevation(bool atDx, std::int64_t secondsSince1900)
             .elevation;
     }
     // As the DX geometry holds the DX station: single-precision coordinates, the home height.
-    const astro::Observer observer =
-        atDx ? astro::Observer{static_cast<double>(p.dx->latitude),
-                               static_cast<double>(p.dx->longitude / 15.0f), p.home.heightM}
-             : astro::Observer{p.home.latitude, p.home.longitudeHours, p.home.heightM};
+    const double longitudeHours = atDx ? dxPath_->dxLongitudeHours : p.home.longitudeHours;
+    const astro::ObserverPlace& place = atDx ? dxPlace_ : homePlace_;
     const astro::TimeOfDay time = timeOfDay(fromSecondsSince1900(secondsSince1900));
     if (atDx && moonSeconds_ == secondsSince1900)
     {
         // The geocentric Moon does not depend on the observer: only the horizon conversion.
         astro::AstronomyState state = moonState_;
-        astro::updateSiderealTime(state, time, observer.longitudeHours);
-        return astro::equatorialToHorizon(state, observer.latitude, observer.heightM).elevation;
+        astro::updateSiderealTime(state, time, longitudeHours);
+        return astro::equatorialToHorizon(state, place).elevation;
     }
     astro::AstronomyState state;
-    bool moonRefresh = true;
-    bool sunRefresh = true;
+    astro::updateSiderealTime(state, time, longitudeHours);
     const double elevation =
-        astro::updateSourcePosition(state, astro::SourceKind::Moon, observer, time, moonRefresh,
-                                    sunRefresh, p.home.frequencyMHz)
-            .elevation;
+        astro::computeMoonPositionAt(state, place, p.home.frequencyMHz).elevation;
     if (!atDx)
     {
         moonSeconds_ = secondsSince1900;

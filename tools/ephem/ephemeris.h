@@ -134,6 +134,15 @@ class Ephemeris
     PlanSettings settings_;
     std::unique_ptr<precise::Model> model_;
 
+    // The Moon's rows: the stations' constant parts, prepared once.
+    Sample moonSample(const UtcTime& utc);
+    void moonAndSun(Sample& s, const UtcTime& utc); // path loss, Sun-Moon angle, illumination
+    DxValues dxValues(const astro::DxGeometry& g, double homeElevation) const;
+    astro::ObserverPlace homePlace_;
+    std::optional<astro::DxPath> dxPath_;
+    astro::ObserverPlace dxPlace_;
+    std::string distanceCaption_; // AffDistance, the same at every instant
+
     // The tracking program's Sun for the Sun-Moon angle, computed on a ten-minute grid and
     // interpolated linearly between (under 0.0001 degrees from computing it at every row).
     struct SunPlace

@@ -119,6 +119,60 @@ TEST(EphemerisSample, DesignModeIsTheTrackingProgramsNumbers)
     EXPECT_FALSE(Ephemeris(settings).sample(t).dx->bothUp);
 }
 
+// The Moon's rows, computed with the stations prepared once, are the tracking program's first
+// pass at each instant to the bit, with DX stations that see the Moon and that do not.
+TEST(EphemerisSample, MoonRowsAreTheFirstPassOfEachInstant)
+{
+    for (const DxStation& station : {dx, DxStation{-48.0f, -178.0f}})
+    {
+        PlanSettings settings;
+        settings.home = home;
+        settings.dx = station;
+        Ephemeris ephemeris(settings);
+        const std::int64_t start = secondsSince1900({1994, 1, 1, 0, 0, 0});
+        for (std::int64_t t = start; t < start + 3 * 86400; t += 1020)
+        {
+            const UtcTime utc = fromSecondsSince1900(t);
+            SCOPED_TRACE(formatUtc(utc));
+            const Sample s = ephemeris.sample(utc);
+            const Instant i = computeInstant(home, astro::SourceKind::Moon, station, utc);
+            EXPECT_EQ(s.localSiderealTime, astro::toDegrees(i.state.localSiderealTime));
+            EXPECT_EQ(s.eclipticLongitude, astro::toDegrees(i.state.eclipticLongitude));
+            EXPECT_EQ(s.horizontalParallax, astro::toDegrees(i.state.horizontalParallax));
+            EXPECT_EQ(s.rightAscension, astro::toDegrees(i.state.rightAscension));
+            EXPECT_EQ(s.declination, astro::toDegrees(i.state.declination));
+            EXPECT_EQ(s.azimuth, i.home.azimuth);
+            EXPECT_EQ(s.elevation, i.home.elevation);
+            EXPECT_EQ(s.rotationDopplerFactor, static_cast<double>(i.state.rotationDopplerFactor));
+            EXPECT_EQ(s.dopplerHz, i.state.dopplerHz);
+            EXPECT_EQ(s.extraPathLoss, static_cast<double>(i.state.extraPathLoss));
+            EXPECT_EQ(s.distanceKm, astro::moonDistanceKm(i.state));
+            EXPECT_EQ(s.azimuthCaption, i.sourceAzimuthCaption);
+            EXPECT_EQ(s.elevationCaption, i.sourceElevationCaption);
+            ASSERT_TRUE(s.path && i.path && s.dx && i.dx && i.dxCaptions);
+            EXPECT_EQ(s.path->freqDoppler, i.path->freqDoppler);
+            EXPECT_EQ(s.path->extraLoss, i.path->extraLoss);
+            EXPECT_EQ(s.dx->azimuth, i.dx->dxPosition.azimuth);
+            EXPECT_EQ(s.dx->elevation, i.dx->dxPosition.elevation);
+            EXPECT_EQ(s.dx->dopplerHz.has_value(), i.dx->bothSeeMoon);
+            if (i.dx->bothSeeMoon)
+            {
+                EXPECT_EQ(*s.dx->dopplerHz, static_cast<double>(i.dx->dxDopplerHz));
+                EXPECT_EQ(*s.dx->polarisationOffset, static_cast<double>(i.dx->polarisationOffset));
+            }
+            EXPECT_EQ(s.dx->stationDistanceKm, i.dx->distanceKm);
+            EXPECT_EQ(s.dx->captions.azimDx, i.dxCaptions->azimDx);
+            EXPECT_EQ(s.dx->captions.elevDx, i.dxCaptions->elevDx);
+            EXPECT_EQ(s.dx->captions.dopplerDx, i.dxCaptions->dopplerDx);
+            EXPECT_EQ(s.dx->captions.polarDx, i.dxCaptions->polarDx);
+            EXPECT_EQ(s.dx->captions.distance, i.dxCaptions->distance);
+            // The rise and set search sees the rows' elevations.
+            EXPECT_EQ(ephemeris.moonElevation(false, t), s.elevation);
+            EXPECT_EQ(ephemeris.moonElevation(true, t), s.dx->elevation);
+        }
+    }
+}
+
 TEST(EphemerisSample, OtherSourcesHaveNoDxValues)
 {
     PlanSettings settings;
