@@ -9,9 +9,10 @@
 #include "tools/ephem/output.h"
 
 #include <algorithm>
-#include <deque>
+#include <condition_variable>
 #include <future>
-#include <sstream>
+#include <mutex>
+#include <sched.h>
 #include <thread>
 
 namespace ephem
@@ -44,8 +45,22 @@ std::string asLines(std::string text)
     return text;
 }
 
+// Processors this process may run on (its affinity), at least 1.
+std::size_t usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+    {
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // The rows of a planning table, in pieces of a few hundred rows computed side by side (each
-// row depends on its instant only) and written in order; one piece a thread and one more held.
+// row depends on its instant only) and written in order. One worker a usable processor (at
+// most four), each with its own ephemeris; a piece waits in one of twice as many slots until
+// the pieces before it are written, which bounds the memory whatever the length.
 void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, std::int64_t first,
                std::int64_t last, std::int64_t step, std::ostream& out)
 {
@@ -55,41 +70,92 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
     const std::int64_t pieceRows = format == OutputFormat::Json ? 128 : 512;
     const std::int64_t rows = (last - first) / step + 1;
     const std::int64_t pieces = (rows + pieceRows - 1) / pieceRows;
-    auto piece = [&settings, format, withDx, first, last, step, pieceRows](std::int64_t index)
+    auto compute = [&settings, format, withDx, first, last, step,
+                    pieceRows](Ephemeris& ephemeris, std::int64_t index, std::string& text)
     {
-        std::ostringstream text;
+        text.clear();
+        RowWriter writer(text, format, settings.source, withDx);
+        const std::int64_t begin = first + index * pieceRows * step;
+        for (std::int64_t k = 0; k < pieceRows && begin + k * step <= last; ++k)
         {
-            RowWriter writer(text, format, settings.source, withDx, false);
-            Ephemeris ephemeris(settings);
-            const std::int64_t begin = first + index * pieceRows * step;
-            for (std::int64_t k = 0; k < pieceRows && begin + k * step <= last; ++k)
-            {
-                writer.row(ephemeris.sample(fromSecondsSince1900(begin + k * step)));
-            }
+            writer.row(ephemeris.sample(fromSecondsSince1900(begin + k * step)));
         }
-        return text.str();
     };
-    const std::size_t threads =
-        std::min<std::size_t>(maxThreads, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min(maxThreads, usableProcessors());
     if (threads == 1 || pieces == 1)
     {
+        Ephemeris ephemeris(settings);
+        std::string text;
         for (std::int64_t i = 0; i < pieces; ++i)
         {
-            out << piece(i);
+            compute(ephemeris, i, text);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
         }
         out.flush();
         return;
     }
-    std::deque<std::future<std::string>> pending;
-    std::int64_t next = 0;
-    while (next < pieces || !pending.empty())
+
+    const std::int64_t slots = static_cast<std::int64_t>(2 * threads);
+    struct Slot
     {
-        while (next < pieces && pending.size() < threads + 1)
+        std::string text;
+        bool ready = false;
+    };
+    std::vector<Slot> slot(static_cast<std::size_t>(slots));
+    std::mutex mutex;
+    std::condition_variable pieceDone;
+    std::condition_variable slotFree;
+    std::int64_t next = 0;    // the next piece to compute
+    std::int64_t written = 0; // pieces written so far
+    auto work = [&]
+    {
+        Ephemeris ephemeris(settings);
+        std::string text;
+        std::unique_lock<std::mutex> lock(mutex);
+        while (true)
         {
-            pending.push_back(std::async(std::launch::async, piece, next++));
+            slotFree.wait(lock, [&] { return next >= pieces || next < written + slots; });
+            if (next >= pieces)
+            {
+                return;
+            }
+            const std::int64_t index = next++;
+            Slot& mine = slot[static_cast<std::size_t>(index % slots)];
+            std::swap(text, mine.text);
+            lock.unlock();
+            compute(ephemeris, index, text);
+            lock.lock();
+            std::swap(text, mine.text);
+            mine.ready = true;
+            pieceDone.notify_all();
         }
-        out << pending.front().get();
-        pending.pop_front();
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t)
+    {
+        workers.emplace_back(work);
+    }
+    std::string text;
+    for (; written < pieces;)
+    {
+        Slot& oldest = slot[static_cast<std::size_t>(written % slots)];
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            pieceDone.wait(lock, [&oldest] { return oldest.ready; });
+            std::swap(text, oldest.text);
+        }
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            std::swap(text, oldest.text);
+            oldest.ready = false;
+            ++written;
+        }
+        slotFree.notify_all();
+    }
+    for (std::thread& worker : workers)
+    {
+        worker.join();
     }
     out.flush();
 }

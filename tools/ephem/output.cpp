@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace ephem
 {
@@ -14,6 +15,10 @@ namespace
 {
 
 constexpr std::size_t flushBytes = 1 << 16;
+// A table row as put together: at most 17 columns, each two blanks and a text of at most
+// cellRoom characters (a pattern's text of the largest double has 313).
+constexpr std::size_t cellRoom = 400;
+constexpr std::size_t rowRoom = 17 * (2 + cellRoom);
 
 // Captions and times hold no characters that need escaping beyond these.
 std::string quoted(const std::string& text)
@@ -243,8 +248,8 @@ std::string instantTable(const Sample& s, const astro::HomeStation& home,
 
 RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx,
                      bool withHeader)
-    : out_(out), format_(format), source_(source),
-      withDx_(withDx && source == astro::SourceKind::Moon)
+    : out_(&out), format_(format), source_(source),
+      withDx_(withDx && source == astro::SourceKind::Moon), buffer_(ownBuffer_)
 {
     const std::vector<std::string> header = headerCells(source_, withDx_);
     for (const std::string& h : header)
@@ -256,6 +261,17 @@ RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind s
     {
         line(header);
     }
+}
+
+RowWriter::RowWriter(std::string& text, OutputFormat format, astro::SourceKind source, bool withDx)
+    : out_(nullptr), format_(format), source_(source),
+      withDx_(withDx && source == astro::SourceKind::Moon), buffer_(text)
+{
+    for (const std::string& h : headerCells(source_, withDx_))
+    {
+        widths_.push_back(h.size());
+    }
+    widths_[0] = 19;
 }
 
 RowWriter::~RowWriter()
@@ -287,8 +303,13 @@ void RowWriter::line(const std::vector<std::string>& cells)
             buffer_.pop_back();
         }
     }
+    endRow();
+}
+
+void RowWriter::endRow()
+{
     buffer_ += '\n';
-    if (buffer_.size() >= flushBytes)
+    if (out_ != nullptr && buffer_.size() >= flushBytes)
     {
         flush();
     }
@@ -299,80 +320,89 @@ void RowWriter::row(const Sample& s)
     if (format_ == OutputFormat::Json)
     {
         buffer_ += jsonLine(s);
-        buffer_ += '\n';
-        if (buffer_.size() >= flushBytes)
-        {
-            flush();
-        }
+        endRow();
         return;
     }
-    // Straight into the buffer, column by column.
+    // The row is put together in place, column by column, and appended once.
     const bool csv = format_ == OutputFormat::Csv;
-    const std::size_t start = buffer_.size();
+    char text[rowRoom];
+    std::size_t n = 0;
     std::size_t column = 0;
-    auto cell = [this, csv, &column](const std::string& text)
+    auto cell = [this, csv, &text, &n, &column](const char* cellText, std::size_t size)
     {
+        size = std::min(size, cellRoom);
         if (column > 0)
         {
-            buffer_ += csv ? "," : "  ";
+            if (csv)
+            {
+                text[n++] = ',';
+            }
+            else
+            {
+                const std::size_t pad = 2 + (size < widths_[column] ? widths_[column] - size : 0);
+                std::memset(text + n, ' ', pad);
+                n += pad;
+            }
         }
-        if (!csv && column > 0 && text.size() < widths_[column])
-        {
-            buffer_.append(widths_[column] - text.size(), ' ');
-        }
-        buffer_ += text;
-        if (!csv && column == 0 && text.size() < widths_[0])
-        {
-            buffer_.append(widths_[0] - text.size(), ' ');
-        }
+        std::memcpy(text + n, cellText, size);
+        n += size;
         ++column;
     };
-    cell(csv ? formatUtc(s.utc) : tableTime(s.utc));
-    cell(s.azimuthCaption);
-    cell(s.elevationCaption);
-    cell(base::formatPattern(s.declination, "##0.00"));
-    cell(base::formatPattern(s.greenwichHourAngle, "##0.00"));
+    auto textCell = [&cell](const std::string& t) { cell(t.data(), t.size()); };
+    char utc[20];
+    formatUtcInto(s.utc, utc);
+    if (!csv)
+    {
+        utc[10] = ' ';
+    }
+    cell(utc, 19);
+    textCell(s.azimuthCaption);
+    textCell(s.elevationCaption);
+    textCell(base::formatPattern(s.declination, "##0.00"));
+    textCell(base::formatPattern(s.greenwichHourAngle, "##0.00"));
     if (hasDistance(source_))
     {
-        cell(base::formatPattern(s.distanceKm, "####0"));
+        textCell(base::formatPattern(s.distanceKm, "####0"));
     }
     if (source_ == astro::SourceKind::Moon && s.path)
     {
-        cell(s.path->freqDoppler);
-        cell(s.path->extraLoss);
-        cell(base::formatPattern(s.pathLossDb, "##0.0"));
-        cell(base::formatPattern(s.sunMoonAngle, "##0.0"));
-        cell(base::formatPattern(s.illuminatedFraction, "0.00"));
+        textCell(s.path->freqDoppler);
+        textCell(s.path->extraLoss);
+        textCell(base::formatPattern(s.pathLossDb, "##0.0"));
+        textCell(base::formatPattern(s.sunMoonAngle, "##0.0"));
+        textCell(base::formatPattern(s.illuminatedFraction, "0.00"));
         if (withDx_ && s.dx)
         {
             const DxCaptions& c = s.dx->captions;
-            cell(c.azimDx);
-            cell(c.elevDx);
-            cell(c.dopplerDx);
-            cell(c.polarDx);
-            cell(c.distance);
-            cell(s.dx->bothUp ? (csv ? "1" : "*") : (csv ? "0" : ""));
+            textCell(c.azimDx);
+            textCell(c.elevDx);
+            textCell(c.dopplerDx);
+            textCell(c.polarDx);
+            textCell(c.distance);
+            const char* mark = s.dx->bothUp ? (csv ? "1" : "*") : (csv ? "0" : "");
+            cell(mark, std::strlen(mark));
         }
     }
-    while (!csv && buffer_.size() > start && buffer_.back() == ' ')
+    while (!csv && n > 0 && text[n - 1] == ' ')
     {
-        buffer_.pop_back();
+        --n;
     }
-    buffer_ += '\n';
-    if (buffer_.size() >= flushBytes)
-    {
-        flush();
-    }
+    buffer_.append(text, n);
+    endRow();
 }
 
 void RowWriter::flush()
 {
+    if (out_ == nullptr)
+    {
+        return;
+    }
     if (!buffer_.empty())
     {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        out_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         buffer_.clear();
     }
-    out_.flush();
+    out_->flush();
 }
 
 std::string minuteTime(std::int64_t secondsSince1900)

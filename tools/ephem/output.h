@@ -38,6 +38,8 @@ class RowWriter
     //   withHeader  false for the later parts of a table written in pieces
     RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx,
               bool withHeader = true);
+    // Rows without header appended to text, for a piece of a table computed on its own.
+    RowWriter(std::string& text, OutputFormat format, astro::SourceKind source, bool withDx);
     ~RowWriter();
     RowWriter(const RowWriter&) = delete;
     RowWriter& operator=(const RowWriter&) = delete;
@@ -47,13 +49,15 @@ class RowWriter
 
   private:
     void line(const std::vector<std::string>& cells);
+    void endRow();
 
-    std::ostream& out_;
+    std::ostream* out_; // nullptr: the rows stay in the caller's text
     OutputFormat format_;
     astro::SourceKind source_;
     bool withDx_;
     std::vector<std::size_t> widths_;
-    std::string buffer_;
+    std::string ownBuffer_;
+    std::string& buffer_;
 };
 
 // The Moon's rise, set and transit at a station, a line each, UTC to the minute.

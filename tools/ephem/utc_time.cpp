@@ -110,9 +110,15 @@ std::optional<UtcTime> parseUtc(const std::string& text)
 
 std::string formatUtc(const UtcTime& t)
 {
+    char text[19];
+    formatUtcInto(t, text);
+    return std::string(text, 19);
+}
+
+void formatUtcInto(const UtcTime& t, char* text)
+{
     // Every row prints one: the digits by hand rather than through printf.
-    char text[] = "0000-00-00T00:00:00";
-    auto put = [&text](std::size_t at, int value, int digits)
+    auto put = [text](std::size_t at, int value, int digits)
     {
         for (int i = digits - 1; i >= 0; --i)
         {
@@ -121,12 +127,16 @@ std::string formatUtc(const UtcTime& t)
         }
     };
     put(0, t.year, 4);
+    text[4] = '-';
     put(5, t.month, 2);
+    text[7] = '-';
     put(8, t.day, 2);
+    text[10] = 'T';
     put(11, t.hour, 2);
+    text[13] = ':';
     put(14, t.minute, 2);
+    text[16] = ':';
     put(17, t.second, 2);
-    return std::string(text, 19);
 }
 
 std::int64_t secondsSince1900(const UtcTime& t)

@@ -45,6 +45,8 @@ UtcParse readUtc(const std::string& text);
 
 // "YYYY-MM-DDThh:mm:ss".
 std::string formatUtc(const UtcTime& t);
+// The same 19 characters written at text.
+void formatUtcInto(const UtcTime& t, char* text);
 
 // Seconds since 1900 January 1, 0h UT (negative before), and back.
 std::int64_t secondsSince1900(const UtcTime& t);
