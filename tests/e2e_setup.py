@@ -37,6 +37,8 @@ class SetupEditor(StationTest):
         s.wait_for(" Station - Station.DAT ")
         self.type_into(s, "Call sign", "F6XYZ")
         self.type_into(s, "Location", "Paris " + LOCATOR)
+        # The text stands whole in its box, not only its last characters.
+        s.wait_regex(r"Location +Paris JN18eu +place name")
         self.type_into(s, "Locator", LOCATOR)
         # The locator filled the coordinates.
         s.wait_regex(r"Latitude +48 *\S 51 *' 15 *\" N")

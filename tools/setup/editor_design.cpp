@@ -121,6 +121,15 @@ Row single(const char* caption, I item, FieldKind kind, const char* unit, const 
     return {caption, {{index(item), kind, boxColumn, boxWidth, unit}}, meaning, name};
 }
 
+// A text without a unit, in a box up to the mark: 13 characters stand whole ("Paris JN18").
+Row text(const char* caption, I item, const char* meaning, const char* name)
+{
+    return {caption,
+            {{index(item), FieldKind::Text, boxColumn, markColumn - boxColumn, ""}},
+            meaning,
+            name};
+}
+
 // Degrees, minutes, seconds and the hemisphere letter on one row.
 Row coordinate(const char* caption, I degrees, const char* meaning, const char* name)
 {
@@ -213,10 +222,8 @@ void defineStationPage(ui::Forms& forms)
     };
     const Group groups[] = {
         {"Station",
-         {single("Call sign", I::Callsign, FieldKind::Text, "", "the station's call sign",
-                 "Call sign"),
-          single("Location", I::Location, FieldKind::Text, "",
-                 "place name or locator, shown in the title", "Location"),
+         {text("Call sign", I::Callsign, "the station's call sign", "Call sign"),
+          text("Location", I::Location, "place name or locator, shown in the title", "Location"),
           {"Locator",
            {{locatorField, FieldKind::Locator, boxColumn, boxWidth, ""}},
            "Maidenhead locator: fills the coordinates",
