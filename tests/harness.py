@@ -118,17 +118,19 @@ class Station:
         raise RuntimeError("the box simulator did not link COM1")
 
     def log(self):
-        """The simulator's log as (ms, command, answer) with answer None when none was sent."""
+        """The simulator's log as (ms, command, answer) with answer None when none was sent
+        (a line still being written is left out)."""
         try:
             text = self.read("boxsim.log", "r")
         except FileNotFoundError:
             return []
         rows = []
         for line in text.splitlines():
-            parts = line.split()
-            if len(parts) == 3:
-                rows.append((float(parts[0]), int(parts[1]),
-                             None if parts[2] == "-" else int(parts[2])))
+            try:
+                r = json.loads(line)
+            except ValueError:
+                continue
+            rows.append((r["ms"], r["command"], r["answer"]))
         return rows
 
     def commands(self):

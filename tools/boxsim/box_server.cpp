@@ -43,7 +43,7 @@ std::string stateText(const box::BoxModel& model, long commands)
 
 BoxServer::BoxServer(box::BoxProtocol& protocol, const box::MonotonicClock& clock,
                      ServerOptions options)
-    : protocol_(protocol), clock_(clock), options_(std::move(options))
+    : protocol_(protocol), clock_(clock), options_(std::move(options)), log_(clock)
 {
 }
 
@@ -74,18 +74,6 @@ void BoxServer::writeState()
     }
 }
 
-void BoxServer::log(std::uint8_t command, const std::string& answer)
-{
-    if (!log_.is_open())
-    {
-        return;
-    }
-    const double ms = std::chrono::duration<double, std::milli>(clock_.now() - start_).count();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%.3f", ms);
-    log_ << stamp << ' ' << int{command} << ' ' << answer << '\n' << std::flush;
-}
-
 bool BoxServer::handle(Pty& pty, std::uint8_t command)
 {
     const long n = ++commands_;
@@ -93,7 +81,7 @@ bool BoxServer::handle(Pty& pty, std::uint8_t command)
     {
         // A silent box neither answers nor acts.
         protocol_.tick();
-        log(command, "-");
+        log_.command(command, std::nullopt);
     }
     else
     {
@@ -128,7 +116,7 @@ void BoxServer::answer(Pty& pty, std::uint8_t command, long n)
     // The state is on file before the answer leaves: whoever has the answer can read it.
     writeState();
     const bool sent = box::writeMasterByte(pty.masterFd(), answer, writeTimeoutMs);
-    log(command, sent ? std::to_string(answer) : "-");
+    log_.command(command, sent ? std::optional<std::uint8_t>(answer) : std::nullopt);
     if (options_.strayEvery > 0 && n % options_.strayEvery == 0)
     {
         (void)box::writeMasterByte(pty.masterFd(), strayByte, writeTimeoutMs);
@@ -137,11 +125,10 @@ void BoxServer::answer(Pty& pty, std::uint8_t command, long n)
 
 ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
 {
-    start_ = clock_.now();
     protocol_.tick();
     if (!options_.logPath.empty())
     {
-        log_.open(options_.logPath, std::ios::trunc);
+        log_.open(options_.logPath);
     }
     writeState();
     while (!stop.load())

@@ -3,6 +3,7 @@
 // through the protocol, and plays the fault modes. Also writes the command log and the state
 // file.
 #include "box/box_protocol.h"
+#include "box/exchange_log.h"
 #include "tools/boxsim/pty.h"
 
 #include <atomic>
@@ -26,7 +27,7 @@ struct ServerOptions
     long stopAfter = 0;    // act on and answer only the first N commands (0: all)
     long hangupAfter = 0;  // close the master after N commands (0: never)
     long strayEvery = 0;   // one stray byte after every N-th answer (0: never)
-    std::string logPath;   // one line per command: ms, command, answer ("-" when unanswered)
+    std::string logPath;   // the exchange log (box/exchange_log.h): one JSON line per command
     std::string statePath; // rewritten after every change, before the answer that follows it
 };
 
@@ -58,15 +59,13 @@ class BoxServer
     // Acts on command number `n` and sends its answer (and the stray byte when due).
     void answer(Pty& pty, std::uint8_t command, long n);
     void writeState();
-    void log(std::uint8_t command, const std::string& answer);
 
     box::BoxProtocol& protocol_;
     const box::MonotonicClock& clock_;
     ServerOptions options_;
     std::atomic<long> commands_{0};
-    box::Nanos start_{0};
     std::chrono::steady_clock::time_point lastAnswer_{};
-    std::ofstream log_;
+    box::ExchangeLog log_;
     std::string lastState_;
 };
 

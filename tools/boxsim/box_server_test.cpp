@@ -139,15 +139,24 @@ TEST_F(BoxServerTest, AnswersThroughTheSerialDeviceLogsAndKeepsTheState)
     stop = true;
     thread.join();
     EXPECT_EQ(end, ServerEnd::Stopped);
-    EXPECT_EQ(readFile(dir.path() / "commands.log"), "0.000 150 150\n"
-                                                     "0.000 128 128\n"
-                                                     "0.000 160 0\n"
-                                                     "0.000 1 1\n"
-                                                     "5000.000 128 135\n"
-                                                     "5000.000 160 28\n"
-                                                     "5000.000 192 1\n"
-                                                     "5000.000 224 0\n"
-                                                     "5000.000 4 4\n");
+    EXPECT_EQ(readFile(dir.path() / "commands.log"), R"({"ms":0.000,"command":150,"answer":150})"
+                                                     "\n"
+                                                     R"({"ms":0.000,"command":128,"answer":128})"
+                                                     "\n"
+                                                     R"({"ms":0.000,"command":160,"answer":0})"
+                                                     "\n"
+                                                     R"({"ms":0.000,"command":1,"answer":1})"
+                                                     "\n"
+                                                     R"({"ms":5000.000,"command":128,"answer":135})"
+                                                     "\n"
+                                                     R"({"ms":5000.000,"command":160,"answer":28})"
+                                                     "\n"
+                                                     R"({"ms":5000.000,"command":192,"answer":1})"
+                                                     "\n"
+                                                     R"({"ms":5000.000,"command":224,"answer":0})"
+                                                     "\n"
+                                                     R"({"ms":5000.000,"command":4,"answer":4})"
+                                                     "\n");
 }
 
 TEST_F(BoxServerTest, StationProgramMayCloseAndReopenThePort)

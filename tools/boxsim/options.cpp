@@ -95,7 +95,7 @@ std::string usageText()
            "  --stop-after N           stop answering after N commands\n"
            "  --hangup-after N         close the pty after N commands and end\n"
            "  --stray-every N          send an unsolicited byte (85) after every N-th answer\n"
-           "  --log FILE               one line per command: ms command answer\n"
+           "  --log FILE               one JSON line per command: ms, command, answer\n"
            "  --state FILE             current position, motors and mode, kept up to date\n"
            "  --help                   this text\n";
 }

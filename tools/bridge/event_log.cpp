@@ -5,66 +5,6 @@
 namespace bridge
 {
 
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char ch : text)
-    {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\')
-        {
-            out += '\\';
-            out += ch;
-        }
-        else if (c == '\n')
-        {
-            out += "\\n";
-        }
-        else if (c == '\t')
-        {
-            out += "\\t";
-        }
-        else if (c < 0x20 || c >= 0x7F)
-        {
-            // Bytes from a daemon need not be UTF-8: each outside printable ASCII is escaped.
-            char u[8];
-            std::snprintf(u, sizeof u, "\\u%04x", c);
-            out += u;
-        }
-        else
-        {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-EventLog::EventLog(const box::MonotonicClock& clock) : clock_(clock), start_(clock.now()) {}
-
-bool EventLog::open(const std::string& path)
-{
-    out_.open(path, std::ios::trunc);
-    return out_.is_open();
-}
-
-void EventLog::line(const std::string& fields)
-{
-    if (!out_.is_open())
-    {
-        return;
-    }
-    const double ms = std::chrono::duration<double, std::milli>(clock_.now() - start_).count();
-    char stamp[48];
-    std::snprintf(stamp, sizeof stamp, "{\"ms\":%.3f,", ms);
-    out_ << stamp << fields << "}\n" << std::flush;
-}
-
-void EventLog::command(std::uint8_t command, std::optional<std::uint8_t> answer)
-{
-    line("\"command\":" + std::to_string(command) +
-         ",\"answer\":" + (answer ? std::to_string(*answer) : std::string("null")));
-}
-
 void EventLog::request(const std::string& daemon, const std::string& command, const Reply& reply)
 {
     std::string records = "[";

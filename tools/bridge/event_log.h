@@ -1,13 +1,13 @@
 #pragma once
-// The bridge's log: one JSON object per line, each with "ms", the milliseconds since the
-// bridge started.
+// The bridge's log: the simulator's exchange log (box/exchange_log.h), with the Hamlib
+// requests and the bridge's events among its lines.
 //   {"ms":12.345,"command":150,"answer":150}          a command byte and its answer (null: none)
 //   {"ms":12.301,"daemon":"rotctld","request":"p","status":"ok","code":0,
 //    "reply":["Azimuth: 180.00","Elevation: 10.00"],"elapsedMs":0.210}
 //                                                      a Hamlib request, logged when it ended
 //   {"ms":20.000,"event":"safety stop","reason":"port closed"}
 // A command's requests come before the command's own line.
-#include "box/box_clock.h"
+#include "box/exchange_log.h"
 #include "tools/bridge/hamlib_client.h"
 
 #include <cstdint>
@@ -18,28 +18,15 @@
 namespace bridge
 {
 
-// `text` as a JSON string, quotes included.
-std::string jsonString(const std::string& text);
+using box::jsonString;
 
-class EventLog
+class EventLog : public box::ExchangeLog
 {
   public:
-    explicit EventLog(const box::MonotonicClock& clock);
+    using box::ExchangeLog::ExchangeLog;
 
-    // Opens (truncates) the file; false when it cannot be written. Without a file nothing is
-    // logged.
-    bool open(const std::string& path);
-
-    void command(std::uint8_t command, std::optional<std::uint8_t> answer);
     void request(const std::string& daemon, const std::string& command, const Reply& reply);
     void event(const std::string& what, const std::string& reason = {});
-
-  private:
-    void line(const std::string& fields);
-
-    const box::MonotonicClock& clock_;
-    box::Nanos start_;
-    std::ofstream out_;
 };
 
 } // namespace bridge
