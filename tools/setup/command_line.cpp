@@ -82,6 +82,12 @@ std::vector<std::string> setupFileProblems(const std::string& path)
     if (setup::loadSetupFromFile(path, s) != setup::ReadStatus::Ok)
     {
         problems.push_back(setup::readErrorText(path));
+        // Not read at all (missing, not a regular file, too large): the checks of an empty
+        // record would only mislead.
+        if (base::readStationFile(path).status != base::FileStatus::Ok)
+        {
+            return problems;
+        }
     }
     for (const setup::SetupProblem& p : setup::setupProblems(s))
     {

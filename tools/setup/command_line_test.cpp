@@ -1,5 +1,7 @@
 #include "tools/setup/command_line.h"
 
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -38,12 +40,25 @@ TEST(CheckCommand, OkOrEachProblemAndTheExitStatus)
     EXPECT_EQ(r.code, exitProblems);
     EXPECT_EQ(r.out, home + ": ok\n" + refused + ": the frequency must not be 0 MHz\n");
 
-    // A file that cannot be read: the tracker's read error, then the checks of what was read
-    // (nothing: all zero, so the frequency).
+    // A file that cannot be opened: the tracker's read error alone.
     r = run({"--check", "testdata/Missing.DAT"});
     EXPECT_EQ(r.code, exitProblems);
-    EXPECT_EQ(r.out, "testdata/Missing.DAT: Read Error : testdata/Missing.DAT was not read !\n"
-                     "testdata/Missing.DAT: the frequency must not be 0 MHz\n");
+    EXPECT_EQ(r.out, "testdata/Missing.DAT: Read Error : testdata/Missing.DAT was not read !\n");
+
+    // A file that ends early: the read error, then the checks of what was read (the call sign
+    // and the location only: the frequency is still 0).
+    const std::string truncated = ::testing::TempDir() + "Truncated.DAT";
+    {
+        std::ofstream f(truncated, std::ios::binary);
+        f << "\"Callsign\",\"F6XYZ\"\r\n\"Location\",\"Paris JN18\"\r\n";
+    }
+    r = run({"--check", truncated});
+    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.out.rfind(truncated + ": Read Error : " + truncated + " was not read !\n", 0), 0u)
+        << r.out;
+    EXPECT_NE(r.out.find(truncated + ": the frequency must not be 0 MHz\n"), std::string::npos)
+        << r.out;
+    std::remove(truncated.c_str());
 }
 
 TEST(CheckCommand, CorrectionFilesInTheReadersWords)
