@@ -2,6 +2,7 @@
 // whole headless program with the operator's keys in between. Whatever the box says, the
 // readings stay finite.
 #include "antenna/serial_device.h"
+#include "app/test_program.h"
 #include "fuzz/fuzz_program.h"
 #include "ui/forms.h"
 
@@ -78,32 +79,16 @@ class FuzzDevice final : public antenna::SerialDevice
     bool open_ = false;
 };
 
+// The tests' station with an interface, at 1296 MHz, with the clock offset, the sensor formats
+// and the azimuth travel drawn from the input.
 setup::StationSetup station(FuzzedDataProvider& in)
 {
-    setup::StationSetup s;
-    s.callsign = "F6XYZ";
-    s.location = "JN18";
-    s.latitude = 48.0;
-    s.longitude = 2.0;
-    s.longitudeHours = 2.0 / 15.0;
-    s.height = 100;
+    setup::StationSetup s = app::TestProgram::interfaceStation();
     s.frequency = 1296;
     s.utcOffset = in.ConsumeIntegral<std::int16_t>(); // any hour offset, beyond a day too
-    s.comPort = 1;
     s.azimuthFormat = in.ConsumeBool() ? "BIN" : "BCD";
     s.elevationFormat = in.ConsumeBool() ? "BIN" : "BCD";
-    s.azimuthRange = 360;
-    s.elevationRange = 360;
-    s.azimuthEndStopCcw = 0;
     s.azimuthEndStopCw = in.ConsumeBool() ? 450 : 360; // a travel past north, or one turn
-    s.elevationEndStopLow = 0;
-    s.elevationEndStopHigh = 90;
-    s.azimuthHysteresisStart = 2;
-    s.azimuthHysteresisStop = 0.5f;
-    s.elevationHysteresisStart = 2;
-    s.elevationHysteresisStop = 0.5f;
-    s.parkingAzimuth = 180;
-    s.parkingElevation = 10;
     return s;
 }
 
