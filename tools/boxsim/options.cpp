@@ -1,5 +1,7 @@
 #include "tools/boxsim/options.h"
 
+#include "base/command_line.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,18 +12,6 @@ namespace boxsim
 {
 namespace
 {
-
-bool toDouble(const std::string& text, double& value)
-{
-    if (text.empty())
-    {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text.c_str(), &end);
-    return errno == 0 && *end == '\0' && std::isfinite(value);
-}
 
 bool toCount(const std::string& text, long& value)
 {
@@ -106,9 +96,9 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     SimOptions& o = r.options;
     box::AxisConfig& az = o.box.azimuth;
     box::AxisConfig& el = o.box.elevation;
-    using Setter = std::function<bool(const std::string&)>;
+    using Setter = base::OptionValue;
     const auto real = [](double& target) -> Setter
-    { return [&target](const std::string& v) { return toDouble(v, target); }; };
+    { return [&target](const std::string& v) { return base::optionNumber(v, target); }; };
     const auto count = [](long& target) -> Setter
     { return [&target](const std::string& v) { return toCount(v, target); }; };
     const auto format = [](box::SensorFormat& target) -> Setter
@@ -156,36 +146,14 @@ ParseResult parseOptions(const std::vector<std::string>& args)
          }},
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i)
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--pace", [&o] { o.server.pace = true; }},
+        {"--no-pace", [&o] { o.server.pace = false; }},
+    };
+    r.error = base::readOptions(args, {valued, flags}, o.help);
+    if (o.help || !r.error.empty())
     {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h")
-        {
-            o.help = true;
-            return r;
-        }
-        if (a == "--pace" || a == "--no-pace")
-        {
-            o.server.pace = a == "--pace";
-            continue;
-        }
-        const auto it = valued.find(a);
-        if (it == valued.end())
-        {
-            r.error = "unknown option " + a;
-            return r;
-        }
-        if (i + 1 == args.size())
-        {
-            r.error = a + " needs a value";
-            return r;
-        }
-        const std::string& v = args[++i];
-        if (!it->second(v))
-        {
-            r.error = "bad value for " + a + ": " + v;
-            return r;
-        }
+        return r;
     }
 
     if (level > 255 || swing > 255)

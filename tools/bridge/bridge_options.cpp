@@ -1,5 +1,7 @@
 #include "tools/bridge/bridge_options.h"
 
+#include "base/command_line.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,18 +12,6 @@ namespace bridge
 {
 namespace
 {
-
-bool toDouble(const std::string& text, double& value)
-{
-    if (text.empty())
-    {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text.c_str(), &end);
-    return errno == 0 && *end == '\0' && std::isfinite(value);
-}
 
 // A whole number within min ... max.
 bool toInt(const std::string& text, int min, int max, int& value)
@@ -93,7 +83,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
 {
     ParseResult r;
     BridgeOptions& o = r.options;
-    const std::map<std::string, std::function<bool(const std::string&)>> valued = {
+    const std::map<std::string, base::OptionValue> valued = {
         {"--setup",
          [&o](const std::string& v)
          {
@@ -142,8 +132,9 @@ ParseResult parseOptions(const std::vector<std::string>& args)
              return !v.empty();
          }},
         {"--target-lead",
-         [&o](const std::string& v) {
-             return toDouble(v, o.targetLeadDeg) && o.targetLeadDeg > 0.0 &&
+         [&o](const std::string& v)
+         {
+             return base::optionNumber(v, o.targetLeadDeg) && o.targetLeadDeg > 0.0 &&
                     o.targetLeadDeg <= 180.0;
          }},
         {"--speed", [&o](const std::string& v) { return toInt(v, 1, 100, o.speed); }},
@@ -159,8 +150,8 @@ ParseResult parseOptions(const std::vector<std::string>& args)
              // The colon after the first character: "-54:60" has its sign first.
              const std::size_t colon = v.find(':', 1);
              LevelScale s;
-             if (colon == std::string::npos || !toDouble(v.substr(0, colon), s.lowDb) ||
-                 !toDouble(v.substr(colon + 1), s.highDb) || s.lowDb == s.highDb)
+             if (colon == std::string::npos || !base::optionNumber(v.substr(0, colon), s.lowDb) ||
+                 !base::optionNumber(v.substr(colon + 1), s.highDb) || s.lowDb == s.highDb)
              {
                  return false;
              }
@@ -169,31 +160,10 @@ ParseResult parseOptions(const std::vector<std::string>& args)
          }},
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i)
+    r.error = base::readOptions(args, {valued, {}}, o.help);
+    if (o.help || !r.error.empty())
     {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h")
-        {
-            o.help = true;
-            return r;
-        }
-        const auto it = valued.find(a);
-        if (it == valued.end())
-        {
-            r.error = "unknown option " + a;
-            return r;
-        }
-        if (i + 1 == args.size())
-        {
-            r.error = a + " needs a value";
-            return r;
-        }
-        const std::string& v = args[++i];
-        if (!it->second(v))
-        {
-            r.error = "bad value for " + a + ": " + v;
-            return r;
-        }
+        return r;
     }
     if (o.setupPath.empty())
     {
