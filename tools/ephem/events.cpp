@@ -9,9 +9,47 @@ namespace ephem
 namespace
 {
 
+// The elevations of the last few instants asked: the searches come back to them (the golden
+// section's next inner point, an event's own elevation, a grid instant).
+class Remembered
+{
+  public:
+    explicit Remembered(const ElevationAt& f) : f_(f) {}
+
+    double operator()(std::int64_t t)
+    {
+        for (const Entry& e : entries_)
+        {
+            if (e.known && e.t == t)
+            {
+                return e.value;
+            }
+        }
+        return remember(t, f_(t));
+    }
+
+    double remember(std::int64_t t, double value)
+    {
+        entries_[next_] = {t, value, true};
+        next_ = (next_ + 1) % entryCount;
+        return value;
+    }
+
+  private:
+    static constexpr std::size_t entryCount = 4;
+    struct Entry
+    {
+        std::int64_t t = 0;
+        double value = 0.0;
+        bool known = false;
+    };
+    const ElevationAt& f_;
+    Entry entries_[entryCount];
+    std::size_t next_ = 0;
+};
+
 // The second where f - level changes sign in (a, b], f(a) below or above as given.
-std::int64_t bisect(const ElevationAt& f, std::int64_t a, std::int64_t b, double level,
-                    bool risingEdge)
+std::int64_t bisect(Remembered& f, std::int64_t a, std::int64_t b, double level, bool risingEdge)
 {
     while (b - a > 1)
     {
@@ -30,7 +68,7 @@ std::int64_t bisect(const ElevationAt& f, std::int64_t a, std::int64_t b, double
 }
 
 // The second of the maximum of f in [a, b], golden section.
-std::int64_t maximum(const ElevationAt& f, std::int64_t a, std::int64_t b)
+std::int64_t maximum(Remembered& f, std::int64_t a, std::int64_t b)
 {
     const double ratio = 0.6180339887498949;
     double lo = static_cast<double>(a);
@@ -80,8 +118,10 @@ class Scanner
     {
     }
 
+    // The next grid instant and its elevation, as the elevation function gives it.
     void feed(std::int64_t t1, double e1)
     {
+        elevation_.remember(t1, e1);
         if (!started_)
         {
             started_ = true;
@@ -117,7 +157,7 @@ class Scanner
     }
 
   private:
-    const ElevationAt& elevation_;
+    Remembered elevation_;
     double minElevation_;
     bool started_ = false;
     bool havePrevious_ = false;
