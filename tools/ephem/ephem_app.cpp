@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <sched.h>
@@ -57,12 +58,22 @@ std::size_t usableProcessors()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// A row on the rise and set search's grid: the Moon's elevations there.
+struct GridRow
+{
+    std::int64_t seconds = 0;
+    double home = 0.0;
+    double dx = 0.0; // without a DX station 0
+};
+using GridFeed = std::function<void(const GridRow&)>;
+
 // The rows of a planning table, in pieces of a few hundred rows computed side by side (each
 // row depends on its instant only) and written in order. One worker a usable processor (at
 // most four), each with its own ephemeris; a piece waits in one of twice as many slots until
-// the pieces before it are written, which bounds the memory whatever the length.
+// the pieces before it are written, which bounds the memory whatever the length. With a feed,
+// the rows on the search's grid go to it, in order, each after its piece is written.
 void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, std::int64_t first,
-               std::int64_t last, std::int64_t step, std::ostream& out)
+               std::int64_t last, std::int64_t step, std::ostream& out, const GridFeed& feed)
 {
     {
         RowWriter header(out, format, settings.source, withDx);
@@ -70,26 +81,47 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
     const std::int64_t pieceRows = format == OutputFormat::Json ? 128 : 512;
     const std::int64_t rows = (last - first) / step + 1;
     const std::int64_t pieces = (rows + pieceRows - 1) / pieceRows;
-    auto compute = [&settings, format, withDx, first, last, step,
-                    pieceRows](Ephemeris& ephemeris, std::int64_t index, std::string& text)
+    const bool withGrid = static_cast<bool>(feed);
+    struct Piece
     {
-        text.clear();
-        RowWriter writer(text, format, settings.source, withDx);
+        std::string text;
+        std::vector<GridRow> grid;
+    };
+    auto compute = [&settings, format, withDx, withGrid, first, last, step,
+                    pieceRows](Ephemeris& ephemeris, std::int64_t index, Piece& piece)
+    {
+        piece.text.clear();
+        piece.grid.clear();
+        RowWriter writer(piece.text, format, settings.source, withDx);
         const std::int64_t begin = first + index * pieceRows * step;
         for (std::int64_t k = 0; k < pieceRows && begin + k * step <= last; ++k)
         {
-            writer.row(ephemeris.sample(fromSecondsSince1900(begin + k * step)));
+            const std::int64_t t = begin + k * step;
+            const Sample s = ephemeris.sample(fromSecondsSince1900(t));
+            writer.row(s);
+            if (withGrid && onEventGrid(t, first, last))
+            {
+                piece.grid.push_back({t, s.elevation, s.dx ? s.dx->elevation : 0.0});
+            }
+        }
+    };
+    auto hand = [&out, &feed](const Piece& piece)
+    {
+        out.write(piece.text.data(), static_cast<std::streamsize>(piece.text.size()));
+        for (const GridRow& g : piece.grid)
+        {
+            feed(g);
         }
     };
     const std::size_t threads = std::min(maxThreads, usableProcessors());
     if (threads == 1 || pieces == 1)
     {
         Ephemeris ephemeris(settings);
-        std::string text;
+        Piece piece;
         for (std::int64_t i = 0; i < pieces; ++i)
         {
-            compute(ephemeris, i, text);
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            compute(ephemeris, i, piece);
+            hand(piece);
         }
         out.flush();
         return;
@@ -98,7 +130,7 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
     const std::int64_t slots = static_cast<std::int64_t>(2 * threads);
     struct Slot
     {
-        std::string text;
+        Piece piece;
         bool ready = false;
     };
     std::vector<Slot> slot(static_cast<std::size_t>(slots));
@@ -110,7 +142,7 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
     auto work = [&]
     {
         Ephemeris ephemeris(settings);
-        std::string text;
+        Piece piece;
         std::unique_lock<std::mutex> lock(mutex);
         while (true)
         {
@@ -121,11 +153,11 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
             }
             const std::int64_t index = next++;
             Slot& mine = slot[static_cast<std::size_t>(index % slots)];
-            std::swap(text, mine.text);
+            std::swap(piece, mine.piece);
             lock.unlock();
-            compute(ephemeris, index, text);
+            compute(ephemeris, index, piece);
             lock.lock();
-            std::swap(text, mine.text);
+            std::swap(piece, mine.piece);
             mine.ready = true;
             pieceDone.notify_all();
         }
@@ -135,19 +167,19 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
     {
         workers.emplace_back(work);
     }
-    std::string text;
+    Piece piece;
     for (; written < pieces;)
     {
         Slot& oldest = slot[static_cast<std::size_t>(written % slots)];
         {
             std::unique_lock<std::mutex> lock(mutex);
             pieceDone.wait(lock, [&oldest] { return oldest.ready; });
-            std::swap(text, oldest.text);
+            std::swap(piece, oldest.piece);
         }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        hand(piece);
         {
             std::lock_guard<std::mutex> lock(mutex);
-            std::swap(text, oldest.text);
+            std::swap(piece, oldest.piece);
             oldest.ready = false;
             ++written;
         }
@@ -156,6 +188,21 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
     for (std::thread& worker : workers)
     {
         worker.join();
+    }
+    out.flush();
+}
+
+// The events after the table and, with a DX station, the mutual windows.
+void writeEvents(std::ostream& out, const std::vector<MoonEvent>& home,
+                 const std::vector<MoonEvent>& dx, bool homeUp, bool dxUp, bool withDx,
+                 std::int64_t first, std::int64_t last, double minElevation)
+{
+    out << eventsText("home station", home, minElevation);
+    if (withDx)
+    {
+        out << eventsText("DX station", dx, minElevation);
+        out << windowsText(
+            intersect(upIntervals(home, homeUp, first, last), upIntervals(dx, dxUp, first, last)));
     }
     out.flush();
 }
@@ -318,19 +365,51 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::int64_t step = static_cast<std::int64_t>(o.stepMinutes.value_or(10)) * 60;
     const bool withEvents = format == OutputFormat::Table && o.source == astro::SourceKind::Moon;
 
-    // Rise, set, transit and the windows, by root finding over the whole table, on their own
+    // Rise, set, transit and the windows, by root finding over the whole table. Where the
+    // search's grid instants are rows, the rows' elevations feed it as their pieces are
+    // written, and the instants between are computed here; otherwise it runs on its own
     // thread while the rows are computed.
     struct Events
     {
         std::vector<MoonEvent> home, dx;
         bool homeUp = false, dxUp = false;
     };
+    const bool withDx = dx.has_value();
+    if (withEvents && last > first && eventScanSeconds % step == 0 && (last - first) % step == 0)
+    {
+        Ephemeris e(settings);
+        const double minEl = settings.minElevation;
+        const ElevationAt atHome = [&e](std::int64_t t) { return e.moonElevation(false, t); };
+        const ElevationAt atDx = [&e](std::int64_t t) { return e.moonElevation(true, t); };
+        MoonEventScanner homeScan(atHome, minEl);
+        MoonEventScanner dxScan(atDx, minEl);
+        Events found;
+        const GridFeed feed = [&](const GridRow& g)
+        {
+            if (g.seconds == first)
+            {
+                found.homeUp = g.home >= minEl;
+                found.dxUp = g.dx >= minEl;
+            }
+            homeScan.feed(g.seconds, g.home);
+            if (withDx)
+            {
+                dxScan.feed(g.seconds, g.dx);
+            }
+        };
+        writeRows(settings, format, withDx, first, last, step, out, feed);
+        found.home = homeScan.events();
+        found.dx = dxScan.events();
+        writeEvents(out, found.home, found.dx, found.homeUp, found.dxUp, withDx, first, last,
+                    o.minElevation);
+        return exitOk;
+    }
     std::future<Events> events;
     if (withEvents)
     {
         events = std::async(
             std::launch::async,
-            [&settings, first, last, withDx = dx.has_value()]
+            [&settings, first, last, withDx]
             {
                 Ephemeris e(settings);
                 const double minEl = settings.minElevation;
@@ -351,20 +430,14 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 return found;
             });
     }
-    writeRows(settings, format, dx.has_value(), first, last, step, out);
+    writeRows(settings, format, withDx, first, last, step, out, {});
     if (!withEvents)
     {
         return exitOk;
     }
     const Events found = events.get();
-    out << eventsText("home station", found.home, o.minElevation);
-    if (dx)
-    {
-        out << eventsText("DX station", found.dx, o.minElevation);
-        out << windowsText(intersect(upIntervals(found.home, found.homeUp, first, last),
-                                     upIntervals(found.dx, found.dxUp, first, last)));
-    }
-    out.flush();
+    writeEvents(out, found.home, found.dx, found.homeUp, found.dxUp, withDx, first, last,
+                o.minElevation);
     return exitOk;
 }
 

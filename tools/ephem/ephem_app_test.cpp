@@ -351,6 +351,47 @@ TEST(EphemPlanner, DaySummaryAgreesWithTheTablesEvents)
               std::string::npos);
 }
 
+// The events and windows after a table are the same whether the rows on the search's grid feed
+// it (steps that divide ten minutes) or it runs on its own (a step of 7 minutes), with and
+// without the DX station, in both modes; the second table ends off the grid, 4 minutes after
+// the home station's set of 09:51.
+TEST(EphemPlanner, EventsAreTheSameWhetherTheRowsFeedTheSearch)
+{
+    auto events = [](const Outcome& o)
+    {
+        EXPECT_EQ(o.status, 0) << o.err;
+        return o.out.substr(o.out.find("\n\nMoon at the home station"));
+    };
+    const std::vector<std::vector<std::string>> stations = {
+        pair, {"--lat", "48", "--lon", "2", "--freq", "1296"}};
+    for (const char* to : {"1994-01-04T23:50:00", "1994-01-02T09:55:00"})
+    {
+        for (const auto& station : stations)
+        {
+            for (const char* mode : {"", "--precise"})
+            {
+                std::vector<std::string> args = station;
+                args.insert(args.end(), {"--from", "1994-01-02T00:00:00", "--to", to});
+                if (*mode != '\0')
+                {
+                    args.push_back(mode);
+                }
+                SCOPED_TRACE(testing::Message() << to << " " << station.size() << " " << mode);
+                std::vector<std::string> alone = args;
+                alone.insert(alone.end(), {"--step", "7"});
+                const std::string expected = events(run(alone));
+                EXPECT_NE(expected.find("set\n"), std::string::npos) << expected;
+                for (const char* step : {"1", "5"})
+                {
+                    std::vector<std::string> fed = args;
+                    fed.insert(fed.end(), {"--step", step});
+                    EXPECT_EQ(events(run(fed)), expected) << step;
+                }
+            }
+        }
+    }
+}
+
 TEST(EphemPlanner, WindowsCutByTheTableAndShapedByTheLocalHorizon)
 {
     const Outcome cut =

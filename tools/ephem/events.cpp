@@ -9,47 +9,9 @@ namespace ephem
 namespace
 {
 
-// The elevations of the last few instants asked: the searches come back to them (the golden
-// section's next inner point, an event's own elevation, a grid instant).
-class Remembered
-{
-  public:
-    explicit Remembered(const ElevationAt& f) : f_(f) {}
-
-    double operator()(std::int64_t t)
-    {
-        for (const Entry& e : entries_)
-        {
-            if (e.known && e.t == t)
-            {
-                return e.value;
-            }
-        }
-        return remember(t, f_(t));
-    }
-
-    double remember(std::int64_t t, double value)
-    {
-        entries_[next_] = {t, value, true};
-        next_ = (next_ + 1) % entryCount;
-        return value;
-    }
-
-  private:
-    static constexpr std::size_t entryCount = 4;
-    struct Entry
-    {
-        std::int64_t t = 0;
-        double value = 0.0;
-        bool known = false;
-    };
-    const ElevationAt& f_;
-    Entry entries_[entryCount];
-    std::size_t next_ = 0;
-};
-
 // The second where f - level changes sign in (a, b], f(a) below or above as given.
-std::int64_t bisect(Remembered& f, std::int64_t a, std::int64_t b, double level, bool risingEdge)
+std::int64_t bisect(MoonEventScanner::Recent& f, std::int64_t a, std::int64_t b, double level,
+                    bool risingEdge)
 {
     while (b - a > 1)
     {
@@ -68,7 +30,7 @@ std::int64_t bisect(Remembered& f, std::int64_t a, std::int64_t b, double level,
 }
 
 // The second of the maximum of f in [a, b], golden section.
-std::int64_t maximum(Remembered& f, std::int64_t a, std::int64_t b)
+std::int64_t maximum(MoonEventScanner::Recent& f, std::int64_t a, std::int64_t b)
 {
     const double ratio = 0.6180339887498949;
     double lo = static_cast<double>(a);
@@ -106,67 +68,70 @@ std::int64_t maximum(Remembered& f, std::int64_t a, std::int64_t b)
 
 } // namespace
 
-namespace
+double MoonEventScanner::Recent::operator()(std::int64_t t)
 {
-
-// The search over the grid for one station, fed one grid sample after the other.
-class Scanner
-{
-  public:
-    Scanner(const ElevationAt& elevation, double minElevation)
-        : elevation_(elevation), minElevation_(minElevation)
+    for (const Entry& e : entries_)
     {
+        if (e.known && e.t == t)
+        {
+            return e.value;
+        }
     }
+    return remember(t, f_(t));
+}
 
-    // The next grid instant and its elevation, as the elevation function gives it.
-    void feed(std::int64_t t1, double e1)
+double MoonEventScanner::Recent::remember(std::int64_t t, double value)
+{
+    entries_[next_] = {t, value, true};
+    next_ = (next_ + 1) % entryCount;
+    return value;
+}
+
+MoonEventScanner::MoonEventScanner(const ElevationAt& elevation, double minElevation)
+    : elevation_(elevation), minElevation_(minElevation)
+{
+}
+
+void MoonEventScanner::feed(std::int64_t t1, double e1)
+{
+    elevation_.remember(t1, e1);
+    if (!started_)
     {
-        elevation_.remember(t1, e1);
-        if (!started_)
-        {
-            started_ = true;
-            t0_ = t1;
-            e0_ = e1;
-            return;
-        }
-        const bool up0 = e0_ >= minElevation_;
-        const bool up1 = e1 >= minElevation_;
-        if (havePrevious_ && ePrevious_ < e0_ && e0_ >= e1)
-        {
-            const std::int64_t top = maximum(elevation_, tPrevious_, t1);
-            events_.push_back({top, EventKind::Transit, elevation_(top)});
-        }
-        if (up0 != up1)
-        {
-            const std::int64_t edge = bisect(elevation_, t0_, t1, minElevation_, up1);
-            events_.push_back({edge, up1 ? EventKind::Rise : EventKind::Set, elevation_(edge)});
-        }
-        tPrevious_ = t0_;
-        ePrevious_ = e0_;
-        havePrevious_ = true;
+        started_ = true;
         t0_ = t1;
         e0_ = e1;
+        return;
     }
-
-    std::vector<MoonEvent> events()
+    const bool up0 = e0_ >= minElevation_;
+    const bool up1 = e1 >= minElevation_;
+    if (havePrevious_ && ePrevious_ < e0_ && e0_ >= e1)
     {
-        std::stable_sort(events_.begin(), events_.end(),
-                         [](const MoonEvent& a, const MoonEvent& b)
-                         { return a.seconds < b.seconds; });
-        return std::move(events_);
+        const std::int64_t top = maximum(elevation_, tPrevious_, t1);
+        events_.push_back({top, EventKind::Transit, elevation_(top)});
     }
+    if (up0 != up1)
+    {
+        const std::int64_t edge = bisect(elevation_, t0_, t1, minElevation_, up1);
+        events_.push_back({edge, up1 ? EventKind::Rise : EventKind::Set, elevation_(edge)});
+    }
+    tPrevious_ = t0_;
+    ePrevious_ = e0_;
+    havePrevious_ = true;
+    t0_ = t1;
+    e0_ = e1;
+}
 
-  private:
-    Remembered elevation_;
-    double minElevation_;
-    bool started_ = false;
-    bool havePrevious_ = false;
-    std::int64_t t0_ = 0, tPrevious_ = 0;
-    double e0_ = 0.0, ePrevious_ = 0.0;
-    std::vector<MoonEvent> events_;
-};
+std::vector<MoonEvent> MoonEventScanner::events()
+{
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const MoonEvent& a, const MoonEvent& b) { return a.seconds < b.seconds; });
+    return std::move(events_);
+}
 
-} // namespace
+bool onEventGrid(std::int64_t t, std::int64_t from, std::int64_t to)
+{
+    return t >= from && t <= to && ((t - from) % eventScanSeconds == 0 || t == to);
+}
 
 std::vector<MoonEvent> findMoonEvents(const ElevationAt& elevation, std::int64_t from,
                                       std::int64_t to, double minElevation)
@@ -175,7 +140,7 @@ std::vector<MoonEvent> findMoonEvents(const ElevationAt& elevation, std::int64_t
     {
         return {};
     }
-    Scanner scanner(elevation, minElevation);
+    MoonEventScanner scanner(elevation, minElevation);
     for (std::int64_t t = from;; t = std::min(t + eventScanSeconds, to))
     {
         scanner.feed(t, elevation(t));
@@ -197,8 +162,8 @@ void findMoonEventsAtBoth(const ElevationAt& home, const ElevationAt& dx, std::i
         dxEvents.clear();
         return;
     }
-    Scanner atHome(home, minElevation);
-    Scanner atDx(dx, minElevation);
+    MoonEventScanner atHome(home, minElevation);
+    MoonEventScanner atDx(dx, minElevation);
     for (std::int64_t t = from;; t = std::min(t + eventScanSeconds, to))
     {
         const double eHome = home(t);

@@ -29,6 +29,52 @@ using ElevationAt = std::function<double(std::int64_t)>;
 // than a degree in elevation in ten minutes unless it is grazing the horizon).
 constexpr std::int64_t eventScanSeconds = 600;
 
+// The search over the grid for one station: fed the grid's instants one after the other (from,
+// from + eventScanSeconds, ... and to) with their elevations, it asks the elevation function for
+// the instants between. findMoonEvents and findMoonEventsAtBoth run it over the grid; a caller
+// that has the grid's elevations at hand (a table's rows) feeds it itself.
+class MoonEventScanner
+{
+  public:
+    MoonEventScanner(const ElevationAt& elevation, double minElevation);
+    void feed(std::int64_t t, double elevation);
+    std::vector<MoonEvent> events(); // in order
+
+    // The elevations of the last few instants asked: the searches come back to them (the
+    // golden section's next inner point, an event's own elevation, a grid instant).
+    class Recent
+    {
+      public:
+        explicit Recent(const ElevationAt& f) : f_(f) {}
+        double operator()(std::int64_t t);
+        double remember(std::int64_t t, double value);
+
+      private:
+        static constexpr std::size_t entryCount = 4;
+        struct Entry
+        {
+            std::int64_t t = 0;
+            double value = 0.0;
+            bool known = false;
+        };
+        const ElevationAt& f_;
+        Entry entries_[entryCount];
+        std::size_t next_ = 0;
+    };
+
+  private:
+    Recent elevation_;
+    double minElevation_;
+    bool started_ = false;
+    bool havePrevious_ = false;
+    std::int64_t t0_ = 0, tPrevious_ = 0;
+    double e0_ = 0.0, ePrevious_ = 0.0;
+    std::vector<MoonEvent> events_;
+};
+
+// Whether an instant of from ... to is one of the search's grid.
+bool onEventGrid(std::int64_t t, std::int64_t from, std::int64_t to);
+
 // Events in from ... to, in order: a rise or set where the elevation crosses minElevation
 // (bisection to a second), a transit at each maximum of the elevation (golden section to a
 // second). Uses constant memory besides the events.
