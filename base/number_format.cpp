@@ -73,7 +73,7 @@ bool exactDecimal(double x, int significant, std::uint64_t& n, int& exponentOut)
         return false;
     }
     // First guess of the decimal exponent; corrected by the integer checks below.
-    int exponent = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398120));
+    int exponent = ((biased - 1023) * 1233) >> 12; // 1233 / 4096 ~ log10(2), rounded down
     const Wide low = wideTen(significant - 1);
     const Wide high = wideTen(significant);
     for (int attempt = 0; attempt < 4; ++attempt)
@@ -267,20 +267,23 @@ bool formatShort(double value, int significant, const Shape& shape, char* text, 
         }
     }
 
-    // Digits of scaled, at least one more than the decimals, last first.
-    char reversed[24];
-    std::size_t count = 0;
+    // Digits of scaled, at least one more than the decimals, written backwards from the end.
+    char digits[24];
+    char* first = digits + sizeof digits;
     const std::size_t fraction = static_cast<std::size_t>(shape.decimals);
-    while (scaled != 0 || count < fraction + 1)
+    do
     {
-        reversed[count++] = static_cast<char>('0' + static_cast<int>(scaled % 10));
+        *--first = static_cast<char>('0' + static_cast<int>(scaled % 10));
         scaled /= 10;
-    }
+    } while (scaled != 0 ||
+             static_cast<std::size_t>(digits + sizeof digits - first) < fraction + 1);
+    const std::size_t count = static_cast<std::size_t>(digits + sizeof digits - first);
     // A lone integer digit 0 is no significant digit.
     std::size_t integerDigits = count - fraction;
-    if (integerDigits == 1 && reversed[count - 1] == '0')
+    if (integerDigits == 1 && *first == '0')
     {
         integerDigits = 0;
+        ++first;
     }
     n = 0;
     if (value < 0)
@@ -291,17 +294,13 @@ bool formatShort(double value, int significant, const Shape& shape, char* text, 
     {
         text[n++] = '0';
     }
-    for (std::size_t i = 0; i < integerDigits; ++i)
-    {
-        text[n++] = reversed[count - 1 - i];
-    }
+    std::memcpy(text + n, first, integerDigits);
+    n += integerDigits;
     if (shape.point)
     {
         text[n++] = '.';
-        for (std::size_t i = fraction; i > 0; --i)
-        {
-            text[n++] = reversed[i - 1];
-        }
+        std::memcpy(text + n, first + integerDigits, fraction);
+        n += fraction;
     }
     return true;
 }
