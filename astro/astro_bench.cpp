@@ -125,6 +125,23 @@ void dxGeometry(benchmark::State& run)
 }
 BENCHMARK(dxGeometry);
 
+// The same geometry as the ephemeris tool's rows compute it: the path prepared once, the home
+// station's horizon conversion taken from its Moon.
+void dxGeometryAfterMoon(benchmark::State& run)
+{
+    astro::AstronomyState state;
+    astro::updateSiderealTime(state, instant, home.longitudeHours);
+    const astro::HorizonPosition moon = astro::computeMoonPosition(state, home, 1296);
+    const astro::HomeStation station{home.latitude, home.longitudeHours, home.heightM, 1296};
+    const astro::DxPath path = astro::prepareDxPath(station, 40.0f, -75.0f);
+    for (auto _ : run)
+    {
+        astro::AstronomyState copy = state;
+        benchmark::DoNotOptimize(astro::dxGeometryAfterMoon(copy, path, moon, instant));
+    }
+}
+BENCHMARK(dxGeometryAfterMoon);
+
 // The DX geometry with the five captions of the common window, as the ephemeris tool makes them.
 struct Captions
 {

@@ -1,10 +1,12 @@
 """Rows per second and peak memory of velorin-ephem's planning tables: one year at one-minute
-steps with a DX station (525,600 rows), in the tracking program's numbers and with --precise.
+steps with a DX station (525,600 rows), in the tracking program's numbers and with --precise,
+on every processor this script may use, then on two and on one of them.
 
     python3 tests/measure_ephem.py [BUILD_DIR]
 
 Each run writes to /dev/null; its processor time comes from the kernel's accounting of the
-child, its peak resident set (VmHWM) is read while it runs."""
+child, its peak resident set (VmHWM) is read while it runs. The child inherits the processors
+the script is bound to for the run."""
 import os
 import sys
 import time
@@ -48,10 +50,19 @@ def main():
     ephem = os.path.join(build, "tools", "ephem", "velorin-ephem")
     if not os.access(ephem, os.X_OK):
         sys.exit("velorin-ephem not found: %s (give the build directory)" % ephem)
-    for name, extra in (("tracking program's numbers", []), ("--precise", ["--precise"])):
-        wall, cpu, peak = run(ephem, extra)
-        print("%-28s %6.2f s wall (%7.0f rows/s)  %6.2f s processor (%7.0f rows/s)  "
-              "peak %4.1f MiB" % (name, wall, ROWS / wall, cpu, ROWS / cpu, peak / 1024.0))
+    usable = sorted(os.sched_getaffinity(0))
+    counts = [len(usable)] + [n for n in (2, 1) if n < len(usable)]
+    try:
+        for count in counts:
+            os.sched_setaffinity(0, usable[:count])
+            for name, extra in (("tracking program's numbers", []), ("--precise", ["--precise"])):
+                wall, cpu, peak = run(ephem, extra)
+                print("%2d processor%s  %-28s %6.2f s wall (%7.0f rows/s)  %6.2f s processor "
+                      "(%7.0f rows/s)  peak %4.1f MiB" % (count, " " if count == 1 else "s", name,
+                                                          wall, ROWS / wall, cpu, ROWS / cpu,
+                                                          peak / 1024.0))
+    finally:
+        os.sched_setaffinity(0, usable)
 
 
 if __name__ == "__main__":
