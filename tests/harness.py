@@ -268,7 +268,8 @@ class Station:
         try:
             with open("/proc/%d/stat" % self.pid) as f:
                 return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-        except FileNotFoundError:
+        except (FileNotFoundError, ProcessLookupError):
+            # Gone between the two looks: the open or the read finds no process.
             return False
 
     def signal(self, sig=signal.SIGTERM):
