@@ -246,8 +246,7 @@ std::string instantTable(const Sample& s, const astro::HomeStation& home,
     return out;
 }
 
-RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx,
-                     bool withHeader)
+RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx)
     : out_(&out), format_(format), source_(source),
       withDx_(withDx && source == astro::SourceKind::Moon), buffer_(ownBuffer_)
 {
@@ -257,7 +256,7 @@ RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind s
         widths_.push_back(h.size());
     }
     widths_[0] = 19; // "YYYY-MM-DD hh:mm:ss"
-    if (withHeader && format_ != OutputFormat::Json)
+    if (format_ != OutputFormat::Json)
     {
         line(header);
     }

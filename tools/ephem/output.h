@@ -35,9 +35,7 @@ enum class OutputFormat
 class RowWriter
 {
   public:
-    //   withHeader  false for the later parts of a table written in pieces
-    RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx,
-              bool withHeader = true);
+    RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx);
     // Rows without header appended to text, for a piece of a table computed on its own.
     RowWriter(std::string& text, OutputFormat format, astro::SourceKind source, bool withDx);
     ~RowWriter();
