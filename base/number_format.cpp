@@ -83,7 +83,8 @@ bool exactDecimal(double x, int significant, std::uint64_t& n, int& exponentOut)
         {
             return false;
         }
-        const Wide product = Wide{m} * wideTen(k);
+        // One 64 x 64 bit product for the usual magnitudes (k <= 19).
+        const Wide product = k <= 19 ? Wide{m} * powersOfTen[k] : Wide{m} * wideTen(k);
         Wide q = product >> shift;
         const Wide rest = product - (q << shift);
         const Wide half = Wide{1} << (shift - 1);

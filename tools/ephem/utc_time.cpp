@@ -172,9 +172,10 @@ astro::TimeOfDay timeOfDay(const UtcTime& t)
     const std::int32_t secondOfDayWhole = t.hour * 3600 + t.minute * 60 + t.second;
     const double secondOfDay = secondOfDayWhole;
     astro::TimeOfDay time;
+    // The weekday only names the day: none is given.
     time.dayNumber = astro::computeDayNumber(static_cast<std::int16_t>(t.year),
                                              static_cast<std::int16_t>(t.month),
-                                             static_cast<std::int16_t>(t.day), weekdayOf(t))
+                                             static_cast<std::int16_t>(t.day), 0)
                          .dayNumber;
     time.utcDayFraction = secondOfDay / 86400.0;
     time.utcHours = secondOfDay / 3600.0;
