@@ -40,6 +40,24 @@ bool readable(int fd, int timeoutMs)
     return ::poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN) != 0;
 }
 
+// Reads until `count` bytes came or a second passed with none: a pty hands bytes on in
+// batches of its own choosing, so one read may see only the first of them.
+std::string readBytes(int fd, std::size_t count)
+{
+    std::string got;
+    char buffer[64];
+    while (got.size() < count && readable(fd, 1000))
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+        {
+            break;
+        }
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
 // Both holds give a raw, non-blocking pty: bytes pass unchanged both ways and none is echoed
 // back to the master.
 TEST(Pty, CarriesRawBytesBothWaysWithoutEcho)
@@ -60,17 +78,12 @@ TEST(Pty, CarriesRawBytesBothWaysWithoutEcho)
         {
             ASSERT_TRUE(writeMasterByte(pty.masterFd(), b, 1000));
         }
-        std::array<std::uint8_t, 16> got{};
-        ASSERT_TRUE(readable(slave, 1000));
-        EXPECT_EQ(::read(slave, got.data(), got.size()), static_cast<ssize_t>(bytes.size()));
-        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), got.begin()));
+        EXPECT_EQ(readBytes(slave, bytes.size()), std::string(bytes.begin(), bytes.end()));
         EXPECT_FALSE(readable(pty.masterFd(), 50)) << "the slave echoed";
 
         const std::uint8_t answer = 0x0d;
         ASSERT_EQ(::write(slave, &answer, 1), 1);
-        ASSERT_TRUE(readable(pty.masterFd(), 1000));
-        EXPECT_EQ(::read(pty.masterFd(), got.data(), got.size()), 1);
-        EXPECT_EQ(got[0], 0x0d);
+        EXPECT_EQ(readBytes(pty.masterFd(), 1), "\r");
         ::close(slave);
     }
 }
