@@ -15,7 +15,16 @@ def peak_kib(args):
 
     The peak is the kernel's high-water mark of the program's own memory (VmHWM), read every
     few milliseconds while it runs: the rusage of a child started from this interpreter would
-    count the interpreter's pages too, inherited until the exec."""
+    count the interpreter's pages too, inherited until the exec. A short run on a loaded
+    computer can end before the first look (a zombie has no VmHWM): it is run again."""
+    for _ in range(20):
+        status, peak = run_watched(args)
+        if peak:
+            return status, peak
+    raise AssertionError("never saw velorin-ephem's memory while it ran")
+
+
+def run_watched(args):
     null = os.open(os.devnull, os.O_WRONLY)
     try:
         pid = os.posix_spawn(EPHEM, [EPHEM] + args, os.environ,
