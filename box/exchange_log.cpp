@@ -50,11 +50,16 @@ bool ExchangeLog::open(const std::string& path)
 
 void ExchangeLog::line(const std::string& fields)
 {
+    line(fields, clock_.now());
+}
+
+void ExchangeLog::line(const std::string& fields, Nanos at)
+{
     if (!out_.is_open())
     {
         return;
     }
-    const double ms = std::chrono::duration<double, std::milli>(clock_.now() - start_).count();
+    const double ms = std::chrono::duration<double, std::milli>(at - start_).count();
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "{\"ms\":%.3f,", ms);
     out_ << stamp << fields << "}\n" << std::flush;
@@ -62,8 +67,14 @@ void ExchangeLog::line(const std::string& fields)
 
 void ExchangeLog::command(std::uint8_t command, std::optional<std::uint8_t> answer)
 {
+    this->command(command, answer, clock_.now());
+}
+
+void ExchangeLog::command(std::uint8_t command, std::optional<std::uint8_t> answer, Nanos at)
+{
     line("\"command\":" + std::to_string(command) +
-         ",\"answer\":" + (answer ? std::to_string(*answer) : std::string("null")));
+             ",\"answer\":" + (answer ? std::to_string(*answer) : std::string("null")),
+         at);
 }
 
 } // namespace box

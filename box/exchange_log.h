@@ -25,10 +25,14 @@ class ExchangeLog
     // Without a file nothing is logged.
     bool open(const std::string& path);
 
+    // A command and its answer, stamped now or at `at` on the clock (when the command came in:
+    // the answer may leave after the clock has moved on).
     void command(std::uint8_t command, std::optional<std::uint8_t> answer);
+    void command(std::uint8_t command, std::optional<std::uint8_t> answer, Nanos at);
 
     // One line of the given fields ("\"key\":value,..."), after its "ms".
     void line(const std::string& fields);
+    void line(const std::string& fields, Nanos at);
 
   private:
     const MonotonicClock& clock_;

@@ -77,15 +77,17 @@ void BoxServer::writeState()
 bool BoxServer::handle(Pty& pty, std::uint8_t command)
 {
     const long n = ++commands_;
+    // Logged at its arrival: the answer may leave after the clock has moved on.
+    const box::Nanos arrived = clock_.now();
     if (options_.stopAfter > 0 && n > options_.stopAfter)
     {
         // A silent box neither answers nor acts.
         protocol_.tick();
-        log_.command(command, std::nullopt);
+        log_.command(command, std::nullopt, arrived);
     }
     else
     {
-        answer(pty, command, n);
+        answer(pty, command, n, arrived);
     }
     if (options_.hangupAfter > 0 && n >= options_.hangupAfter)
     {
@@ -101,7 +103,7 @@ bool BoxServer::handle(Pty& pty, std::uint8_t command)
     return true;
 }
 
-void BoxServer::answer(Pty& pty, std::uint8_t command, long n)
+void BoxServer::answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrived)
 {
     if (options_.pace)
     {
@@ -116,7 +118,7 @@ void BoxServer::answer(Pty& pty, std::uint8_t command, long n)
     // The state is on file before the answer leaves: whoever has the answer can read it.
     writeState();
     const bool sent = box::writeMasterByte(pty.masterFd(), answer, writeTimeoutMs);
-    log_.command(command, sent ? std::optional<std::uint8_t>(answer) : std::nullopt);
+    log_.command(command, sent ? std::optional<std::uint8_t>(answer) : std::nullopt, arrived);
     if (options_.strayEvery > 0 && n % options_.strayEvery == 0)
     {
         (void)box::writeMasterByte(pty.masterFd(), strayByte, writeTimeoutMs);

@@ -56,8 +56,9 @@ class BoxServer
   private:
     // Answers one command byte; false when the hang-up fault has closed the master.
     bool handle(Pty& pty, std::uint8_t command);
-    // Acts on command number `n` and sends its answer (and the stray byte when due).
-    void answer(Pty& pty, std::uint8_t command, long n);
+    // Acts on command number `n`, which came in at `arrived`, and sends its answer (and the
+    // stray byte when due).
+    void answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrived);
     void writeState();
 
     box::BoxProtocol& protocol_;
