@@ -97,6 +97,27 @@ double illuminated(double elongation, double moonKm, double sunKm)
     return (1.0 + std::cos(phase)) / 2.0;
 }
 
+// The columns a design-mode row takes from the state after the source's computation.
+Sample designColumns(const astro::AstronomyState& a, const astro::HorizonPosition& home,
+                     double dayNumber, double longitudeHours)
+{
+    Sample s;
+    s.dayNumber = dayNumber;
+    s.localSiderealTime = astro::toDegrees(a.localSiderealTime);
+    s.eclipticLongitude = astro::toDegrees(a.eclipticLongitude);
+    s.eclipticLatitude = astro::toDegrees(a.eclipticLatitude);
+    s.horizontalParallax = astro::toDegrees(a.horizontalParallax);
+    s.rightAscension = astro::toDegrees(a.rightAscension);
+    s.declination = astro::toDegrees(a.declination);
+    s.greenwichHourAngle = wrap360(s.localSiderealTime - longitudeHours * 15.0 - s.rightAscension);
+    s.azimuth = home.azimuth;
+    s.elevation = home.elevation;
+    s.rotationDopplerFactor = static_cast<double>(a.rotationDopplerFactor);
+    s.dopplerHz = a.dopplerHz;
+    s.extraPathLoss = static_cast<double>(a.extraPathLoss);
+    return s;
+}
+
 } // namespace
 
 double moonPathLossDb(double distanceKm, double frequencyMHz)
@@ -138,23 +159,9 @@ Sample Ephemeris::moonSample(const UtcTime& utc)
     astro::updateSiderealTime(a, time, p.home.longitudeHours);
     const astro::HorizonPosition home =
         astro::computeMoonPositionAt(a, homePlace_, p.home.frequencyMHz);
-    Sample s;
+    Sample s = designColumns(a, home, time.dayNumber, p.home.longitudeHours);
     s.utc = utc;
     s.source = p.source;
-    s.dayNumber = time.dayNumber;
-    s.localSiderealTime = astro::toDegrees(a.localSiderealTime);
-    s.eclipticLongitude = astro::toDegrees(a.eclipticLongitude);
-    s.eclipticLatitude = astro::toDegrees(a.eclipticLatitude);
-    s.horizontalParallax = astro::toDegrees(a.horizontalParallax);
-    s.rightAscension = astro::toDegrees(a.rightAscension);
-    s.declination = astro::toDegrees(a.declination);
-    s.greenwichHourAngle =
-        wrap360(s.localSiderealTime - p.home.longitudeHours * 15.0 - s.rightAscension);
-    s.azimuth = home.azimuth;
-    s.elevation = home.elevation;
-    s.rotationDopplerFactor = static_cast<double>(a.rotationDopplerFactor);
-    s.dopplerHz = a.dopplerHz;
-    s.extraPathLoss = static_cast<double>(a.extraPathLoss);
     s.azimuthCaption = base::formatPattern(home.azimuth, "##0.00");
     s.elevationCaption = base::formatPattern(home.elevation, "##0.00");
     s.path = PathCaptions{base::formatPattern(static_cast<double>(a.dopplerHz), "####0"),
@@ -179,23 +186,9 @@ Sample Ephemeris::designSample(const UtcTime& utc)
     }
     Instant i = computeInstant(p.home, p.source, std::nullopt, utc);
     const astro::AstronomyState& a = i.state;
-    Sample s;
+    Sample s = designColumns(a, i.home, i.dayNumber, p.home.longitudeHours);
     s.utc = utc;
     s.source = p.source;
-    s.dayNumber = i.dayNumber;
-    s.localSiderealTime = astro::toDegrees(a.localSiderealTime);
-    s.eclipticLongitude = astro::toDegrees(a.eclipticLongitude);
-    s.eclipticLatitude = astro::toDegrees(a.eclipticLatitude);
-    s.horizontalParallax = astro::toDegrees(a.horizontalParallax);
-    s.rightAscension = astro::toDegrees(a.rightAscension);
-    s.declination = astro::toDegrees(a.declination);
-    s.greenwichHourAngle =
-        wrap360(s.localSiderealTime - p.home.longitudeHours * 15.0 - s.rightAscension);
-    s.azimuth = i.home.azimuth;
-    s.elevation = i.home.elevation;
-    s.rotationDopplerFactor = static_cast<double>(a.rotationDopplerFactor);
-    s.dopplerHz = a.dopplerHz;
-    s.extraPathLoss = static_cast<double>(a.extraPathLoss);
     s.azimuthCaption = std::move(i.sourceAzimuthCaption);
     s.elevationCaption = std::move(i.sourceElevationCaption);
     s.path = std::move(i.path);
