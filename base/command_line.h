@@ -23,7 +23,14 @@ struct OptionTable
 // "X needs a value" or "bad value for X: V"; empty when every argument was taken.
 std::string readOptions(const std::vector<std::string>& args, const OptionTable& table, bool& help);
 
-// The whole of `text` a finite number, as strtod reads it.
+// A number given as a value is plain decimal, the whole text: an optional sign, digits with at
+// most one point, an optional exponent; no blanks, no hexadecimal, no "inf" or "nan".
+bool isPlainDecimal(const std::string& text);
+
+// `text` a plain decimal and a finite double.
 bool optionNumber(const std::string& text, double& value);
+
+// `text` a plain decimal without point or exponent, within low ... high.
+bool optionInteger(const std::string& text, long long low, long long high, long long& value);
 
 } // namespace base

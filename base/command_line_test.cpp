@@ -62,17 +62,39 @@ TEST(CommandLine, ReadsInOrderUntilTheFirstError)
 
 TEST(CommandLine, ANumberIsTheWholeTextAndFinite)
 {
-    const std::pair<const char*, double> taken[] = {{"2", 2.0}, {"-0.5", -0.5}, {"1e3", 1000.0}};
+    const std::pair<const char*, double> taken[] = {{"2", 2.0},   {"-0.5", -0.5}, {"1e3", 1000.0},
+                                                    {"+.5", 0.5}, {"7.", 7.0},    {"2E-2", 0.02}};
     for (const auto& [text, expected] : taken)
     {
         double v = 0;
         EXPECT_TRUE(optionNumber(text, v)) << text;
         EXPECT_EQ(v, expected) << text;
     }
-    for (const char* text : {"", "12x", " ", "inf", "nan", "1e999", "0x"})
+    // Only plain decimal: strtod alone would take blanks before, hexadecimal and "infinity".
+    for (const char* text : {"", "12x", " ", "inf", "nan", "1e999", "0x", "0x10", " 5", "5 ",
+                             "1.2.3", "1e", "e5", ".", "-", "infinity"})
     {
         double v = 0;
         EXPECT_FALSE(optionNumber(text, v)) << text;
+    }
+}
+
+TEST(CommandLine, AnIntegerIsPlainDigitsWithinItsRange)
+{
+    const struct
+    {
+        const char* text;
+        bool taken;
+        long long value;
+    } cases[] = {{"0", true, 0},     {"+12", true, 12}, {"-3", true, -3},
+                 {"100", true, 100}, {"101", false, 0}, {"-4", false, 0},
+                 {"1.0", false, 0},  {"1e2", false, 0}, {"0x10", false, 0},
+                 {" 5", false, 0},   {"", false, 0},    {"99999999999999999999", false, 0}};
+    for (const auto& c : cases)
+    {
+        long long v = -999;
+        EXPECT_EQ(optionInteger(c.text, -3, 100, v), c.taken) << c.text;
+        EXPECT_EQ(v, c.taken ? c.value : -999) << c.text;
     }
 }
 

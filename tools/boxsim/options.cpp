@@ -2,10 +2,9 @@
 
 #include "base/command_line.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace boxsim
@@ -15,14 +14,13 @@ namespace
 
 bool toCount(const std::string& text, long& value)
 {
-    if (text.empty() || text[0] == '-')
+    long long v = 0;
+    if (!base::optionInteger(text, 0, std::numeric_limits<long>::max(), v))
     {
         return false;
     }
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && *end == '\0';
+    value = static_cast<long>(v);
+    return true;
 }
 
 bool toFormat(const std::string& text, box::SensorFormat& format)

@@ -2,9 +2,7 @@
 
 #include "base/command_line.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -16,14 +14,8 @@ namespace
 // A whole number within min ... max.
 bool toInt(const std::string& text, int min, int max, int& value)
 {
-    if (text.empty())
-    {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max)
+    long long v = 0;
+    if (!base::optionInteger(text, min, max, v))
     {
         return false;
     }

@@ -1,10 +1,10 @@
 #include "tools/ephem/options.h"
 
 #include "astro/locator.h"
+#include "base/command_line.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,88 +20,18 @@ constexpr const char* sourceNames[] = {"moon",          "sun",      "cassiopeia-
                                        "sagittarius-a", "cygnus-a", "omega17",
                                        "taurus-a",      "pictor-a", "cold-sky"};
 
-// Plain decimal: an optional sign, digits with at most one point, an optional exponent. No
-// blanks, no hexadecimal, no "inf" or "nan".
-bool isDecimal(const std::string& text)
-{
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    {
-        ++i;
-    }
-    std::size_t digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (c >= '0' && c <= '9')
-        {
-            ++digits;
-        }
-        else if (c == '.' && !point)
-        {
-            point = true;
-        }
-        else
-        {
-            break;
-        }
-    }
-    if (digits == 0)
-    {
-        return false;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
-    {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        {
-            ++i;
-        }
-        const std::size_t exponentStart = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        {
-            ++i;
-        }
-        if (i == exponentStart)
-        {
-            return false;
-        }
-    }
-    return i == text.size();
-}
-
 // A whole decimal text as a finite double, or nullopt.
 std::optional<double> parseReal(const std::string& text)
 {
-    if (!isDecimal(text))
-    {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value))
-    {
-        return std::nullopt;
-    }
-    return value;
+    double value = 0.0;
+    return base::optionNumber(text, value) ? std::optional<double>(value) : std::nullopt;
 }
 
 std::optional<long long> parseInteger(const std::string& text, long long low, long long high)
 {
-    if (!isDecimal(text) || text.find_first_of(".eE") != std::string::npos)
-    {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size() || value < low || value > high)
-    {
-        return std::nullopt;
-    }
-    return value;
+    long long value = 0;
+    return base::optionInteger(text, low, high, value) ? std::optional<long long>(value)
+                                                       : std::nullopt;
 }
 
 using Setter = std::string (*)(Options&, const std::string&);
