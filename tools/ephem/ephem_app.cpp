@@ -192,17 +192,24 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
     out.flush();
 }
 
-// The events after the table and, with a DX station, the mutual windows.
-void writeEvents(std::ostream& out, const std::vector<MoonEvent>& home,
-                 const std::vector<MoonEvent>& dx, bool homeUp, bool dxUp, bool withDx,
-                 std::int64_t first, std::int64_t last, double minElevation)
+// What the rise and set search found: each station's events and whether the Moon was up at
+// the table's first instant.
+struct Events
 {
-    out << eventsText("home station", home, minElevation);
+    std::vector<MoonEvent> home, dx;
+    bool homeUp = false, dxUp = false;
+};
+
+// The events after the table and, with a DX station, the mutual windows.
+void writeEvents(std::ostream& out, const Events& found, bool withDx, std::int64_t first,
+                 std::int64_t last, double minElevation)
+{
+    out << eventsText("home station", found.home, minElevation);
     if (withDx)
     {
-        out << eventsText("DX station", dx, minElevation);
-        out << windowsText(
-            intersect(upIntervals(home, homeUp, first, last), upIntervals(dx, dxUp, first, last)));
+        out << eventsText("DX station", found.dx, minElevation);
+        out << windowsText(intersect(upIntervals(found.home, found.homeUp, first, last),
+                                     upIntervals(found.dx, found.dxUp, first, last)));
     }
     out.flush();
 }
@@ -369,11 +376,6 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // search's grid instants are rows, the rows' elevations feed it as their pieces are
     // written, and the instants between are computed here; otherwise it runs on its own
     // thread while the rows are computed.
-    struct Events
-    {
-        std::vector<MoonEvent> home, dx;
-        bool homeUp = false, dxUp = false;
-    };
     const bool withDx = dx.has_value();
     if (withEvents && last > first && eventScanSeconds % step == 0 && (last - first) % step == 0)
     {
@@ -400,8 +402,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
         writeRows(settings, format, withDx, first, last, step, out, feed);
         found.home = homeScan.events();
         found.dx = dxScan.events();
-        writeEvents(out, found.home, found.dx, found.homeUp, found.dxUp, withDx, first, last,
-                    o.minElevation);
+        writeEvents(out, found, withDx, first, last, o.minElevation);
         return exitOk;
     }
     std::future<Events> events;
@@ -436,8 +437,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return exitOk;
     }
     const Events found = events.get();
-    writeEvents(out, found.home, found.dx, found.homeUp, found.dxUp, withDx, first, last,
-                o.minElevation);
+    writeEvents(out, found, withDx, first, last, o.minElevation);
     return exitOk;
 }
 
