@@ -246,31 +246,39 @@ std::string instantTable(const Sample& s, const astro::HomeStation& home,
     return out;
 }
 
+namespace
+{
+
+// Each column as wide as its header, the time as "YYYY-MM-DD hh:mm:ss".
+std::vector<std::size_t> columnWidths(astro::SourceKind source, bool withDx)
+{
+    std::vector<std::size_t> widths;
+    for (const std::string& h : headerCells(source, withDx))
+    {
+        widths.push_back(h.size());
+    }
+    widths[0] = 19;
+    return widths;
+}
+
+} // namespace
+
 RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind source, bool withDx)
     : out_(&out), format_(format), source_(source),
-      withDx_(withDx && source == astro::SourceKind::Moon), buffer_(ownBuffer_)
+      withDx_(withDx && source == astro::SourceKind::Moon), widths_(columnWidths(source_, withDx_)),
+      buffer_(ownBuffer_)
 {
-    const std::vector<std::string> header = headerCells(source_, withDx_);
-    for (const std::string& h : header)
-    {
-        widths_.push_back(h.size());
-    }
-    widths_[0] = 19; // "YYYY-MM-DD hh:mm:ss"
     if (format_ != OutputFormat::Json)
     {
-        line(header);
+        line(headerCells(source_, withDx_));
     }
 }
 
 RowWriter::RowWriter(std::string& text, OutputFormat format, astro::SourceKind source, bool withDx)
     : out_(nullptr), format_(format), source_(source),
-      withDx_(withDx && source == astro::SourceKind::Moon), buffer_(text)
+      withDx_(withDx && source == astro::SourceKind::Moon), widths_(columnWidths(source_, withDx_)),
+      buffer_(text)
 {
-    for (const std::string& h : headerCells(source_, withDx_))
-    {
-        widths_.push_back(h.size());
-    }
-    widths_[0] = 19;
 }
 
 RowWriter::~RowWriter()
