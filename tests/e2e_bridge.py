@@ -63,8 +63,10 @@ class BridgeTest(StationTest):
             s.wait_until(lambda: still() or (time.sleep(0.5) and False), timeout,
                          "rotator still")
         except AssertionError as e:
-            raise AssertionError("%s\nbridge log, last lines:\n%s" %
-                                 (e, "\n".join(map(str, s.bridge_log()[-30:]))))
+            log = s.bridge_log()
+            raise AssertionError("%s\nbridge events:\n%s\nbridge log, last lines:\n%s" %
+                                 (e, "\n".join(str(r) for r in log if "event" in r),
+                                  "\n".join(map(str, log[-30:]))))
         return self.rot.position()
 
     def enter(self, s, title, text):

@@ -495,6 +495,29 @@ def free_port():
         return sock.getsockname()[1]
 
 
+def listens_on(pid, port):
+    """True when process pid holds the socket listening on 127.0.0.1:port."""
+    inodes = set()
+    try:
+        for fd in os.listdir("/proc/%d/fd" % pid):
+            try:
+                target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+            except OSError:
+                continue
+            if target.startswith("socket:["):
+                inodes.add(target[8:-1])
+        with open("/proc/net/tcp") as f:
+            rows = f.read().splitlines()[1:]
+    except OSError:
+        return False
+    for row in rows:
+        fields = row.split()
+        local, state, inode = fields[1], fields[3], fields[9]
+        if state == "0A" and int(local.split(":")[1], 16) == port and inode in inodes:
+            return True
+    return False
+
+
 class HamlibDaemon:
     """rotctld -m 1 (the dummy rotator) or rigctld -m 1 -P RIG (the dummy rig, which keys PTT
     only with -P RIG) on 127.0.0.1 on a free port, ended by its process id."""
@@ -505,21 +528,23 @@ class HamlibDaemon:
             raise unittest.SkipTest("%s is not installed" % kind)
         extra = [] if kind == "rotctld" else ["-P", "RIG"]
         self.kind = kind
-        self.port = free_port()
-        self.address = "127.0.0.1:%d" % self.port
-        self.proc = subprocess.Popen([program, "-m", "1"] + extra +
-                                     ["-T", "127.0.0.1", "-t", str(self.port)],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.sock = None
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            try:
-                self.sock = socket.create_connection(("127.0.0.1", self.port), timeout=2)
-                return
-            except OSError:
+        # A port found free can be taken before the daemon binds it: then the daemon ends and
+        # whatever took the port would answer. Only a listener of this daemon's own counts.
+        for _ in range(5):
+            self.port = free_port()
+            self.address = "127.0.0.1:%d" % self.port
+            self.proc = subprocess.Popen([program, "-m", "1"] + extra +
+                                         ["-T", "127.0.0.1", "-t", str(self.port)],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.time() + 10
+            while time.time() < deadline and self.proc.poll() is None:
+                if listens_on(self.proc.pid, self.port):
+                    self.sock = socket.create_connection(("127.0.0.1", self.port), timeout=2)
+                    return
                 time.sleep(0.05)
-        self.stop()
-        raise RuntimeError("%s did not listen on %s" % (kind, self.address))
+            self.stop()
+        raise RuntimeError("%s did not listen on a port of its own" % kind)
 
     def ask(self, command):
         """The record values of one request in the extended protocol (without the echo and
