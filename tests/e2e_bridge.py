@@ -63,11 +63,24 @@ class BridgeTest(StationTest):
             s.wait_until(lambda: still() or (time.sleep(0.5) and False), timeout,
                          "rotator still")
         except AssertionError as e:
-            log = s.bridge_log()
-            raise AssertionError("%s\nbridge events:\n%s\nbridge log, last lines:\n%s" %
-                                 (e, "\n".join(str(r) for r in log if "event" in r),
-                                  "\n".join(map(str, log[-30:]))))
+            raise AssertionError("%s\n%s" % (e, self.bridge_story(s)))
         return self.rot.position()
+
+    def bridge_story(self, s):
+        """The bridge's events and every request that moves or stops, for a failure's text."""
+        log = s.bridge_log()
+        return "bridge events and moves:\n%s\nbridge log, last lines:\n%s" % (
+            "\n".join(str(r) for r in log
+                      if "event" in r or r.get("request", "p")[:1] in ("M", "S", "P")
+                      or r.get("command", 150) not in (150, 128, 160, 192, 224)),
+            "\n".join(map(str, log[-30:])))
+
+    def assert_reached(self, s, position, target):
+        """position within a degree of target on both axes, or the bridge's story."""
+        for got, want in zip(position, target):
+            self.assertAlmostEqual(got, want, delta=1.0,
+                                   msg="%s, not %s\n%s" % (position, target,
+                                                             self.bridge_story(s)))
 
     def enter(self, s, title, text):
         s.wait_for(title)
@@ -125,10 +138,8 @@ class Moves(BridgeTest):
         s.keys("F1")
         self.enter(s, "AZIMUTH", "25")
         self.enter(s, "ELEVATION", "20")
-        az, el = self.wait_still(s)
         # The program stops an axis once it has passed the target; a pass is a few ms.
-        self.assertAlmostEqual(az, 25, delta=1.0)
-        self.assertAlmostEqual(el, 20, delta=1.0)
+        self.assert_reached(s, self.wait_still(s), (25, 20))
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
@@ -137,9 +148,7 @@ class Moves(BridgeTest):
         s.keys("F1")
         self.enter(s, "AZIMUTH", "25")
         self.enter(s, "ELEVATION", "20")
-        az, el = self.wait_still(s)
-        self.assertAlmostEqual(az, 25, delta=1.0)
-        self.assertAlmostEqual(el, 20, delta=1.0)
+        self.assert_reached(s, self.wait_still(s), (25, 20))
         requests = s.bridge_requests()
         self.assertTrue(any(r.startswith("P ") for r in requests), requests)
         self.assertFalse(any(r.startswith("M ") for r in requests), requests)
