@@ -111,9 +111,11 @@ class Moves(BridgeTest):
         az, el = self.rot.position()
         self.assertAlmostEqual(shown_az, az, delta=0.2)
         self.assertAlmostEqual(shown_el, el, delta=0.2)
-        # Moves through Hamlib's move, one p per pass at its 150. A pass in which the program
-        # sent a command again (an answer it doubted, on a loaded computer) asks again for the
-        # reads after its elevation low byte: only the passes with each command once count.
+        # Moves through Hamlib's move, at most one p per pass at its 150, and never two within
+        # the bridge's 10 ms (the dummy stands still when asked more often than once a
+        # millisecond). A pass in which the program sent a command again (an answer it
+        # doubted, on a loaded computer) may ask again for the reads after its elevation low
+        # byte: only the passes with each command once count.
         requests = s.bridge_requests()
         self.assertIn("M 16 100", requests)
         self.assertIn("M 2 100", requests)
@@ -126,8 +128,13 @@ class Moves(BridgeTest):
                 continue
             plain += 1
             asked = [r["request"] for r in log[a + 1:b] if r.get("daemon") == "rotctld"]
-            self.assertEqual(asked.count("p"), 1, log[a:b])
+            self.assertLessEqual(asked.count("p"), 1, log[a:b])
         self.assertGreater(plain, 20)
+        # At most one p every 10 ms over the run (the log's time is the reply's: the request
+        # went out elapsedMs before, give or take the time the line took to be written).
+        sent = [r["ms"] - r["elapsedMs"] for r in log if r.get("request") == "p"]
+        self.assertGreater(len(sent), 20)
+        self.assertLessEqual(len(sent), (sent[-1] - sent[0]) / 10.0 + 2)
         s.keys("F3")
         s.wait_for(" TRACKING", absent=True)
         exit_code, _ = s.quit()

@@ -158,6 +158,7 @@ Reply Bridge::rigRequest(const std::string& command, const std::string& longName
 
 bool Bridge::refreshPosition(Clock::time_point deadline)
 {
+    const box::Nanos asked = clock_.now();
     const Reply r = rotatorRequest("p", "get_pos", deadline);
     const auto p = r.ok() ? parsePosition(r) : std::nullopt;
     if (!p)
@@ -165,13 +166,28 @@ bool Bridge::refreshPosition(Clock::time_point deadline)
         return false;
     }
     position_ = p;
+    askedAt_ = asked;
     positionFresh_ = true;
     return true;
 }
 
+bool Bridge::passPosition(Clock::time_point deadline)
+{
+    // The station program passes as fast as the answers come, over a thousand times a second.
+    // A rotator is not read that often: a controller answers in milliseconds, and Hamlib's
+    // dummy moves only by the whole milliseconds between two requests, so that it stands still
+    // when asked more often. A box's own sensors change no faster either.
+    if (position_ && clock_.now() - askedAt_ < std::chrono::milliseconds(config_.pollMs))
+    {
+        positionFresh_ = true;
+        return true;
+    }
+    return refreshPosition(deadline) && afterPosition(deadline);
+}
+
 bool Bridge::ensurePosition(Clock::time_point deadline)
 {
-    return positionFresh_ || (refreshPosition(deadline) && afterPosition(deadline));
+    return positionFresh_ || passPosition(deadline);
 }
 
 bool Bridge::isAtStop(box::Axis axis, int direction) const
@@ -342,7 +358,7 @@ std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
             positionFresh_ = false;
             azimuthLatch_.reset();
             elevationLatch_.reset();
-            run(refreshPosition(dl) && afterPosition(dl), "no position from rotctld");
+            run(passPosition(dl), "no position from rotctld");
             break;
         case box::BoxCommand::ReadAzimuthHigh:
             readByte(azimuthLatch_, box::Axis::Azimuth, true);

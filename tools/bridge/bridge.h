@@ -4,9 +4,10 @@
 // (reads their value, every other byte itself).
 //
 //   150            a pass begins: the position is asked (p) once, end stops are checked and,
-//                  in target mode, the running drives' targets renewed
+//                  in target mode, the running drives' targets renewed; a pass that comes
+//                  less than pollMs after the last request reads that position again
 //   128/160 192/224 the position of the pass as the setup's sensor bytes; a read with no
-//                  position since the last pass asks for one
+//                  position since the last pass asks for one (under the same rule)
 //   1/2, 18/17     azimuth CW/CCW, elevation up/down; 0/16 stop one axis, the other running on
 //   4/3            PTT on/off (T 1 / T 0) when a rig is given
 //   149            the rig's level (l STRENGTH or l RAWSTR) as a byte; 0 without a rig
@@ -75,6 +76,7 @@ struct BridgeConfig
     int speed = 100;
     int timeoutMs = 300;
     int watchdogMs = 2000;
+    int pollMs = 10;
     std::string levelName = "STRENGTH";
     LevelScale levelScale;
 };
@@ -114,6 +116,9 @@ class Bridge
     Reply rigRequest(const std::string& command, const std::string& longName,
                      Clock::time_point deadline);
     bool refreshPosition(Clock::time_point deadline);
+    // The position of a pass: asked, with the end stops and targets after it, unless the last
+    // request is younger than pollMs.
+    bool passPosition(Clock::time_point deadline);
     bool ensurePosition(Clock::time_point deadline);
     // Starts (direction +-1) or stops (0) one axis.
     bool drive(box::Axis axis, int direction, Clock::time_point deadline);
@@ -137,6 +142,7 @@ class Bridge
     const box::MonotonicClock& clock_;
 
     std::optional<Position> position_; // last position from rotctld
+    box::Nanos askedAt_{0};            // when it was asked
     bool positionFresh_ = false;       // asked in this pass
     std::optional<box::SensorBytes> azimuthLatch_;
     std::optional<box::SensorBytes> elevationLatch_;

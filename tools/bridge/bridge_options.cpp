@@ -51,6 +51,8 @@ std::string usageText()
            "                        move when the backend can move, otherwise target)\n"
            "  --target-lead DEG     lead of the target in target mode, degrees (default 10)\n"
            "  --speed N             speed of Hamlib's move, 1..100 (default 100)\n"
+           "  --poll-ms N           ask rotctld for the position at most every N ms; a pass\n"
+           "                        sooner reads the last one (default 10, 0: every pass)\n"
            "  --timeout-ms N        time allowed for the Hamlib requests of one command\n"
            "                        (default 300; keep it below the station program's 500 ms\n"
            "                        answer limit)\n"
@@ -115,6 +117,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
              return false;
          }},
         {"--timeout-ms", [&o](const std::string& v) { return toInt(v, 1, 60000, o.timeoutMs); }},
+        {"--poll-ms", [&o](const std::string& v) { return toInt(v, 0, 1000, o.pollMs); }},
         {"--watchdog-ms",
          [&o](const std::string& v) { return toInt(v, 1, 3600000, o.watchdogMs); }},
         {"--log",

@@ -33,6 +33,7 @@ struct BridgeOptions
     int timeoutMs = 300;            // budget of the Hamlib requests of one command
     std::string logPath;
     int watchdogMs = 2000; // a drive or PTT left on with no command for this long is stopped
+    int pollMs = 10;       // shortest time between two position requests
     double targetLeadDeg = 10.0;
     int speed = 100;                      // Hamlib move speed 1 ... 100
     std::string levelName = "STRENGTH";   // or RAWSTR

@@ -19,6 +19,7 @@ TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
     EXPECT_FALSE(o.drive);
     EXPECT_EQ(o.timeoutMs, 300);
     EXPECT_EQ(o.watchdogMs, 2000);
+    EXPECT_EQ(o.pollMs, 10);
     EXPECT_EQ(o.targetLeadDeg, 10.0);
     EXPECT_EQ(o.levelName, "STRENGTH");
     EXPECT_EQ(levelScaleFor(o).lowDb, -54.0);
@@ -28,10 +29,11 @@ TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
 TEST(BridgeOptions, EveryOptionIsTaken)
 {
     const ParseResult r = parseOptions(
-        {"--setup", "s.dat", "--rotctld",     "10.0.0.2:4600", "--rigctld",     "localhost:4532",
-         "--link",  "COM2",  "--drive",       "target",        "--timeout-ms",  "250",
-         "--log",   "b.log", "--watchdog-ms", "1500",          "--target-lead", "7.5",
-         "--speed", "40",    "--level",       "RAWSTR",        "--level-scale", "-10:90"});
+        {"--setup",   "s.dat", "--rotctld",     "10.0.0.2:4600", "--rigctld",     "localhost:4532",
+         "--link",    "COM2",  "--drive",       "target",        "--timeout-ms",  "250",
+         "--log",     "b.log", "--watchdog-ms", "1500",          "--target-lead", "7.5",
+         "--speed",   "40",    "--level",       "RAWSTR",        "--level-scale", "-10:90",
+         "--poll-ms", "0"});
     ASSERT_EQ(r.error, "");
     const BridgeOptions& o = r.options;
     EXPECT_EQ(endpointText(o.rotctld), "10.0.0.2:4600");
@@ -42,6 +44,7 @@ TEST(BridgeOptions, EveryOptionIsTaken)
     EXPECT_EQ(o.timeoutMs, 250);
     EXPECT_EQ(o.logPath, "b.log");
     EXPECT_EQ(o.watchdogMs, 1500);
+    EXPECT_EQ(o.pollMs, 0);
     EXPECT_EQ(o.targetLeadDeg, 7.5);
     EXPECT_EQ(o.speed, 40);
     EXPECT_EQ(o.levelName, "RAWSTR");
@@ -65,6 +68,7 @@ TEST(BridgeOptions, RefusalsNameTheOption)
         {{"--setup", "s", "--drive", "goto"}, "bad value for --drive: goto"},
         {{"--setup", "s", "--timeout-ms", "0"}, "bad value for --timeout-ms: 0"},
         {{"--setup", "s", "--watchdog-ms", "2s"}, "bad value for --watchdog-ms: 2s"},
+        {{"--setup", "s", "--poll-ms", "1001"}, "bad value for --poll-ms: 1001"},
         {{"--setup", "s", "--target-lead", "-1"}, "bad value for --target-lead: -1"},
         {{"--setup", "s", "--speed", "101"}, "bad value for --speed: 101"},
         {{"--setup", "s", "--level", "SWR"}, "bad value for --level: SWR"},
@@ -86,7 +90,7 @@ TEST(BridgeOptions, TheHelpNamesEveryOption)
     const std::string help = usageText();
     for (const char* name :
          {"--setup", "--rotctld", "--rigctld", "--link", "--drive", "--target-lead", "--speed",
-          "--timeout-ms", "--watchdog-ms", "--level", "--level-scale", "--log"})
+          "--poll-ms", "--timeout-ms", "--watchdog-ms", "--level", "--level-scale", "--log"})
     {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }

@@ -120,6 +120,7 @@ Started start(const BridgeOptions& options, EventLog& log)
     c.speed = options.speed;
     c.timeoutMs = options.timeoutMs;
     c.watchdogMs = options.watchdogMs;
+    c.pollMs = options.pollMs;
     c.levelName = options.levelName;
     c.levelScale = levelScaleFor(options);
     return s;

@@ -54,12 +54,17 @@ class BridgeTest : public ::testing::Test
         bridge = std::make_unique<Bridge>(config, *view, rotator, rig.get(), log, clock);
     }
 
-    // Sends the bytes; returns the answers (-1 for none).
+    // Sends the bytes; returns the answers (-1 for none). Each pass comes one position
+    // interval after the one before, so that it asks for the position.
     std::vector<int> send(const std::vector<std::uint8_t>& bytes)
     {
         std::vector<int> answers;
         for (const std::uint8_t b : bytes)
         {
+            if (b == 150)
+            {
+                clock.advance(std::chrono::milliseconds(config.pollMs));
+            }
             const auto a = bridge->answer(b);
             answers.push_back(a ? int{*a} : -1);
         }
@@ -156,8 +161,53 @@ TEST_F(BridgeTest, AReadWithoutAPassAsksOnceForThePairAndAPairNeverMixesTwoPosit
     // 100 degrees is count 18204 = 0x471C: the low byte of the first position.
     EXPECT_EQ(low, std::optional<std::uint8_t>(0x1C));
     // After the pass' last read the next read asks again.
-    send({192, 224, 128});
+    send({192, 224});
+    clock.advance(std::chrono::milliseconds(config.pollMs));
+    send({128});
     EXPECT_EQ(asked(), Requests{"p"});
+}
+
+TEST_F(BridgeTest, APassSoonerThanThePollIntervalReadsTheLastPositionAgain)
+{
+    using std::chrono::milliseconds;
+    // The pass `after` the previous one: the answers, and what it asked of rotctld.
+    const auto passAfter = [this](milliseconds after)
+    {
+        clock.advance(after);
+        std::vector<int> answers;
+        for (const std::uint8_t b : pass)
+        {
+            answers.push_back(*bridge->answer(b));
+        }
+        return std::make_pair(decoded(station(), answers).first, asked());
+    };
+    for (const DriveMode mode : {DriveMode::Move, DriveMode::Target})
+    {
+        SCOPED_TRACE(mode == DriveMode::Move ? "move" : "target");
+        config.pollMs = 10;
+        make(station(), mode);
+        rotDaemon.setPosition(100.0, 10.0);
+        passAfter(milliseconds(0));
+        send({1});
+        asked();
+        rotDaemon.setPosition(101.0, 10.0);
+        // Nothing asked, not even a renewed target: the last position stands for this pass.
+        const auto [soon, soonAsked] = passAfter(milliseconds(9));
+        EXPECT_NEAR(soon, 100.0, 0.01);
+        EXPECT_EQ(soonAsked, Requests{});
+        // A read after the pass' last one, within the interval, reads it too.
+        bridge->answer(128);
+        EXPECT_EQ(asked(), Requests{});
+        const auto [later, laterAsked] = passAfter(milliseconds(1));
+        EXPECT_NEAR(later, 101.0, 0.01);
+        EXPECT_EQ(laterAsked,
+                  mode == DriveMode::Move ? Requests{"p"} : (Requests{"p", "P 111.00 10.00"}));
+    }
+    // 0: every pass asks.
+    config.pollMs = 0;
+    make(station(), DriveMode::Move);
+    passAfter(milliseconds(0));
+    EXPECT_EQ(passAfter(milliseconds(0)).second, Requests{"p"});
 }
 
 TEST_F(BridgeTest, MoveModeDrivesEachAxisAndAStopKeepsTheOtherRunning)
@@ -321,7 +371,7 @@ TEST_F(BridgeTest, ARotctldThatCannotBeReachedAnyMoreIsLost)
 {
     send({1});
     rotDaemon.shutdown();
-    EXPECT_EQ(bridge->answer(150), std::nullopt);
+    EXPECT_EQ(send({150}), std::vector<int>{-1});
     EXPECT_TRUE(bridge->isRotatorLost());
     EXPECT_EQ(rigAsked(), Requests{"T 0"});
 }
