@@ -434,6 +434,7 @@ TEST_F(BridgeTest, TheWatchdogStopsADriveOrPttLeftOnWithoutCommands)
     EXPECT_EQ(asked(), Requests{});
 
     // PTT alone is dropped too; with nothing on, nothing is asked.
+    make(station(), DriveMode::Move);
     send({4});
     rigAsked();
     clock.advance(std::chrono::seconds(2));
@@ -444,6 +445,55 @@ TEST_F(BridgeTest, TheWatchdogStopsADriveOrPttLeftOnWithoutCommands)
     bridge->idle();
     EXPECT_EQ(asked(), Requests{});
     EXPECT_EQ(rigAsked(), Requests{});
+}
+
+TEST_F(BridgeTest, WhenCommandsComeAgainWhatTheWatchdogStoppedRunsAgain)
+{
+    // The program was held (stopped, swapped out, its terminal blocked) with both drives and
+    // PTT on; it goes on believing they run. The first command after the stop decides for
+    // what it is about itself.
+    struct Case
+    {
+        const char* name;
+        std::uint8_t first;
+        Requests rotator;
+        Requests rig;
+    };
+    const Case cases[] = {
+        {"a pass", 150, {"M 16 100", "M 2 100", "p"}, {"T 1"}},
+        {"the azimuth stopped", 0, {"M 2 100"}, {"T 1"}},
+        {"the elevation reversed", 17, {"M 16 100", "M 4 100"}, {"T 1"}},
+        {"the receive period", 3, {"M 16 100", "M 2 100"}, {"T 0"}},
+    };
+    config.watchdogMs = 2000;
+    rotDaemon.setPosition(180.0, 45.0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        make(station(), DriveMode::Move);
+        send({150, 1, 18, 4});
+        clock.advance(std::chrono::seconds(3));
+        bridge->idle();
+        asked();
+        rigAsked();
+        EXPECT_EQ(send({c.first}), std::vector<int>{c.first});
+        EXPECT_EQ(asked(), c.rotator);
+        EXPECT_EQ(rigAsked(), c.rig);
+        // Once only.
+        send({99});
+        EXPECT_EQ(asked(), Requests{});
+        EXPECT_EQ(rigAsked(), Requests{});
+    }
+    // A stop for another reason is not undone by the commands that follow: the station closed
+    // the port (or the program ended) in between.
+    make(station(), DriveMode::Move);
+    send({150, 1});
+    clock.advance(std::chrono::seconds(3));
+    bridge->idle();
+    bridge->safetyStop("port closed");
+    asked();
+    send({150});
+    EXPECT_EQ(asked(), Requests{"p"});
 }
 
 TEST_F(BridgeTest, UnknownBytesAreEchoedWithoutARequest)
