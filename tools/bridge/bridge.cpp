@@ -173,7 +173,7 @@ bool Bridge::refreshPosition(Clock::time_point deadline)
 
 bool Bridge::passPosition(Clock::time_point deadline)
 {
-    // The station program passes as fast as the answers come, over a thousand times a second.
+    // The station program passes as fast as the answers come, hundreds of times a second.
     // A rotator is not read that often: a controller answers in milliseconds, and Hamlib's
     // dummy moves only by the whole milliseconds between two requests, so that it stands still
     // when asked more often. A box's own sensors change no faster either.
