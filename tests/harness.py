@@ -467,6 +467,12 @@ class Station:
             except ProcessLookupError:
                 pass
         subprocess.run(self.tmux + ["kill-server"], capture_output=True)
+        # tmux leaves its socket behind: the station's own server, so its own socket.
+        try:
+            os.remove(os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"),
+                                   "tmux-%d" % os.getuid(), self.session))
+        except OSError:
+            pass
         if self.bridge:
             if self.bridge.poll() is None:
                 self.bridge.terminate()
