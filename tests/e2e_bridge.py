@@ -238,7 +238,7 @@ class Stops(BridgeTest):
         s.wait_until(lambda: "port closed" in self.safety_stops(s), 5, "a logged stop")
         self.assertIsNone(s.bridge.poll())
 
-    def test_a_hung_program_is_stopped_by_the_watchdog_and_driven_on_when_it_goes_on(self):
+    def test_a_hung_program_is_stopped_by_the_watchdog_and_told_when_it_goes_on(self):
         s = self.bridge_station("--watchdog-ms", 1500)
         self.start_far_move(s)
         s.signal(signal.SIGSTOP)
@@ -248,11 +248,12 @@ class Stops(BridgeTest):
             self.assertTrue(any(r.startswith("watchdog") for r in stops), stops)
         finally:
             s.signal(signal.SIGCONT)
-        # Going on, the program still drives towards 300 and shows it: the rotator runs again.
+        # Going on, the program believed its drive still on: its next command gets no answer,
+        # so it says the port failed instead of showing a drive that does not run.
         held = self.rot.position()
-        s.wait_until(lambda: self.rot.position()[0] > held[0] + 1.0, 10, "the rotator again")
+        s.wait_for("Communication Port Error", 10)
         self.assertIn("watchdog", [r.get("event") for r in s.bridge_log()])
-        self.assertIn("►", s.screen())
+        self.assertEqual(self.rot.position(), held)
 
     def test_sigterm_of_the_bridge_stops_the_rotator_and_removes_the_link(self):
         s = self.bridge_station()

@@ -314,64 +314,19 @@ std::optional<std::uint8_t> Bridge::fail(std::uint8_t command, const std::string
     return std::nullopt;
 }
 
-bool Bridge::resumeAfterWatchdog(std::optional<box::BoxCommand> command, Clock::time_point deadline)
-{
-    Running was = *stoppedByWatchdog_;
-    stoppedByWatchdog_.reset();
-    if (command)
-    {
-        switch (*command)
-        {
-        case box::BoxCommand::AzimuthClockwise:
-        case box::BoxCommand::AzimuthCounterClockwise:
-        case box::BoxCommand::StopAzimuth:
-            was.azimuth = 0;
-            break;
-        case box::BoxCommand::ElevationUp:
-        case box::BoxCommand::ElevationDown:
-        case box::BoxCommand::StopElevation:
-            was.elevation = 0;
-            break;
-        case box::BoxCommand::SelectTransmit:
-        case box::BoxCommand::SelectReceive:
-            was.ptt = false;
-            break;
-        default:
-            break;
-        }
-    }
-    if (was.azimuth == 0 && was.elevation == 0 && !was.ptt)
-    {
-        return true;
-    }
-    log_.event("watchdog", "commands again: what it stopped runs again");
-    if ((was.azimuth != 0 && !drive(box::Axis::Azimuth, was.azimuth, deadline)) ||
-        (was.elevation != 0 && !drive(box::Axis::Elevation, was.elevation, deadline)))
-    {
-        return false;
-    }
-    if (was.ptt && rig_ != nullptr)
-    {
-        if (!rigRequest("T 1", "set_ptt", deadline).ok())
-        {
-            return false;
-        }
-        pttOn_ = true;
-    }
-    return true;
-}
-
 std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
 {
     lastCommand_ = clock_.now();
     const Clock::time_point dl = deadline();
     std::optional<std::uint8_t> result = command;
     const std::optional<box::BoxCommand> c = box::decodeCommand(command);
-    if (stoppedByWatchdog_ && !resumeAfterWatchdog(c, dl))
+    if (stoppedByWatchdog_)
     {
-        result = fail(command, "start again after the watchdog");
-        log_.command(command, result);
-        return result;
+        stoppedByWatchdog_ = false;
+        log_.event("watchdog", "command " + std::to_string(command) +
+                                   " left unanswered: the drives and PTT were stopped");
+        log_.command(command, std::nullopt);
+        return std::nullopt;
     }
     const auto run = [&](bool ok, const char* why)
     {
@@ -488,19 +443,15 @@ void Bridge::idle()
     const bool running = azimuthDirection_ != 0 || elevationDirection_ != 0 || pttOn_;
     if (running && clock_.now() - lastCommand_ >= std::chrono::milliseconds(config_.watchdogMs))
     {
-        const Running was{azimuthDirection_, elevationDirection_, pttOn_};
         safetyStop("watchdog: no command for " + std::to_string(config_.watchdogMs) + " ms");
-        if (!rotatorLost_)
-        {
-            stoppedByWatchdog_ = was;
-        }
+        stoppedByWatchdog_ = true;
     }
 }
 
 void Bridge::safetyStop(const std::string& reason)
 {
     log_.event("safety stop", reason);
-    stoppedByWatchdog_.reset();
+    stoppedByWatchdog_ = false;
     azimuthDirection_ = 0;
     elevationDirection_ = 0;
     positionFresh_ = false;

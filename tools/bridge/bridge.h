@@ -93,8 +93,10 @@ class Bridge
     std::optional<std::uint8_t> answer(std::uint8_t command);
 
     // Between commands: the watchdog. A drive or PTT left on with no command for the watchdog
-    // time is stopped; when commands come again, what it stopped runs again (the program,
-    // alive again, still supervises the drives it started and believes running).
+    // time is stopped. The program, should it go on, believes them still on: its next command
+    // is left unanswered, so that it reports the port error and stops its drives. (Starting
+    // them again instead could move the antenna under another program opened on the port
+    // meanwhile, which believes nothing runs.)
     void idle();
 
     // Stops both axes and drops PTT, whatever the bridge believes runs, and logs why.
@@ -134,9 +136,6 @@ class Bridge
     // End of the pass: end stops, and the renewed targets in target mode.
     bool afterPosition(Clock::time_point deadline);
     std::optional<std::uint8_t> fail(std::uint8_t command, const std::string& why);
-    // The first command after a watchdog stop: what ran is started again, but for what the
-    // command itself is about. False when a request failed.
-    bool resumeAfterWatchdog(std::optional<box::BoxCommand> command, Clock::time_point deadline);
 
     BridgeConfig config_;
     const StationView& view_;
@@ -154,13 +153,7 @@ class Bridge
     int elevationDirection_ = 0;
     Position hold_; // target mode: where a stopped axis is kept
     bool pttOn_ = false;
-    struct Running
-    {
-        int azimuth = 0;
-        int elevation = 0;
-        bool ptt = false;
-    };
-    std::optional<Running> stoppedByWatchdog_;
+    bool stoppedByWatchdog_ = false; // not yet told to the station side
     bool rotatorLost_ = false;
     box::Nanos lastCommand_{0};
 };

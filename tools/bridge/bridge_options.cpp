@@ -59,7 +59,7 @@ std::string usageText()
            "                        answer limit)\n"
            "  --watchdog-ms N       stop the rotator and drop PTT when no command has come for\n"
            "                        N ms while a drive runs or PTT is on (default 2000);\n"
-           "                        they run again at the program's next command\n"
+           "                        the program's next command is then left unanswered\n"
            "  --level NAME          the rig's level read for 149: STRENGTH (dB relative to S9)\n"
            "                        or RAWSTR (the backend's raw count) (default STRENGTH)\n"
            "  --level-scale LOW:HIGH  value mapped to level byte 0 and to 255, linear between\n"

@@ -447,53 +447,37 @@ TEST_F(BridgeTest, TheWatchdogStopsADriveOrPttLeftOnWithoutCommands)
     EXPECT_EQ(rigAsked(), Requests{});
 }
 
-TEST_F(BridgeTest, WhenCommandsComeAgainWhatTheWatchdogStoppedRunsAgain)
+TEST_F(BridgeTest, AProgramGoingOnAfterAWatchdogStopHasItsNextCommandUnanswered)
 {
     // The program was held (stopped, swapped out, its terminal blocked) with both drives and
-    // PTT on; it goes on believing they run. The first command after the stop decides for
-    // what it is about itself.
-    struct Case
-    {
-        const char* name;
-        std::uint8_t first;
-        Requests rotator;
-        Requests rig;
-    };
-    const Case cases[] = {
-        {"a pass", 150, {"M 16 100", "M 2 100", "p"}, {"T 1"}},
-        {"the azimuth stopped", 0, {"M 2 100"}, {"T 1"}},
-        {"the elevation reversed", 17, {"M 16 100", "M 4 100"}, {"T 1"}},
-        {"the receive period", 3, {"M 16 100", "M 2 100"}, {"T 0"}},
-    };
+    // PTT on and believes them still on: whatever its next command, it gets no answer, so it
+    // reports the port error and stops its drives. Nothing is started again.
     config.watchdogMs = 2000;
     rotDaemon.setPosition(180.0, 45.0);
-    for (const Case& c : cases)
+    for (const std::uint8_t first : std::vector<std::uint8_t>{150, 0, 1, 3, 128})
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(int{first});
         make(station(), DriveMode::Move);
         send({150, 1, 18, 4});
         clock.advance(std::chrono::seconds(3));
         bridge->idle();
         asked();
         rigAsked();
-        EXPECT_EQ(send({c.first}), std::vector<int>{c.first});
-        EXPECT_EQ(asked(), c.rotator);
-        EXPECT_EQ(rigAsked(), c.rig);
-        // Once only.
-        send({99});
+        EXPECT_EQ(send({first}), std::vector<int>{-1});
         EXPECT_EQ(asked(), Requests{});
         EXPECT_EQ(rigAsked(), Requests{});
+        EXPECT_FALSE(bridge->isPttOn());
+        // Once only: the stops the program then sends, and what follows, are answered.
+        EXPECT_EQ(send({16, 0, 150}), (std::vector<int>{16, 0, 150}));
     }
-    // A stop for another reason is not undone by the commands that follow: the station closed
-    // the port (or the program ended) in between.
+    // Another stop in between (the station closed the port, a new program opened it) has
+    // nothing left to tell.
     make(station(), DriveMode::Move);
     send({150, 1});
     clock.advance(std::chrono::seconds(3));
     bridge->idle();
     bridge->safetyStop("port closed");
-    asked();
-    send({150});
-    EXPECT_EQ(asked(), Requests{"p"});
+    EXPECT_EQ(send({150}), std::vector<int>{150});
 }
 
 TEST_F(BridgeTest, UnknownBytesAreEchoedWithoutARequest)
