@@ -146,7 +146,7 @@ class Bridge
 
     std::optional<Position> position_; // last position from rotctld
     box::Nanos askedAt_{0};            // when it was asked
-    bool positionFresh_ = false;       // asked in this pass
+    bool positionFresh_ = false;       // this pass has its position
     std::optional<box::SensorBytes> azimuthLatch_;
     std::optional<box::SensorBytes> elevationLatch_;
     int azimuthDirection_ = 0;
