@@ -2,6 +2,7 @@
 #include "tools/boxsim/box_server.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,16 +117,29 @@ class BoxServerTest : public ::testing::Test
 TEST_F(BoxServerTest, AnswersThroughTheSerialDeviceLogsAndKeepsTheState)
 {
     start({});
-    EXPECT_EQ(exchange(150), 150);
-    EXPECT_EQ(exchange(128), 128);
-    EXPECT_EQ(exchange(160), 0);
-    EXPECT_EQ(exchange(1), 1);
-    clock.advance(seconds(5));
-    EXPECT_EQ(exchange(128), 135); // 190 degrees
-    EXPECT_EQ(exchange(160), 28);
-    EXPECT_EQ(exchange(192), 0x01); // 10.0 degrees in BCD
-    EXPECT_EQ(exchange(224), 0x00);
-    EXPECT_EQ(exchange(4), 4);
+    // Each exchange at its time on the clock, with its answer; the log has a line for each.
+    // After 5 s clockwise the azimuth reads 190 degrees (BIN 135, 28), the elevation 10.0 (BCD).
+    struct Step
+    {
+        int ms;
+        std::uint8_t command;
+        std::uint8_t answer;
+    };
+    const Step steps[] = {{0, 150, 150},     {0, 128, 128},     {0, 160, 0},
+                          {0, 1, 1},         {5000, 128, 135},  {5000, 160, 28},
+                          {5000, 192, 0x01}, {5000, 224, 0x00}, {5000, 4, 4}};
+    std::string log;
+    int now = 0;
+    for (const Step& step : steps)
+    {
+        clock.advance(std::chrono::milliseconds(step.ms - now));
+        now = step.ms;
+        EXPECT_EQ(exchange(step.command), step.answer) << int{step.command};
+        char line[64];
+        std::snprintf(line, sizeof line, "{\"ms\":%d.000,\"command\":%d,\"answer\":%d}\n", step.ms,
+                      step.command, step.answer);
+        log += line;
+    }
 
     EXPECT_EQ(readFile(dir.path() / "box.state"), "azimuth 190.000\n"
                                                   "elevation 10.000\n"
@@ -139,24 +153,7 @@ TEST_F(BoxServerTest, AnswersThroughTheSerialDeviceLogsAndKeepsTheState)
     stop = true;
     thread.join();
     EXPECT_EQ(end, ServerEnd::Stopped);
-    EXPECT_EQ(readFile(dir.path() / "commands.log"), R"({"ms":0.000,"command":150,"answer":150})"
-                                                     "\n"
-                                                     R"({"ms":0.000,"command":128,"answer":128})"
-                                                     "\n"
-                                                     R"({"ms":0.000,"command":160,"answer":0})"
-                                                     "\n"
-                                                     R"({"ms":0.000,"command":1,"answer":1})"
-                                                     "\n"
-                                                     R"({"ms":5000.000,"command":128,"answer":135})"
-                                                     "\n"
-                                                     R"({"ms":5000.000,"command":160,"answer":28})"
-                                                     "\n"
-                                                     R"({"ms":5000.000,"command":192,"answer":1})"
-                                                     "\n"
-                                                     R"({"ms":5000.000,"command":224,"answer":0})"
-                                                     "\n"
-                                                     R"({"ms":5000.000,"command":4,"answer":4})"
-                                                     "\n");
+    EXPECT_EQ(readFile(dir.path() / "commands.log"), log);
 }
 
 TEST_F(BoxServerTest, StationProgramMayCloseAndReopenThePort)
