@@ -117,21 +117,24 @@ class Station:
             time.sleep(0.05)
         raise RuntimeError("the box simulator did not link COM1")
 
-    def log(self):
-        """The simulator's log as (ms, command, answer) with answer None when none was sent
-        (a line still being written is left out)."""
+    def json_lines(self, name):
+        """The exchange log `name` (the simulator's or the bridge's) as a list of dicts; a line
+        still being written is left out."""
         try:
-            text = self.read("boxsim.log", "r")
+            text = self.read(name, "r")
         except FileNotFoundError:
             return []
         rows = []
         for line in text.splitlines():
             try:
-                r = json.loads(line)
+                rows.append(json.loads(line))
             except ValueError:
-                continue
-            rows.append((r["ms"], r["command"], r["answer"]))
+                pass
         return rows
+
+    def log(self):
+        """The simulator's log as (ms, command, answer) with answer None when none was sent."""
+        return [(r["ms"], r["command"], r["answer"]) for r in self.json_lines("boxsim.log")]
 
     def commands(self):
         return [c for _, c, _ in self.log()]
@@ -172,18 +175,8 @@ class Station:
         return self.bridge
 
     def bridge_log(self):
-        """The bridge's log as a list of dicts (a line still being written is left out)."""
-        try:
-            text = self.read("bridge.log", "r")
-        except FileNotFoundError:
-            return []
-        rows = []
-        for line in text.splitlines():
-            try:
-                rows.append(json.loads(line))
-            except ValueError:
-                pass
-        return rows
+        """The bridge's log as a list of dicts."""
+        return self.json_lines("bridge.log")
 
     def bridge_commands(self):
         return [r["command"] for r in self.bridge_log() if "command" in r]
