@@ -11,6 +11,26 @@
 
 namespace ephem
 {
+namespace
+{
+
+// The common window's captions of a DX geometry, the distance's given (formatted once per
+// path by the planner).
+DxCaptions captionsOf(const astro::DxGeometry& g, std::string distance)
+{
+    DxCaptions c;
+    c.azimDx = base::formatPattern(g.dxPosition.azimuth, "##0.00");
+    c.elevDx = base::formatPattern(g.dxPosition.elevation, "##0.00");
+    if (g.bothSeeMoon)
+    {
+        c.dopplerDx = base::formatPattern(g.dxDopplerHz, "####0");
+        c.polarDx = base::formatPattern(g.polarisationOffset, "##0.0");
+    }
+    c.distance = std::move(distance);
+    return c;
+}
+
+} // namespace
 
 Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
                        const std::optional<DxStation>& dx, const UtcTime& utc)
@@ -43,17 +63,8 @@ Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
                                             dx->latitude, dx->longitude, time);
         if (result.dx)
         {
-            const astro::DxGeometry& g = *result.dx;
-            DxCaptions c;
-            c.azimDx = base::formatPattern(g.dxPosition.azimuth, "##0.00");
-            c.elevDx = base::formatPattern(g.dxPosition.elevation, "##0.00");
-            if (g.bothSeeMoon)
-            {
-                c.dopplerDx = base::formatPattern(g.dxDopplerHz, "####0");
-                c.polarDx = base::formatPattern(g.polarisationOffset, "##0.0");
-            }
-            c.distance = base::formatPattern(g.distanceKm, "####0");
-            result.dxCaptions = c;
+            result.dxCaptions =
+                captionsOf(*result.dx, base::formatPattern(result.dx->distanceKm, "####0"));
         }
     }
     return result;
@@ -140,7 +151,6 @@ Ephemeris::Ephemeris(const PlanSettings& settings) : settings_(settings)
     if (settings_.dx)
     {
         dxPath_ = astro::prepareDxPath(h, settings_.dx->latitude, settings_.dx->longitude);
-        dxPlace_ = dxPath_->dxPlace;
         distanceCaption_ = base::formatPattern(dxPath_->distanceKm, "####0");
     }
 }
@@ -228,17 +238,13 @@ DxValues Ephemeris::dxValues(const astro::DxGeometry& g, double homeElevation) c
     DxValues d;
     d.azimuth = g.dxPosition.azimuth;
     d.elevation = g.dxPosition.elevation;
-    d.captions.azimDx = base::formatPattern(g.dxPosition.azimuth, "##0.00");
-    d.captions.elevDx = base::formatPattern(g.dxPosition.elevation, "##0.00");
+    d.captions = captionsOf(g, distanceCaption_);
     if (g.bothSeeMoon)
     {
         d.dopplerHz = static_cast<double>(g.dxDopplerHz);
         d.polarisationOffset = static_cast<double>(g.polarisationOffset);
-        d.captions.dopplerDx = base::formatPattern(g.dxDopplerHz, "####0");
-        d.captions.polarDx = base::formatPattern(g.polarisationOffset, "##0.0");
     }
     d.stationDistanceKm = g.distanceKm;
-    d.captions.distance = distanceCaption_;
     d.bothUp = homeElevation >= minElevation && d.elevation >= minElevation;
     return d;
 }
@@ -357,7 +363,7 @@ double Ephemeris::moonElevation(bool atDx, std::int64_t secondsSince1900)
     }
     // As the DX geometry holds the DX station: single-precision coordinates, the home height.
     const double longitudeHours = atDx ? dxPath_->dxLongitudeHours : p.home.longitudeHours;
-    const astro::ObserverPlace& place = atDx ? dxPlace_ : homePlace_;
+    const astro::ObserverPlace& place = atDx ? dxPath_->dxPlace : homePlace_;
     const astro::TimeOfDay time = timeOfDay(fromSecondsSince1900(secondsSince1900));
     if (atDx && moonSeconds_ == secondsSince1900)
     {

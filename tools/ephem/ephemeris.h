@@ -140,7 +140,6 @@ class Ephemeris
     DxValues dxValues(const astro::DxGeometry& g, double homeElevation) const;
     astro::ObserverPlace homePlace_;
     std::optional<astro::DxPath> dxPath_;
-    astro::ObserverPlace dxPlace_;
     std::string distanceCaption_; // AffDistance, the same at every instant
 
     // The tracking program's Sun for the Sun-Moon angle, computed on a ten-minute grid and
