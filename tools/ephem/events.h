@@ -3,6 +3,7 @@
 // found by root finding on the elevation, whatever the step of a table.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace ephem
@@ -45,7 +46,7 @@ class MoonEventScanner
     class Recent
     {
       public:
-        explicit Recent(const ElevationAt& f) : f_(f) {}
+        explicit Recent(ElevationAt f) : f_(std::move(f)) {}
         double operator()(std::int64_t t);
         double remember(std::int64_t t, double value);
 
@@ -57,7 +58,7 @@ class MoonEventScanner
             double value = 0.0;
             bool known = false;
         };
-        const ElevationAt& f_;
+        ElevationAt f_; // its own copy: a scanner may be given a temporary
         Entry entries_[entryCount];
         std::size_t next_ = 0;
     };
