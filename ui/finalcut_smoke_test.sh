@@ -5,10 +5,18 @@
 #   finalcut_smoke_test.sh path/to/finalcut_demo
 set -u
 demo=$1
-sock=velorin-smoke-$$
+# Each start has a tmux server of its own: a new session on a server whose last session was
+# just killed races the server's exit ("server exited unexpectedly").
+runs=0
+sock=velorin-smoke-$$-$runs
 out=$(mktemp -d)
 tm() { tmux -L "$sock" "$@"; }
-cleanup() { tm kill-server 2>/dev/null; rm -rf "$out"; }
+# kill-server leaves the socket behind.
+end_server() {
+    tm kill-server 2>/dev/null
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"
+}
+cleanup() { end_server; rm -rf "$out"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $1"; echo "--- screen"; tm capture-pane -p -t smoke 2>/dev/null; exit 1; }
 
@@ -23,7 +31,9 @@ expect_screen() {
 
 start() {
     rm -f "$out/rc" "$out/stty" "$out/err"
-    tm kill-session -t smoke 2>/dev/null
+    end_server
+    runs=$((runs + 1))
+    sock=velorin-smoke-$$-$runs
     tm new-session -d -x 80 -y 25 -s smoke \
         "TERM=tmux-256color '$demo' 2>'$out/err'; echo \$? >'$out/rc'; stty -a >'$out/stty'; sleep 30" \
         || fail "tmux did not start"
