@@ -75,7 +75,8 @@ class Station:
                 f.write(text)
         if track_ini and not os.path.exists(self.path("track.ini")):
             self.write_layout(shown=set(shown), places=places)
-        self.session = "velorin-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000000)
+        # Named after the scratch directory, which no other station has while this one lives.
+        self.session = os.path.basename(self.dir)
         # Each station has its own tmux server, so a test never touches the user's sessions.
         self.tmux = ["tmux", "-L", self.session]
         self.sim = None
