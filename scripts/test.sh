@@ -26,10 +26,11 @@ run_build out/sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON || status=1
 
 if [ $status -eq 0 ]; then
     echo "== Tests, release"
-    ctest --test-dir out/release --output-on-failure -j "$jobs" || status=1
+    # A test without a time limit of its own is ended after ten minutes: a hang fails it.
+    ctest --test-dir out/release --output-on-failure --timeout 600 -j "$jobs" || status=1
     echo "== Tests, Debug with sanitizers"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir out/sanitize --output-on-failure -j "$jobs" || status=1
+        ctest --test-dir out/sanitize --output-on-failure --timeout 600 -j "$jobs" || status=1
 fi
 
 echo "== Layers"

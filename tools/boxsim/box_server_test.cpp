@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -204,6 +205,38 @@ TEST_F(BoxServerTest, HangUpIsAFailureOnTheStationSide)
     EXPECT_EQ(device.waitingCount(), -1);
 }
 
+// A child process that a failed assertion does not leave running.
+class Child
+{
+  public:
+    explicit Child(pid_t pid) : pid_(pid) {}
+    ~Child()
+    {
+        if (pid_ > 0)
+        {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // The wait status once the child has ended, within five seconds; nullopt if it has not.
+    std::optional<int> waitExit()
+    {
+        int status = 0;
+        if (!eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }))
+        {
+            return std::nullopt;
+        }
+        pid_ = -1;
+        return status;
+    }
+
+  private:
+    pid_t pid_;
+};
+
 // The executable: link made, answers, state file, link removed at SIGTERM.
 TEST(BoxsimExecutable, ServesALinkedPtyUntilTerminated)
 {
@@ -218,6 +251,7 @@ TEST(BoxsimExecutable, ServesALinkedPtyUntilTerminated)
                 state.c_str(), "--az", "42", static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    Child child(pid);
     ASSERT_TRUE(eventually([&] { return fs::is_symlink(link); }));
 
     antenna::PosixSerialDevice device(dir.path().string());
@@ -228,10 +262,10 @@ TEST(BoxsimExecutable, ServesALinkedPtyUntilTerminated)
     EXPECT_NE(readFile(state).find("azimuth 42.000\n"), std::string::npos);
 
     ::kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::optional<int> status = child.waitExit();
+    ASSERT_TRUE(status) << "still running after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
     EXPECT_EQ(device.readByte(100), std::nullopt);
 }

@@ -151,8 +151,10 @@ struct RunResult
 RunResult runBridge(const fs::path& dir, const std::string& args)
 {
     const fs::path errPath = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && '" BRIDGE_EXECUTABLE "' " + args +
-                                " 2>'" + errPath.string() + "' >/dev/null";
+    // A bridge that does not refuse goes on serving: timeout ends it (status 124).
+    const std::string command = "cd '" + dir.string() +
+                                "' && timeout -k 5 20 '" BRIDGE_EXECUTABLE "' " + args + " 2>'" +
+                                errPath.string() + "' >/dev/null";
     const int rc = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -58,6 +58,10 @@ FakeDaemon::FakeDaemon()
 FakeDaemon::~FakeDaemon()
 {
     shutdown();
+    if (holder_ >= 0)
+    {
+        ::close(holder_);
+    }
     if (wake_[0] >= 0)
     {
         ::close(wake_[0]);
@@ -77,6 +81,16 @@ void FakeDaemon::shutdown()
     {
         thread_.join();
     }
+    // The port stays bound but not listening: connecting is refused, and no other daemon of a
+    // test running beside this one is given the port while this object lives.
+    holder_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int one = 1;
+    ::setsockopt(holder_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port_));
+    ::bind(holder_, reinterpret_cast<sockaddr*>(&a), sizeof a);
 }
 
 void FakeDaemon::dropConnections()

@@ -60,7 +60,8 @@ class FakeDaemon
 
     // Closes every connection now; later connections are accepted.
     void dropConnections();
-    // Stops listening and closes everything: connecting is refused from now on.
+    // Stops listening and closes everything: connecting is refused from now on, and the port
+    // is kept from other daemons until this one is destroyed.
     void shutdown();
 
   private:
@@ -78,6 +79,7 @@ class FakeDaemon
                               const std::string& echo);
 
     int listener_ = -1;
+    int holder_ = -1; // the port, bound after shutdown
     int port_ = 0;
     int wake_[2] = {-1, -1};
     std::thread thread_;

@@ -1,7 +1,12 @@
 #include "tools/bridge/fake_daemon.h"
 #include "tools/bridge/hamlib_client.h"
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace bridge
 {
@@ -132,6 +137,24 @@ TEST_F(HamlibClientTest, ADaemonThatIsGoneIsLostAndSaysWhy)
     const Reply r = client.request("S", "stop", in(500));
     EXPECT_EQ(r.status, ReplyStatus::Lost);
     EXPECT_NE(r.detail.find("cannot connect"), std::string::npos) << r.detail;
+}
+
+// A refused endpoint must stay refused: a daemon's port, once it is shut down, is not free for
+// a daemon of another test running beside this one.
+TEST(FakeDaemonTest, AShutDownDaemonKeepsItsPort)
+{
+    FakeDaemon gone;
+    gone.shutdown();
+    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(gone.endpoint().port));
+    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(errno, EADDRINUSE);
+    ::close(other);
+    HamlibClient client{"rotctld", gone.endpoint()};
+    EXPECT_EQ(client.request("S", "stop", in(500)).status, ReplyStatus::Lost);
 }
 
 } // namespace
