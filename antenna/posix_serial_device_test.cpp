@@ -197,7 +197,7 @@ TEST_F(PosixSerialDeviceTest, CountsWaitingBytes)
 {
     ASSERT_TRUE(device.open(1));
     masterWrite({7, 8, 9});
-    for (int i = 0; i < 200 && device.waitingCount() < 3; ++i)
+    for (int i = 0; i < 1000 && device.waitingCount() < 3; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -100,7 +100,7 @@ TEST(Pty, HoldingTheSlaveDecidesWhetherTheMasterHangsUp)
 
     ASSERT_TRUE(writeMasterByte(held.masterFd(), 0x42, 1000));
     ASSERT_TRUE(writeMasterByte(held.masterFd(), 0x43, 1000));
-    for (int i = 0; i < 100 && held.unreadBySlave() < 2; ++i)
+    for (int i = 0; i < 5000 && held.unreadBySlave() < 2; ++i)
     {
         ::usleep(1000);
     }

@@ -83,13 +83,15 @@ class Pass(AntennaTest):
     def test_pass_order_with_the_level_read_only_while_its_window_is_shown(self):
         s = self.interface_station(shown=(1, 2, 3, 6))
         s.wait_for("Signal Level")
-        time.sleep(0.5)
+        # Enough passes, however slowly a loaded machine makes them.
+        s.wait_until(lambda: len(passes(s.commands())) > 22, 20, "passes with the level")
         with_level = len(s.commands())
         x, y = s.find(" -      Signal Level")
         s.click(x + 1, y, double=True)
         s.wait_for("Signal Level", absent=True)
         hidden_at = len(s.commands())
-        time.sleep(1)
+        s.wait_until(lambda: len(passes(s.commands()[hidden_at:])) > 22, 20,
+                     "passes without the level")
         commands = s.commands()
         shown_passes = passes(commands[:with_level])[1:-1]
         hidden_passes = passes(commands[hidden_at:])[1:-1]

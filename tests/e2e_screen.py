@@ -28,9 +28,12 @@ class Resize(StationTest):
         # The main window's title stands centred on its first row, in the main window's
         # background. (Blank cells carry no colour in tmux's capture.)
         title = "Velorin - Tracking  << >>  F6XYZ / Paris JN18"
-        s.wait_until(lambda: title in s.rows()[1], 5, "the main window's title")
+        column = (width - len(title)) // 2
+        # The title drawn for the earlier size may still stand there until the redraw.
+        s.wait_until(lambda: s.rows()[1].find(title) == column, 10,
+                     "the main window's title, centred")
         line = s.rows()[1]
-        self.assertEqual(line.index(title), (width - len(title)) // 2, line)
+        self.assertEqual(line.index(title), column, line)
         self.assertEqual(s.colours_of(title)[1], LIGHT_CYAN)
 
     def test_everything_is_drawn_again_and_a_small_screen_is_said_once(self):

@@ -20,9 +20,9 @@ cleanup() { end_server; rm -rf "$out"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $1"; echo "--- screen"; tm capture-pane -p -t smoke 2>/dev/null; exit 1; }
 
-# Waits up to 5 s for a text on the screen.
+# Waits up to 15 s for a text on the screen.
 expect_screen() {
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         tm capture-pane -p -t smoke 2>/dev/null | grep -qF -- "$1" && return 0
         sleep 0.1
     done
@@ -42,7 +42,7 @@ start() {
 
 # Waits for the demo's end and checks that the terminal was given back.
 expect_end() {
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         [ -s "$out/stty" ] && break
         sleep 0.1
     done
@@ -60,12 +60,12 @@ expect_screen "Ctrl+N"
 expect_screen "Quit"
 expect_screen "menu opened"
 tm send-keys -t smoke Escape
-sleep 0.3
+sleep 0.6
 tm send-keys -t smoke M-s
 expect_screen "2 Périod"
 expect_screen "Meta+M"
 tm send-keys -t smoke Escape
-sleep 0.3
+sleep 0.6
 
 tm send-keys -t smoke C-q
 expect_screen "Are you sure you wish to quit ?"

@@ -17,7 +17,7 @@ namespace
 constexpr int idlePollMs = 100;    // longest wait before the stop flag is looked at again
 constexpr int noSlaveSleepMs = 50; // pause when the master reports no slave, instead of spinning
 constexpr int writeTimeoutMs = 1000;
-constexpr int hangupGraceMs = 20; // lets the last answer reach the slave's input queue
+constexpr int hangupGraceMs = 200; // lets the last answer reach the slave's input queue
 
 const char* motorText(int direction, const char* plus, const char* minus)
 {

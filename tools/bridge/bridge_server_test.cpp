@@ -60,6 +60,8 @@ class BridgeServerTest : public ::testing::Test
         std::string error;
         ASSERT_TRUE(pty.open(error)) << error;
         config.caps = RotatorCaps{true, true, true, true, -180.0, 450.0, 0.0, 90.0};
+        // The fake daemons answer at once: the budget is only for a stalled test machine.
+        config.timeoutMs = 5000;
         core = std::make_unique<Bridge>(config, view, rotator, &rig, log, clock);
         server = std::thread([this] { end = serve(pty, *core, rotator, &rig, log, stop); });
     }
@@ -78,7 +80,7 @@ class BridgeServerTest : public ::testing::Test
         ::tcsetattr(fd, TCSANOW, &tio);
         return fd;
     }
-    // One exchange; -1 when no answer came within a second.
+    // One exchange; -1 when no answer came within five seconds.
     static int exchange(int fd, std::uint8_t b)
     {
         if (::write(fd, &b, 1) != 1)
@@ -87,7 +89,7 @@ class BridgeServerTest : public ::testing::Test
         }
         pollfd p{fd, POLLIN, 0};
         std::uint8_t a = 0;
-        return ::poll(&p, 1, 1000) == 1 && ::read(fd, &a, 1) == 1 ? a : -1;
+        return ::poll(&p, 1, 5000) == 1 && ::read(fd, &a, 1) == 1 ? a : -1;
     }
 
     FakeDaemon rotDaemon;

@@ -42,7 +42,12 @@ const std::vector<std::uint8_t> pass = {150, 128, 160, 192, 224};
 class BridgeTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { make(station(), DriveMode::Move); }
+    void SetUp() override
+    {
+        // The fake daemon answers at once: the budget is only for a stalled test machine.
+        config.timeoutMs = 5000;
+        make(station(), DriveMode::Move);
+    }
 
     void make(const setup::StationSetup& s, DriveMode drive, bool withRig = true)
     {
@@ -336,7 +341,7 @@ TEST_F(BridgeTest, AFailedOrLateRequestLeavesTheCommandUnansweredAndStopsTheRota
         std::uint8_t byte;
     };
     const Case cases[] = {
-        {"late position", "p", {B::Normal, 1500, ""}, 150},
+        {"late position", "p", {B::Normal, 3000, ""}, 150},
         {"garbage position",
          "p",
          {B::Reply, 0, "get_pos:\nAzimuth: north\nElevation: 1\nRPRT 0\n"},
@@ -345,7 +350,7 @@ TEST_F(BridgeTest, AFailedOrLateRequestLeavesTheCommandUnansweredAndStopsTheRota
         {"move refused", "M", {B::Refuse, 0, ""}, 1},
         {"connection dropped", "M", {B::Drop, 0, ""}, 18},
     };
-    config.timeoutMs = 500;
+    config.timeoutMs = 1000;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

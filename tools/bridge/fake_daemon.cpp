@@ -99,7 +99,7 @@ void FakeDaemon::dropConnections()
     const char b = 1;
     (void)!::write(wake_[1], &b, 1);
     // Wait until the server thread has closed them, so the test goes on from a known state.
-    for (int i = 0; i < 500 && dropAll_.load(); ++i)
+    for (int i = 0; i < 5000 && dropAll_.load(); ++i)
     {
         ::usleep(1000);
     }
