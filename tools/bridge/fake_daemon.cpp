@@ -32,19 +32,27 @@ void sendText(int fd, const std::string& text)
     }
 }
 
+// A TCP socket bound to 127.0.0.1:port (0: a free port), even past connections in TIME_WAIT.
+int loopbackSocket(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    return fd;
+}
+
 } // namespace
 
 FakeDaemon::FakeDaemon()
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listener_ = loopbackSocket(0);
     ::listen(listener_, 8);
+    sockaddr_in a{};
     socklen_t len = sizeof a;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
@@ -83,14 +91,7 @@ void FakeDaemon::shutdown()
     }
     // The port stays bound but not listening: connecting is refused, and no other daemon of a
     // test running beside this one is given the port while this object lives.
-    holder_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    ::setsockopt(holder_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port_));
-    ::bind(holder_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    holder_ = loopbackSocket(port_);
 }
 
 void FakeDaemon::dropConnections()
