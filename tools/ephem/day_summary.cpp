@@ -53,7 +53,7 @@ std::string jsonNumber(const std::optional<double>& value)
 
 std::string shown(const std::optional<double>& value, const char* pattern)
 {
-    return value ? base::formatPattern(*value, pattern) : "-";
+    return value ? caption(*value, pattern) : "-";
 }
 
 std::string padLeft(const std::string& text, std::size_t width)

@@ -476,3 +476,56 @@ TEST(EphemPlanner, PreciseRefractionFollowsTheAtmosphere)
 
 } // namespace
 } // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+// A cell or caption whose digits are all zero carries no sign: the extra loss of a station
+// 2225 m up at 432 MHz, and the polarisation offset of a DX station at the home station.
+TEST(EphemOutput, NoNegativeZero)
+{
+    const Outcome loss = run({"--lat", "-10.303633", "--lon", "-95.442567", "--height", "2225",
+                              "--freq", "432", "--utc", "2014-01-01T12:00:00", "--json"});
+    ASSERT_EQ(loss.status, 0) << loss.err;
+    EXPECT_NE(loss.out.find("\"AffExtraLoss\":\"0.00\""), std::string::npos) << loss.out;
+
+    for (const char* mode : {"", "--precise"})
+    {
+        SCOPED_TRACE(mode);
+        std::vector<std::string> args = {"--locator", "JN18eu",     "--dx-locator", "JN18eu",
+                                         "--from",    "2027-01-01", "--to",         "2027-02-01",
+                                         "--step",    "10",         "--csv"};
+        if (*mode != '\0')
+        {
+            args.push_back(mode);
+        }
+        const Outcome table = run(args);
+        ASSERT_EQ(table.status, 0) << table.err;
+        std::istringstream lines(table.out);
+        std::string line;
+        int zeroOffsets = 0;
+        while (std::getline(lines, line))
+        {
+            std::istringstream cells(line);
+            std::string cell;
+            while (std::getline(cells, cell, ','))
+            {
+                ASSERT_TRUE(cell.rfind("-0", 0) != 0 ||
+                            cell.find_first_not_of("-0.") != std::string::npos)
+                    << line;
+                zeroOffsets += cell == "0.0" ? 1 : 0;
+            }
+        }
+        EXPECT_GT(zeroOffsets, 1000);
+        args.resize(4);
+        args.insert(args.end(), {"--utc", "2027-01-19T22:00:00"});
+        const Outcome instant = run(args);
+        EXPECT_NE(instant.out.find("Polarisation"), std::string::npos);
+        EXPECT_EQ(instant.out.find("-0.0 "), std::string::npos) << instant.out;
+    }
+}
+
+} // namespace
+} // namespace ephem

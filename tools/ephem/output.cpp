@@ -365,19 +365,19 @@ void RowWriter::row(const Sample& s)
     cell(utc, 19);
     textCell(s.azimuthCaption);
     textCell(s.elevationCaption);
-    textCell(base::formatPattern(s.declination, "##0.00"));
-    textCell(base::formatPattern(s.greenwichHourAngle, "##0.00"));
+    textCell(caption(s.declination, "##0.00"));
+    textCell(caption(s.greenwichHourAngle, "##0.00"));
     if (hasDistance(source_))
     {
-        textCell(base::formatPattern(s.distanceKm, "####0"));
+        textCell(caption(s.distanceKm, "####0"));
     }
     if (source_ == astro::SourceKind::Moon && s.path)
     {
         textCell(s.path->freqDoppler);
         textCell(s.path->extraLoss);
-        textCell(base::formatPattern(s.pathLossDb, "##0.0"));
-        textCell(base::formatPattern(s.sunMoonAngle, "##0.0"));
-        textCell(base::formatPattern(s.illuminatedFraction, "0.00"));
+        textCell(caption(s.pathLossDb, "##0.0"));
+        textCell(caption(s.sunMoonAngle, "##0.0"));
+        textCell(caption(s.illuminatedFraction, "0.00"));
         if (withDx_ && s.dx)
         {
             const DxCaptions& c = s.dx->captions;
