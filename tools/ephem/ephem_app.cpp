@@ -356,7 +356,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (!o.from)
     {
-        const Sample s = ephemeris.sample(fromSecondsSince1900(first));
+        const Sample s = ephemeris.sample(o.utc.value_or(now)); // may be a leap second
         if (format == OutputFormat::Table)
         {
             out << instantTable(s, home, dx);

@@ -529,3 +529,45 @@ TEST(EphemOutput, NoNegativeZero)
 
 } // namespace
 } // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+// A leap second is an instant of its own, shown as such, between the seconds around it; it
+// starts or ends no table.
+TEST(EphemApp, LeapSecondIsAnInstant)
+{
+    auto at = [](const char* utc)
+    {
+        const Outcome o = run({"--lat", "48", "--lon", "2", "--utc", utc, "--precise", "--json"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        return o.out;
+    };
+    const std::string leap = at("2016-12-31T23:59:60");
+    EXPECT_NE(leap.find("2016-12-31T23:59:60"), std::string::npos) << leap;
+    const double before = jsonValue(at("2016-12-31T23:59:59"), "sourceAzimuth");
+    const double after = jsonValue(at("2017-01-01T00:00:00"), "sourceAzimuth");
+    const double azimuth = jsonValue(leap, "sourceAzimuth");
+    EXPECT_LT(std::min(before, after), azimuth);
+    EXPECT_GT(std::max(before, after), azimuth);
+    EXPECT_NEAR(azimuth, (before + after) / 2.0, 1e-5);
+
+    const Outcome design = run({"--lat", "48", "--lon", "2", "--utc", "2016-12-31T23:59:60"});
+    EXPECT_EQ(design.status, 0) << design.err;
+    EXPECT_NE(design.out.find("2016-12-31 23:59:60"), std::string::npos) << design.out;
+
+    const Outcome none = run({"--lat", "48", "--lon", "2", "--utc", "2017-12-31T23:59:60"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err,
+              "velorin-ephem: --utc: the time of day does not exist: 2017-12-31T23:59:60\n");
+    const Outcome table = run({"--lat", "48", "--lon", "2", "--from", "2016-12-31T23:59:60", "--to",
+                               "2017-01-01T01:00:00"});
+    EXPECT_EQ(table.status, 2);
+    EXPECT_EQ(table.err, "velorin-ephem: --from: a leap second starts or ends no table (rows "
+                         "step over whole seconds of the day): 2016-12-31T23:59:60\n");
+}
+
+} // namespace
+} // namespace ephem

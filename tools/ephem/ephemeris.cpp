@@ -302,7 +302,7 @@ Sample Ephemeris::preciseSample(const UtcTime& utc)
 {
     const PlanSettings& p = settings_;
     precise::Model& m = *model_;
-    m.setInstant(secondsSince1900(utc));
+    m.setInstant(utc);
     const precise::Geocentric g = m.geocentric(p.source);
     const precise::Station home = homeStation();
     const precise::Topocentric h = m.topocentric(p.source, home);

@@ -118,6 +118,20 @@ std::string setFlag(bool& field)
     return "";
 }
 
+// A table's rows step over whole seconds of the day: a leap second is an instant of --utc.
+std::string setTableTime(std::optional<UtcTime>& field, const char* option, const std::string& v)
+{
+    const std::string error = setTime(field, option, v);
+    if (error.empty() && field && field->second == 60)
+    {
+        return std::string(option) +
+               ": a leap second starts or ends no table (rows step over whole seconds of the "
+               "day): " +
+               v;
+    }
+    return error;
+}
+
 const OptionRow optionTable[] = {
     {"--help", nullptr,
      [](Options& o, const std::string&) -> std::string
@@ -174,7 +188,7 @@ const OptionRow optionTable[] = {
      "home station at the centre of a Maidenhead square (4, 6 or 8 characters)"},
     {"--utc", "TIME", [](Options& o, const std::string& v) { return setTime(o.utc, "--utc", v); },
      "instant YYYY-MM-DDThh:mm:ss or YYYY-MM-DD (0h), UTC, whole seconds\n"
-     "(default now)"},
+     "(default now); 23:59:60 where ERFA's table has a leap second"},
     {"--source", "NAME",
      [](Options& o, const std::string& v) -> std::string
      {
@@ -218,9 +232,9 @@ const OptionRow optionTable[] = {
      "prefix database for --dx-prefix (default dxccpref.dbr in the current\n"
      "directory)"},
     {"--from", "TIME",
-     [](Options& o, const std::string& v) { return setTime(o.from, "--from", v); },
+     [](Options& o, const std::string& v) { return setTableTime(o.from, "--from", v); },
      "first instant of a planning table (with --to)"},
-    {"--to", "TIME", [](Options& o, const std::string& v) { return setTime(o.to, "--to", v); },
+    {"--to", "TIME", [](Options& o, const std::string& v) { return setTableTime(o.to, "--to", v); },
      "last instant of a planning table, included when on a step"},
     {"--step", "MINUTES",
      [](Options& o, const std::string& v) -> std::string

@@ -186,22 +186,47 @@ Model::Model(const Settings& settings) : settings_(settings) {}
 
 void Model::setInstant(std::int64_t secondsSince1900)
 {
-    if (instant_ == secondsSince1900)
+    if (instant_ == secondsSince1900 && !leapSecond_)
     {
         return;
     }
     instant_ = secondsSince1900;
+    leapSecond_ = false;
     const std::int64_t day =
         secondsSince1900 >= 0 ? secondsSince1900 / 86400 : -((-secondsSince1900 + 86399) / 86400);
-    const double second = static_cast<double>(secondsSince1900 - day * 86400);
-    const UtcTime t = fromSecondsSince1900(secondsSince1900);
+    setDaySecond(day, static_cast<double>(secondsSince1900 - day * 86400));
+}
+
+void Model::setInstant(const UtcTime& utc)
+{
+    if (utc.second < 60)
+    {
+        setInstant(::ephem::secondsSince1900(utc));
+        return;
+    }
+    // 23:59:60: the day's 86400th second, with the day's TAI - UTC.
+    const std::int64_t previous = ::ephem::secondsSince1900(utc) - 1;
+    if (instant_ == previous && leapSecond_)
+    {
+        return;
+    }
+    instant_ = previous;
+    leapSecond_ = true;
+    const std::int64_t day = previous >= 0 ? previous / 86400 : -((-previous + 86399) / 86400);
+    setDaySecond(day, 86400.0);
+}
+
+void Model::setDaySecond(std::int64_t day, double second)
+{
+    const UtcTime t = fromSecondsSince1900(day * 86400);
     double taiMinusUtc = 0.0;
     if (eraDat(t.year, t.month, t.day, second / secondsPerDay, &taiMinusUtc) < 0)
     {
         taiMinusUtc = 0.0;
     }
-    deltaT_ = settings_.deltaTSeconds ? *settings_.deltaTSeconds
-                                      : deltaTSeconds(decimalYear(secondsSince1900));
+    deltaT_ = settings_.deltaTSeconds
+                  ? *settings_.deltaTSeconds
+                  : deltaTSeconds(decimalYear(day * 86400 + static_cast<std::int64_t>(second)));
     utc1_ = julianDate1900 + static_cast<double>(day);
     tt2_ = (second + taiMinusUtc + ttMinusTaiS) / secondsPerDay;
     ut12_ = tt2_ - deltaT_ / secondsPerDay;

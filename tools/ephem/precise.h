@@ -4,6 +4,7 @@
 // and Earth (EPV00) ephemerides, stations on the WGS84 ellipsoid, and a refraction that holds
 // at every elevation. Polar motion is left out (under 0.0002 degrees).
 #include "astro/astronomy_state.h"
+#include "tools/ephem/utc_time.h"
 
 #include <cstdint>
 #include <optional>
@@ -71,6 +72,8 @@ class Model
     // the equation of the origins and the Sun are those of the start of the hour of TT (they
     // change by under 0.01" in an hour; the Sun goes on along its velocity).
     void setInstant(std::int64_t secondsSince1900);
+    // The same for a UTC time, which may be a leap second (23:59:60).
+    void setInstant(const UtcTime& utc);
 
     double deltaT() const { return deltaT_; }
     double greenwichSiderealTime() const; // apparent, degrees, 0 ... 360
@@ -84,6 +87,10 @@ class Model
     double illuminatedFraction() const;
 
   private:
+    // The instant as a day (since 1900) and a second of it, 0 ... 86400 (86400 in a leap
+    // second).
+    void setDaySecond(std::int64_t day, double second);
+
     // Geocentric position (m) and velocity (m/s) on the true equator and equinox of date,
     // apparent (light time, annual aberration for the Sun and the radio sources); a radio
     // source as a unit vector with zero velocity.
@@ -91,6 +98,7 @@ class Model
 
     Settings settings_;
     std::optional<std::int64_t> instant_; // of the values below
+    bool leapSecond_ = false;             // instant_ is the second before a leap second's end
     double utc1_ = 0.0;                   // the instant as two-part Julian Dates
     double tt2_ = 0.0;
     double ut12_ = 0.0;
