@@ -472,6 +472,22 @@ TEST(EphemPlanner, PreciseRefractionFollowsTheAtmosphere)
                 1e-12);
     EXPECT_NEAR(elevation({"--pressure", "900", "--temperature", "-5"}) - geometric,
                 precise::refractionDegrees(geometric, 900.0, -5.0), 1e-12);
+
+    // A Moon 1.5 ... 3 degrees below the horizon gets no refraction.
+    for (const char* utc : {"1994-01-02T09:56:00", "1994-01-02T10:00:00", "1994-01-02T10:04:00"})
+    {
+        SCOPED_TRACE(utc);
+        auto below = [utc](const char* pressure)
+        {
+            const Outcome o = run({"--lat", "48", "--lon", "2", "--utc", utc, "--precise", "--json",
+                                   "--pressure", pressure});
+            return jsonValue(o.out, "sourceElevation");
+        };
+        const double geometricBelow = below("0");
+        EXPECT_LT(geometricBelow, -1.5);
+        EXPECT_GT(geometricBelow, -3.0);
+        EXPECT_EQ(below("1013.25"), geometricBelow);
+    }
 }
 
 } // namespace

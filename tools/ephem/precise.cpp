@@ -23,6 +23,7 @@ constexpr double earthEquatorialRadiusKm = 6378.137;       // WGS84
 constexpr double julianDate1900 = 2415020.5;               // 1900 January 1, 0h
 constexpr double ttMinusTaiS = 32.184;
 constexpr double cacheDays = 1.0 / 24.0;
+constexpr double apparentHorizonLimit = -1.0; // geometric elevation, degrees
 
 // TT - UT1 in seconds at the start of a year (IERS/USNO observed values).
 struct DeltaT
@@ -175,7 +176,12 @@ double refractionDegrees(double geometricElevation, double pressureHPa, double t
     {
         return 0.0;
     }
-    const double h = std::max(geometricElevation, -1.0);
+    // Below the apparent horizon's limit no ray reaches the station.
+    if (geometricElevation < apparentHorizonLimit)
+    {
+        return 0.0;
+    }
+    const double h = geometricElevation;
     // Arc minutes; the constant makes it 0 at 90 degrees.
     const double arcMinutes = 1.02 / std::tan(radians(h + 10.3 / (h + 5.11))) + 0.0019279;
     const double scale = (pressureHPa / 1010.0) * (283.0 / (273.0 + temperatureC));

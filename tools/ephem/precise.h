@@ -23,8 +23,9 @@ double decimalYear(std::int64_t secondsSince1900);
 
 // Refraction in degrees to add to a geometric elevation (degrees) for an atmosphere of
 // pressureHPa and temperatureC: Saemundsson's formula made zero at the zenith, scaled by
-// (P / 1010) (283 / (273 + T)). Below -1 degree it keeps its value at -1 degree, so that it is
-// defined and continuous at every elevation. 0 when the pressure is 0.
+// (P / 1010) (283 / (273 + T)), down to the apparent horizon's limit 1 degree below the
+// geometric horizon; none below it (there the elevation is geometric). 0 when the pressure
+// is 0.
 double refractionDegrees(double geometricElevation, double pressureHPa, double temperatureC);
 
 struct Settings

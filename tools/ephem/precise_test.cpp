@@ -38,10 +38,15 @@ TEST(Refraction, DefinedAtEveryElevation)
     // 28.98' + 0.0019' at the geometric horizon, 1010 hPa and 10 degC.
     EXPECT_NEAR(refractionDegrees(0.0, 1010.0, 10.0), 28.982 / 60.0, 1e-4);
     EXPECT_NEAR(refractionDegrees(45.0, 1010.0, 10.0), 1.0146 / 60.0, 0.001 / 60.0);
-    // Below -1 degree it holds its value; continuous there.
-    EXPECT_EQ(refractionDegrees(-30.0, 1010.0, 10.0), refractionDegrees(-1.0, 1010.0, 10.0));
+    // 38.8' down at the apparent horizon's limit, 1 degree below the geometric horizon; none
+    // below it: no ray from there reaches the station.
+    EXPECT_NEAR(refractionDegrees(-1.0, 1010.0, 10.0), 0.647, 0.001);
     EXPECT_NEAR(refractionDegrees(-0.999999, 1010.0, 10.0), refractionDegrees(-1.0, 1010.0, 10.0),
                 1e-6);
+    for (double below : {-1.000001, -1.5, -2.0, -30.0, -90.0})
+    {
+        EXPECT_EQ(refractionDegrees(below, 1010.0, 10.0), 0.0) << below;
+    }
     // Pressure and temperature scale it; no air, no refraction.
     EXPECT_NEAR(refractionDegrees(5.0, 2020.0, 10.0), 2.0 * refractionDegrees(5.0, 1010.0, 10.0),
                 1e-12);
