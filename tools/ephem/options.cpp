@@ -271,8 +271,9 @@ const OptionRow optionTable[] = {
     {"--precise", nullptr, [](Options& o, const std::string&) { return setFlag(o.precise); },
      "compute with ERFA instead of the tracking program's series (same columns\n"
      "and keys): IAU 2006/2000A precession-nutation, the Earth rotation angle,\n"
-     "ERFA's Moon and Earth ephemerides, WGS84 stations, refraction at every\n"
-     "elevation, Doppler from the rate of change of the distances (the DX\n"
+     "ERFA's Moon and Earth ephemerides, WGS84 stations, refraction down to\n"
+     "the apparent horizon's limit (none below), Doppler from the rate of change of the distances "
+     "(the DX\n"
      "station at the home station's height, as the tracking program has it)"},
     {"--delta-t", "SECONDS",
      [](Options& o, const std::string& v) -> std::string
@@ -286,7 +287,8 @@ const OptionRow optionTable[] = {
          return error;
      },
      "with --precise: TT - UT1 in seconds instead of the table of observed\n"
-     "values (1970 ... 2025, extrapolated linearly beyond)"},
+     "values (1970 ... 2025, extrapolated linearly before; after it\n"
+     "UT1 = UTC)"},
     {"--pressure", "HPA",
      [](Options& o, const std::string& v)
      {
@@ -587,8 +589,9 @@ std::string helpText()
             "Without --precise every number is the tracking program's (its series are made\n"
             "for 1993 ... 2099: instants outside warn). With --precise: UTC to TT by ERFA's\n"
             "leap seconds, UT1 = TT - delta T from a table of observed values (1970 ... 2025;\n"
-            "before and after it extrapolated linearly with the slope of its first and last\n"
-            "ten years; --delta-t overrides), no polar motion.\n";
+            "before it extrapolated linearly with the slope of its first ten years; after it\n"
+            "UT1 = UTC, within 0.9 s by definition; --delta-t overrides), no polar motion,\n"
+            "refraction down to 1 degree below the geometric horizon and none below.\n";
     text += "\nExit status: 0 done, 2 bad input or an invalid setup file.\n";
     return text;
 }

@@ -78,7 +78,6 @@ constexpr DeltaT deltaTTable[] = {
 };
 constexpr std::size_t deltaTCount = std::size(deltaTTable);
 constexpr double slopeBefore = (50.54 - 40.18) / 10.0; // s/year, 1970 ... 1980
-constexpr double slopeAfter = (69.14 - 67.64) / 10.0;  // s/year, 2015 ... 2025
 
 double dot(const double a[3], const double b[3])
 {
@@ -139,7 +138,7 @@ void radioSourceDirection(astro::SourceKind kind, double u[3])
 
 } // namespace
 
-double deltaTSeconds(double year)
+std::optional<double> deltaTSeconds(double year)
 {
     const DeltaT& first = deltaTTable[0];
     const DeltaT& last = deltaTTable[deltaTCount - 1];
@@ -147,9 +146,13 @@ double deltaTSeconds(double year)
     {
         return first.seconds + (year - first.year) * slopeBefore;
     }
-    if (year >= last.year)
+    if (year == last.year)
     {
-        return last.seconds + (year - last.year) * slopeAfter;
+        return last.seconds;
+    }
+    if (year > last.year)
+    {
+        return std::nullopt;
     }
     std::size_t i = 1;
     while (deltaTTable[i].year < year)
@@ -230,9 +233,10 @@ void Model::setDaySecond(std::int64_t day, double second)
     {
         taiMinusUtc = 0.0;
     }
-    deltaT_ = settings_.deltaTSeconds
-                  ? *settings_.deltaTSeconds
-                  : deltaTSeconds(decimalYear(day * 86400 + static_cast<std::int64_t>(second)));
+    const std::optional<double> observed =
+        deltaTSeconds(decimalYear(day * 86400 + static_cast<std::int64_t>(second)));
+    deltaT_ = settings_.deltaTSeconds ? *settings_.deltaTSeconds
+                                      : observed.value_or(taiMinusUtc + ttMinusTaiS);
     utc1_ = julianDate1900 + static_cast<double>(day);
     tt2_ = (second + taiMinusUtc + ttMinusTaiS) / secondsPerDay;
     ut12_ = tt2_ - deltaT_ / secondsPerDay;

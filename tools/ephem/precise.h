@@ -1,8 +1,8 @@
 #pragma once
 // Positions and echo Doppler computed with ERFA: UTC to TT by ERFA's leap seconds and UT1 from
-// delta T, IAU 2006/2000A precession-nutation, the Earth rotation angle, ERFA's Moon (Moon98)
-// and Earth (EPV00) ephemerides, stations on the WGS84 ellipsoid, and a refraction that holds
-// at every elevation. Polar motion is left out (under 0.0002 degrees).
+// delta T (UT1 = UTC past its table), IAU 2006/2000A precession-nutation, the Earth rotation angle,
+// ERFA's Moon (Moon98) and Earth (EPV00) ephemerides, stations on the WGS84 ellipsoid, and a
+// refraction that holds at every elevation. Polar motion is left out (under 0.0002 degrees).
 #include "astro/astronomy_state.h"
 #include "tools/ephem/utc_time.h"
 
@@ -14,9 +14,10 @@ namespace ephem::precise
 
 // TT - UT1 in seconds at a moment given as a decimal year (2024.5 is mid-2024), from a table of
 // observed values at the start of each year 1990 ... 2025 (and every five years 1970 ... 1985),
-// linear between its entries. Before 1970 and after 2025 it goes on linearly with the mean
-// slope of the table's first ten years (1.036 s a year) and of its last ten (0.150 s a year).
-double deltaTSeconds(double year);
+// linear between its entries; before 1970 it goes on linearly with the mean slope of the
+// table's first ten years (1.036 s a year). nullopt after the last entry: there the model
+// takes UT1 = UTC (|UT1 - UTC| < 0.9 s by definition), which no extrapolation of delta T beats.
+std::optional<double> deltaTSeconds(double year);
 
 // Decimal year of an instant in seconds since 1900 January 1, 0h UTC.
 double decimalYear(std::int64_t secondsSince1900);
@@ -76,8 +77,8 @@ class Model
     // The same for a UTC time, which may be a leap second (23:59:60).
     void setInstant(const UtcTime& utc);
 
-    double deltaT() const { return deltaT_; }
-    double greenwichSiderealTime() const; // apparent, degrees, 0 ... 360
+    double deltaT() const { return deltaT_; } // TT - UT1 of the instant, seconds
+    double greenwichSiderealTime() const;     // apparent, degrees, 0 ... 360
 
     Geocentric geocentric(astro::SourceKind kind) const;
     Topocentric topocentric(astro::SourceKind kind, const Station& station) const;
