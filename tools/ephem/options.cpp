@@ -272,9 +272,9 @@ const OptionRow optionTable[] = {
      "compute with ERFA instead of the tracking program's series (same columns\n"
      "and keys): IAU 2006/2000A precession-nutation, the Earth rotation angle,\n"
      "ERFA's Moon and Earth ephemerides, WGS84 stations, refraction down to\n"
-     "the apparent horizon's limit (none below), Doppler from the rate of change of the distances "
-     "(the DX\n"
-     "station at the home station's height, as the tracking program has it)"},
+     "the apparent horizon's limit (none below), Doppler from the rate of\n"
+     "change of the distances (the DX station at the home station's height,\n"
+     "as the tracking program has it); recommended for skeds"},
     {"--delta-t", "SECONDS",
      [](Options& o, const std::string& v) -> std::string
      {
