@@ -208,8 +208,8 @@ void writeEvents(std::ostream& out, const Events& found, bool withDx, std::int64
     if (withDx)
     {
         out << eventsText("DX station", found.dx, minElevation);
-        out << windowsText(intersect(upIntervals(found.home, found.homeUp, first, last),
-                                     upIntervals(found.dx, found.dxUp, first, last)));
+        out << windowsText(mutualWindows(upIntervals(found.home, found.homeUp, first, last),
+                                         upIntervals(found.dx, found.dxUp, first, last)));
     }
     out.flush();
 }
@@ -351,7 +351,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     if (o.days)
     {
-        writeDaySummary(ephemeris, first, *o.days, format, out);
+        writeDaySummary(ephemeris, first, *o.days, format, o.rank, out);
         return exitOk;
     }
     if (!o.from)

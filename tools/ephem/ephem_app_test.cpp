@@ -319,13 +319,13 @@ TEST(EphemPlanner, DaySummaryAgreesWithTheTablesEvents)
     ASSERT_EQ(days.status, 0) << days.err;
     EXPECT_EQ(days.out,
               "Date         Rise    Set  Transit  Max El  Dec deg  Range km  Path dB  DX rise  "
-              "DX set       Window  h:min\n"
+              "DX set         Window  h:min  Moon\n"
               "1994-01-02  21:55  09:51    03:19   46.51     5.19    373622    270.7    02:11   "
-              "15:02  02:11-09:51   7:40\n"
+              "15:02    02:11-09:51   7:40\n"
               "1994-01-03  23:10  10:17    04:08   41.19    -0.06    372038    270.6    03:19   "
-              "15:34  03:19-10:17   6:58\n"
+              "15:34    03:19-10:17   6:58\n"
               "1994-01-04      -  10:44    04:58   35.86    -5.34    370947    270.6    04:28   "
-              "16:06  04:28-10:44   6:16\n");
+              "16:06    04:28-10:44   6:16\n");
     for (const char* step : {"1", "60", "1440"})
     {
         SCOPED_TRACE(step);
@@ -341,14 +341,16 @@ TEST(EphemPlanner, DaySummaryAgreesWithTheTablesEvents)
                   std::string::npos);
     }
     const Outcome json = runWith({"--from", "1994-01-04", "--days", "1", "--json"});
-    EXPECT_EQ(json.out.rfind("{\"date\":\"1994-01-04\",\"rise\":null,\"set\":\"10:44\","
-                             "\"transit\":\"04:58\",\"maxElevation\":35.8",
+    EXPECT_EQ(json.out.rfind("{\"date\":\"1994-01-04\",\"rise\":null,"
+                             "\"set\":\"1994-01-04T10:44:00Z\","
+                             "\"transit\":\"1994-01-04T04:58:00Z\",\"maxElevation\":35.8",
                              0),
               0u)
         << json.out;
-    EXPECT_NE(json.out.find("\"windowStart\":\"04:28\",\"windowEnd\":\"10:44\","
-                            "\"windowMinutes\":376}\n"),
-              std::string::npos);
+    EXPECT_NE(json.out.find("\"windowStart\":\"1994-01-04T04:28:00Z\","
+                            "\"windowEnd\":\"1994-01-04T10:44:00Z\",\"windowMinutes\":376,"),
+              std::string::npos)
+        << json.out;
 }
 
 // The events and windows after a table are the same whether the rows on the search's grid feed
@@ -583,6 +585,143 @@ TEST(EphemApp, LeapSecondIsAnInstant)
     EXPECT_EQ(table.status, 2);
     EXPECT_EQ(table.err, "velorin-ephem: --from: a leap second starts or ends no table (rows "
                          "step over whole seconds of the day): 2016-12-31T23:59:60\n");
+}
+
+} // namespace
+} // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+std::string jsonText(const std::string& line, const std::string& key)
+{
+    const std::size_t at = line.find("\"" + key + "\":");
+    if (at == std::string::npos)
+    {
+        ADD_FAILURE() << key << " in " << line;
+        return "";
+    }
+    const std::size_t value = at + key.size() + 3;
+    if (line.compare(value, 4, "null") == 0)
+    {
+        return "null";
+    }
+    return line.substr(value + 1, line.find('"', value + 1) - value - 1);
+}
+
+// A window that goes on past 0h UTC is listed whole on the day it starts, with its end's date:
+// the day summary's window of each day of a month is the longest of the table's windows that
+// start that day, European-Japanese and European-American pairs, both modes.
+TEST(EphemPlanner, DaysListTheWindowThatStartsThatDayWhole)
+{
+    const Outcome two =
+        run({"--locator", "JN18eu", "--dx-locator", "FN20", "--from", "2027-01-19", "--days", "2"});
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_NE(two.out.find("  18:38-06:09+1  11:31\n"), std::string::npos) << two.out;
+    EXPECT_EQ(two.out.find("00:00"), std::string::npos) << two.out;
+
+    for (const char* dxLocator : {"PM95", "FN20"})
+    {
+        for (const char* mode : {"", "--precise"})
+        {
+            SCOPED_TRACE(testing::Message() << dxLocator << " " << mode);
+            std::vector<std::string> station = {"--locator", "JN18eu", "--dx-locator", dxLocator};
+            if (*mode != '\0')
+            {
+                station.push_back(mode);
+            }
+            std::vector<std::string> tableArgs = station;
+            tableArgs.insert(tableArgs.end(), {"--from", "2027-01-01T00:00:00", "--to",
+                                               "2027-02-03T00:00:00", "--step", "60"});
+            const Outcome table = run(tableArgs);
+            ASSERT_EQ(table.status, 0) << table.err;
+            // "  2027-01-19 18:38  to  2027-01-20 06:09  11:31 h:min"
+            struct Window
+            {
+                std::string start, end;
+                int minutes;
+            };
+            std::vector<Window> windows;
+            std::istringstream lines(table.out.substr(table.out.find("Moon up at both")));
+            std::string line;
+            while (std::getline(lines, line))
+            {
+                if (line.size() > 40 && line.compare(18, 6, "  to  ") == 0 &&
+                    line.find("cut by the start") == std::string::npos)
+                {
+                    const std::string length = line.substr(42, line.find(" h:min") - 42);
+                    windows.push_back(
+                        {line.substr(2, 16), line.substr(24, 16),
+                         std::stoi(length) * 60 + std::stoi(length.substr(length.find(':') + 1))});
+                }
+            }
+            ASSERT_GT(windows.size(), 25u);
+
+            std::vector<std::string> dayArgs = station;
+            dayArgs.insert(dayArgs.end(), {"--from", "2027-01-01", "--days", "31", "--json"});
+            const Outcome days = run(dayArgs);
+            ASSERT_EQ(days.status, 0) << days.err;
+            std::istringstream dayLines(days.out);
+            int pastMidnight = 0;
+            while (std::getline(dayLines, line))
+            {
+                const std::string date = jsonText(line, "date");
+                int longest = -1;
+                for (const Window& w : windows)
+                {
+                    longest =
+                        w.start.compare(0, 10, date) == 0 ? std::max(longest, w.minutes) : longest;
+                }
+                const std::string start = jsonText(line, "windowStart");
+                if (longest < 0)
+                {
+                    EXPECT_EQ(start, "null") << line;
+                    continue;
+                }
+                auto asTable = [](std::string t)
+                {
+                    t[10] = ' ';
+                    return t.substr(0, 16);
+                };
+                bool found = false;
+                for (const Window& w : windows)
+                {
+                    found = found || (w.minutes == longest && w.start == asTable(start) &&
+                                      w.end == asTable(jsonText(line, "windowEnd")) &&
+                                      jsonValue(line, "windowMinutes") == longest);
+                }
+                EXPECT_TRUE(found) << line;
+                pastMidnight += jsonText(line, "windowEnd").compare(0, 10, date) != 0 ? 1 : 0;
+            }
+            EXPECT_GT(pastMidnight, 0);
+        }
+    }
+}
+
+// No window of no length: not in the table's list, nor as a day's "0:00" without a window.
+TEST(EphemPlanner, NoWindowOfNoLength)
+{
+    const std::vector<std::string> zenith = {"--locator", "JN18eu",     "--dx-locator", "FN20",
+                                             "--from",    "2027-01-19", "--days",       "2",
+                                             "--min-el",  "89.9"};
+    const Outcome text = run(zenith);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find("0:00"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("      -      -\n"), std::string::npos) << text.out;
+    std::vector<std::string> json = zenith;
+    json.push_back("--json");
+    const Outcome lines = run(json);
+    EXPECT_NE(lines.out.find("\"windowStart\":null,\"windowEnd\":null,\"windowMinutes\":null"),
+              std::string::npos)
+        << lines.out;
+    std::vector<std::string> csv = zenith;
+    csv.push_back("--csv");
+    const Outcome cells = run(csv);
+    EXPECT_NE(cells.out.find("\n2027-01-19,,,2027-01-19T21:21:00Z,68.46,"), std::string::npos)
+        << cells.out;
+    EXPECT_EQ(cells.out.find(",-"), std::string::npos) << cells.out;
 }
 
 } // namespace

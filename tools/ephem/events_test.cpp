@@ -230,3 +230,29 @@ TEST(FindMoonEvents, EachEdgeIsPinnedToItsSecond)
 
 } // namespace
 } // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+// Stretches that overlap by less than rounding to the minute shows are no window; the rest are
+// intersect's, cut marks and all.
+TEST(Windows, NoneOfNoLength)
+{
+    const std::int64_t m = 60;
+    const std::vector<UpInterval> home = {{0, 100 * m + 10, true, false},
+                                          {200 * m, 300 * m, false, false},
+                                          {400 * m, 500 * m + 20, false, true}};
+    const std::vector<UpInterval> dx = {{100 * m - 15, 150 * m, false, false}, // 25 s
+                                        {299 * m + 29, 350 * m, false, false}, // 31 s, 299 to 300
+                                        {500 * m, 600 * m, false, false}};     // 20 s
+    const std::vector<UpInterval> windows = mutualWindows(home, dx);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].start, 299 * m + 29);
+    EXPECT_EQ(windows[0].end, 300 * m);
+    EXPECT_EQ(intersect(home, dx).size(), 3u);
+}
+
+} // namespace
+} // namespace ephem

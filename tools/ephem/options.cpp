@@ -263,6 +263,9 @@ const OptionRow optionTable[] = {
      "(default today): the Moon's rise and set at both stations, the mutual\n"
      "window, the maximum elevation and, at the home transit, declination,\n"
      "distance and path loss"},
+    {"--rank", nullptr, [](Options& o, const std::string&) { return setFlag(o.rank); },
+     "with --days: the days sorted best first, by the mutual window's length\n"
+     "(longest first), then by the path loss at the transit (lowest first)"},
     {"--min-el", "DEG",
      [](Options& o, const std::string& v)
      { return setReal(o.minElevation, "--min-el", v, -5.0, 90.0, "degrees"); },
@@ -403,6 +406,10 @@ std::string checkCombinations(Options& o)
     if (o.json && o.csv)
     {
         return "--json and --csv exclude each other";
+    }
+    if (o.rank && !o.days)
+    {
+        return "--rank needs --days";
     }
     if (o.days)
     {

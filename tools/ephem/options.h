@@ -41,6 +41,7 @@ struct Options
 
     // Per-day summary of this many days from 0h UTC of the date of --from, --utc or now.
     std::optional<int> days;
+    bool rank = false; // the days best first: longest mutual window, then lowest path loss
 
     // A local horizon, degrees: the Moon counts as up at a station at or above it (both
     // stations, rows, rise/set and windows).

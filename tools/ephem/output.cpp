@@ -418,6 +418,11 @@ std::string minuteTime(std::int64_t secondsSince1900)
     return text.substr(0, 16);
 }
 
+std::string machineTime(std::int64_t secondsSince1900)
+{
+    return formatUtc(fromSecondsSince1900(secondsSince1900)) + "Z";
+}
+
 std::string duration(std::int64_t minutes)
 {
     char text[32];

@@ -69,6 +69,9 @@ std::string windowsText(const std::vector<UpInterval>& windows);
 // "YYYY-MM-DD hh:mm" of an instant, rounded to the minute.
 std::string minuteTime(std::int64_t secondsSince1900);
 
+// "YYYY-MM-DDThh:mm:ssZ" of an instant, the machine form (CSV, JSON) of a time.
+std::string machineTime(std::int64_t secondsSince1900);
+
 // "h:mm" of a number of minutes.
 std::string duration(std::int64_t minutes);
 
