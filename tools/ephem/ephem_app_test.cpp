@@ -726,3 +726,93 @@ TEST(EphemPlanner, NoWindowOfNoLength)
 
 } // namespace
 } // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+// The perigee and apogee marks fall on the days of the least and greatest distance in an
+// hourly table of two months; --rank lists the same days, the longest window first and, for
+// windows as long, the lower path loss.
+TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
+{
+    const std::vector<std::string> station = {"--locator", "JN18eu", "--dx-locator", "PM95"};
+    auto withStation = [&station](std::vector<std::string> args)
+    {
+        args.insert(args.begin(), station.begin(), station.end());
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return o.out;
+    };
+    std::istringstream rows(withStation({"--from", "2027-01-01T00:00:00", "--to",
+                                         "2027-03-03T23:00:00", "--step", "60", "--json"}));
+    std::vector<std::pair<std::string, double>> distance;
+    std::string line;
+    while (std::getline(rows, line))
+    {
+        distance.emplace_back(jsonText(line, "utc").substr(0, 10), jsonValue(line, "distanceKm"));
+    }
+    std::vector<std::string> perigees, apogees;
+    for (std::size_t i = 1; i + 1 < distance.size(); ++i)
+    {
+        const double d = distance[i].second;
+        if (d < distance[i - 1].second && d <= distance[i + 1].second)
+        {
+            perigees.push_back(distance[i].first);
+        }
+        if (d > distance[i - 1].second && d >= distance[i + 1].second)
+        {
+            apogees.push_back(distance[i].first);
+        }
+    }
+    ASSERT_GE(perigees.size(), 2u);
+    ASSERT_GE(apogees.size(), 2u);
+
+    std::istringstream days(withStation({"--from", "2027-01-01", "--days", "62", "--json"}));
+    std::vector<std::string> markedPerigees, markedApogees, plain;
+    while (std::getline(days, line))
+    {
+        plain.push_back(line);
+        if (line.find("\"perigee\":true") != std::string::npos)
+        {
+            markedPerigees.push_back(jsonText(line, "date"));
+        }
+        if (line.find("\"apogee\":true") != std::string::npos)
+        {
+            markedApogees.push_back(jsonText(line, "date"));
+        }
+    }
+    EXPECT_EQ(markedPerigees, perigees);
+    EXPECT_EQ(markedApogees, apogees);
+    const std::string text = withStation({"--from", "2027-01-01", "--days", "62"});
+    EXPECT_NE(text.find(perigees[0] + "  "), std::string::npos);
+    EXPECT_NE(text.find("  perigee\n"), std::string::npos) << text;
+
+    std::istringstream rankedLines(
+        withStation({"--from", "2027-01-01", "--days", "62", "--json", "--rank"}));
+    std::vector<std::string> ranked;
+    while (std::getline(rankedLines, line))
+    {
+        ranked.push_back(line);
+    }
+    ASSERT_EQ(ranked.size(), plain.size());
+    for (std::size_t i = 1; i < ranked.size(); ++i)
+    {
+        const double minutes = jsonValue(ranked[i], "windowMinutes");
+        const double before = jsonValue(ranked[i - 1], "windowMinutes");
+        EXPECT_LE(minutes, before) << ranked[i];
+        if (minutes == before)
+        {
+            EXPECT_LE(jsonValue(ranked[i - 1], "pathLossDb"), jsonValue(ranked[i], "pathLossDb"));
+        }
+    }
+    std::sort(ranked.begin(), ranked.end());
+    std::sort(plain.begin(), plain.end());
+    EXPECT_EQ(ranked, plain);
+    EXPECT_EQ(run({"--lat", "48", "--lon", "2", "--rank"}).err,
+              "velorin-ephem: --rank needs --days\n");
+}
+
+} // namespace
+} // namespace ephem
