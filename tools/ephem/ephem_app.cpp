@@ -1,5 +1,6 @@
 #include "tools/ephem/ephem_app.h"
 
+#include "base/atomic_file.h"
 #include "dx/prefix_database.h"
 #include "setup/setup_file.h"
 #include "tools/ephem/day_summary.h"
@@ -9,11 +10,14 @@
 #include "tools/ephem/output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <sched.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace ephem
@@ -23,6 +27,7 @@ namespace
 {
 
 constexpr int exitOk = 0;
+constexpr int exitNotWritten = 1;
 constexpr int exitBadInput = 2;
 // The years the tracking program's series are made for: 1993 January 1 ... 2099 December 31.
 bool isInDesignRange(std::int64_t seconds)
@@ -44,6 +49,36 @@ std::string asLines(std::string text)
         }
     }
     return text;
+}
+
+// Why an output file cannot be made, or empty: a file of the name exists (never replaced) or
+// its directory does not.
+std::string newFileError(const std::string& path, const char* option)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) == 0)
+    {
+        return std::string(option) + ": " + path + " exists (an output file is always a new one)";
+    }
+    return "";
+}
+
+// Writes a new output file whole; false, with the reason in err, when it fails.
+bool writeNewFile(const std::string& path, const char* option, const std::string& text,
+                  std::ostream& err)
+{
+    base::AtomicOptions options;
+    options.neverReplace = true;
+    const base::AtomicWrite written = base::writeFileAtomically(path, text, options);
+    if (written.failed == base::WriteStep::None)
+    {
+        return true;
+    }
+    err << "velorin-ephem: " << option << ": " << path
+        << (written.error == EEXIST ? " exists (an output file is always a new one)"
+                                    : std::string(" not written: ") + std::strerror(written.error))
+        << "\n";
+    return false;
 }
 
 // Processors this process may run on (its affinity), at least 1.
@@ -200,18 +235,35 @@ struct Events
     bool homeUp = false, dxUp = false;
 };
 
-// The events after the table and, with a DX station, the mutual windows.
-void writeEvents(std::ostream& out, const Events& found, bool withDx, std::int64_t first,
-                 std::int64_t last, double minElevation)
+// The events after the table and, with a DX station, the mutual windows: as text after a text
+// table, as JSON lines after JSON rows, and as CSV in the events file when one is asked for.
+// False when that file could not be written (the reason in err).
+bool writeEvents(std::ostream& out, std::ostream& err, const Events& found, bool withDx,
+                 std::int64_t first, std::int64_t last, double minElevation, OutputFormat format,
+                 const std::string& eventsCsvFile)
 {
-    out << eventsText("home station", found.home, minElevation);
-    if (withDx)
+    const std::vector<UpInterval> windows =
+        withDx ? mutualWindows(upIntervals(found.home, found.homeUp, first, last),
+                               upIntervals(found.dx, found.dxUp, first, last))
+               : std::vector<UpInterval>{};
+    if (format == OutputFormat::Table)
     {
-        out << eventsText("DX station", found.dx, minElevation);
-        out << windowsText(mutualWindows(upIntervals(found.home, found.homeUp, first, last),
-                                         upIntervals(found.dx, found.dxUp, first, last)));
+        out << eventsText("home station", found.home, minElevation);
+        if (withDx)
+        {
+            out << eventsText("DX station", found.dx, minElevation);
+            out << windowsText(windows);
+        }
+    }
+    const std::vector<EventRecord> records =
+        eventRecords(found.home, withDx ? &found.dx : nullptr, windows);
+    if (format == OutputFormat::Json)
+    {
+        out << eventsJson(records);
     }
     out.flush();
+    return eventsCsvFile.empty() ||
+           writeNewFile(eventsCsvFile, "--events-csv", eventsCsv(records), err);
 }
 
 } // namespace
@@ -230,6 +282,16 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     {
         out << helpText();
         return exitOk;
+    }
+
+    for (const auto& [path, option] :
+         {std::pair{o.eventsCsvFile, "--events-csv"}, std::pair{o.svgFile, "--svg"}})
+    {
+        if (!path.empty() && !newFileError(path, option).empty())
+        {
+            err << "velorin-ephem: " << newFileError(path, option) << "\n";
+            return exitBadInput;
+        }
     }
 
     astro::HomeStation home;
@@ -370,7 +432,8 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     const std::int64_t step = static_cast<std::int64_t>(o.stepMinutes.value_or(10)) * 60;
-    const bool withEvents = format == OutputFormat::Table && o.source == astro::SourceKind::Moon;
+    const bool withEvents = o.source == astro::SourceKind::Moon &&
+                            (format != OutputFormat::Csv || !o.eventsCsvFile.empty());
 
     // Rise, set, transit and the windows, by root finding over the whole table. Where the
     // search's grid instants are rows, the rows' elevations feed it as their pieces are
@@ -402,8 +465,10 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
         writeRows(settings, format, withDx, first, last, step, out, feed);
         found.home = homeScan.events();
         found.dx = dxScan.events();
-        writeEvents(out, found, withDx, first, last, o.minElevation);
-        return exitOk;
+        return writeEvents(out, err, found, withDx, first, last, o.minElevation, format,
+                           o.eventsCsvFile)
+                   ? exitOk
+                   : exitNotWritten;
     }
     std::future<Events> events;
     if (withEvents)
@@ -437,8 +502,10 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return exitOk;
     }
     const Events found = events.get();
-    writeEvents(out, found, withDx, first, last, o.minElevation);
-    return exitOk;
+    return writeEvents(out, err, found, withDx, first, last, o.minElevation, format,
+                       o.eventsCsvFile)
+               ? exitOk
+               : exitNotWritten;
 }
 
 } // namespace ephem

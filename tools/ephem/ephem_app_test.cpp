@@ -1,9 +1,13 @@
 #include "tools/ephem/ephem_app.h"
+#include "tools/ephem/ephemeris.h"
+#include "tools/ephem/output.h"
 #include "tools/ephem/precise.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 namespace ephem
@@ -241,7 +245,7 @@ TEST(EphemApp, BadInputIsOneLineAndStatus2)
 TEST(EphemApp, DefaultInstantIsNowAndOneJsonLinePerRow)
 {
     const Outcome now = run({"--lat", "48", "--lon", "2", "--json"});
-    EXPECT_EQ(now.out.rfind("{\"utc\":\"1994-01-01T00:00:00\"", 0), 0u);
+    EXPECT_EQ(now.out.rfind("{\"utc\":\"1994-01-01T00:00:00Z\"", 0), 0u);
 
     const Outcome range =
         run({"--lat", "48", "--lon", "2", "--json", "--from", "1994-01-01T00:00:00", "--to",
@@ -749,7 +753,7 @@ TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
                                          "2027-03-03T23:00:00", "--step", "60", "--json"}));
     std::vector<std::pair<std::string, double>> distance;
     std::string line;
-    while (std::getline(rows, line))
+    while (std::getline(rows, line) && line.rfind("{\"utc\":", 0) == 0)
     {
         distance.emplace_back(jsonText(line, "utc").substr(0, 10), jsonValue(line, "distanceKm"));
     }
@@ -812,6 +816,146 @@ TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
     EXPECT_EQ(ranked, plain);
     EXPECT_EQ(run({"--lat", "48", "--lon", "2", "--rank"}).err,
               "velorin-ephem: --rank needs --days\n");
+}
+
+} // namespace
+} // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+std::string readWhole(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A table's events in machine form: JSON lines after the JSON rows and CSV in --events-csv,
+// the same records as the text table's lists (to the minute there, to the second here), in
+// order of time; the CSV rows' header without blanks and times with a final Z.
+TEST(EphemPlanner, EventsInMachineForm)
+{
+    const std::vector<std::string> args = {
+        "--locator",           "JN18eu", "--dx-locator",        "FN20",   "--from",
+        "2027-01-19T12:00:00", "--to",   "2027-01-22T12:00:00", "--step", "30"};
+    const Outcome text = run(args);
+    ASSERT_EQ(text.status, 0) << text.err;
+    // The text lists as "station kind YYYY-MM-DD hh:mm" lines.
+    std::multiset<std::string> listed;
+    {
+        std::istringstream lines(text.out.substr(text.out.find("\n\nMoon at the home")));
+        std::string line;
+        std::string station;
+        while (std::getline(lines, line))
+        {
+            if (line.rfind("Moon at the home", 0) == 0 || line.rfind("Moon at the DX", 0) == 0)
+            {
+                station = line[12] == 'h' ? "home" : "dx";
+            }
+            else if (line.rfind("Moon up at both", 0) == 0)
+            {
+                station = "both";
+            }
+            else if (line.size() > 20 && station == "both")
+            {
+                listed.insert("both windowStart " + line.substr(2, 16));
+                listed.insert("both windowEnd " + line.substr(24, 16));
+            }
+            else if (line.size() > 20)
+            {
+                const std::string kind = line.substr(20, line.find_first_of(",\n", 20) - 20);
+                listed.insert(station + " " + kind + " " + line.substr(2, 16));
+            }
+        }
+    }
+    ASSERT_GT(listed.size(), 15u);
+
+    const std::string csvFile = testing::TempDir() + "events-machine.csv";
+    std::remove(csvFile.c_str());
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.insert(jsonArgs.end(), {"--json", "--events-csv", csvFile});
+    const Outcome json = run(jsonArgs);
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::multiset<std::string> fromJson;
+    std::string csvExpected = "event,station,utc,elevation_deg,window_min,cut\n";
+    std::istringstream lines(json.out);
+    std::string line;
+    std::string previous;
+    while (std::getline(lines, line))
+    {
+        if (line.rfind("{\"event\":", 0) != 0)
+        {
+            EXPECT_TRUE(fromJson.empty()) << "a row after the events: " << line;
+            continue;
+        }
+        const std::string utc = jsonText(line, "utc");
+        ASSERT_EQ(utc.size(), 20u) << line;
+        EXPECT_EQ(utc.back(), 'Z');
+        EXPECT_LE(previous, utc) << "in order of time";
+        previous = utc;
+        const std::int64_t seconds = secondsSince1900(*parseUtc(utc));
+        const std::string event = jsonText(line, "event");
+        std::string minute = minuteTime(seconds);
+        fromJson.insert(jsonText(line, "station") + " " + (event == "transit" ? "transit" : event) +
+                        " " + minute);
+        const bool window = event.rfind("window", 0) == 0;
+        EXPECT_EQ(jsonText(line, "elevation") == "null", window) << line;
+        EXPECT_EQ(jsonText(line, "minutes") == "null", !window) << line;
+        EXPECT_NE(line.find(line.find("\"cut\":true") != std::string::npos ? "\"cut\":true}"
+                                                                           : "\"cut\":false}"),
+                  std::string::npos);
+        csvExpected += event + "," + jsonText(line, "station") + "," + utc + ",";
+        if (!window)
+        {
+            csvExpected += caption(jsonValue(line, "elevation"), "##0.000");
+        }
+        csvExpected += ",";
+        if (window)
+        {
+            csvExpected += std::to_string(static_cast<int>(jsonValue(line, "minutes")));
+        }
+        csvExpected += line.find("\"cut\":true") != std::string::npos ? ",1\n" : ",0\n";
+    }
+    // The text names a transit "transit, El 68.46 deg": compare the kind only.
+    std::multiset<std::string> listedKinds;
+    for (std::string entry : listed)
+    {
+        const std::size_t transit = entry.find("transit");
+        if (transit != std::string::npos)
+        {
+            entry = entry.substr(0, transit) + "transit " + entry.substr(entry.size() - 16);
+        }
+        listedKinds.insert(entry);
+    }
+    EXPECT_EQ(fromJson, listedKinds);
+    EXPECT_EQ(readWhole(csvFile), csvExpected);
+
+    // The rows' CSV: names without blanks, times with a final Z; no events among the rows.
+    std::vector<std::string> csvArgs = args;
+    csvArgs.push_back("--csv");
+    const Outcome csv = run(csvArgs);
+    EXPECT_EQ(csv.out.rfind("utc,az_deg,el_deg,dec_deg,gha_deg,range_km,doppler_hz,loss_db,"
+                            "path_db,sun_deg,illum,dx_az_deg,dx_el_deg,dx_dop_hz,pol_deg,"
+                            "dist_km,both\n2027-01-19T12:00:00Z,",
+                            0),
+              0u)
+        << csv.out.substr(0, 300);
+    EXPECT_EQ(csv.out.find("rise"), std::string::npos);
+
+    // An existing file is never written over: refused before anything is computed.
+    std::vector<std::string> again = jsonArgs;
+    const Outcome refused = run(again);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "velorin-ephem: --events-csv: " + csvFile +
+                               " exists (an output file is always a new one)\n");
+    EXPECT_EQ(readWhole(csvFile), csvExpected);
+    EXPECT_EQ(run({"--lat", "48", "--lon", "2", "--events-csv", csvFile}).err,
+              "velorin-ephem: --events-csv needs --from and --to\n");
 }
 
 } // namespace

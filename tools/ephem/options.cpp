@@ -314,7 +314,18 @@ const OptionRow optionTable[] = {
     {"--json", nullptr, [](Options& o, const std::string&) { return setFlag(o.json); },
      "one JSON object per line and row instead of the table (keys below)"},
     {"--csv", nullptr, [](Options& o, const std::string&) { return setFlag(o.csv); },
-     "comma-separated rows with a header row instead of the table"},
+     "comma-separated rows with a header row instead of the table (names\n"
+     "without blanks, az_deg; times with a final Z; an empty cell where a value\n"
+     "does not exist)"},
+    {"--events-csv", "FILE",
+     [](Options& o, const std::string& v) -> std::string
+     {
+         o.eventsCsvFile = v;
+         return "";
+     },
+     "with --from/--to: the Moon's rise, set and transit at each station and\n"
+     "the mutual windows' starts and ends as CSV in FILE, a new file (one that\n"
+     "exists is left alone and refused)"},
 };
 
 // Combinations and locators, once every option has been read.
@@ -406,6 +417,17 @@ std::string checkCombinations(Options& o)
     if (o.json && o.csv)
     {
         return "--json and --csv exclude each other";
+    }
+    if (!o.eventsCsvFile.empty())
+    {
+        if (!o.from || o.days)
+        {
+            return "--events-csv needs --from and --to";
+        }
+        if (o.source != astro::SourceKind::Moon)
+        {
+            return "--events-csv lists the Moon's events: leave out --source";
+        }
     }
     if (o.rank && !o.days)
     {
@@ -599,7 +621,8 @@ std::string helpText()
             "before it extrapolated linearly with the slope of its first ten years; after it\n"
             "UT1 = UTC, within 0.9 s by definition; --delta-t overrides), no polar motion,\n"
             "refraction down to 1 degree below the geometric horizon and none below.\n";
-    text += "\nExit status: 0 done, 2 bad input or an invalid setup file.\n";
+    text += "\nExit status: 0 done, 1 an output file (--events-csv, --svg) not written, 2 bad "
+            "input or an invalid setup file.\n";
     return text;
 }
 

@@ -55,6 +55,8 @@ struct Options
 
     bool json = false;
     bool csv = false;
+    std::string eventsCsvFile; // a table's events as CSV, a new file
+    std::string svgFile;       // the picture of the table or the days, a new file
 };
 
 struct ParsedOptions
