@@ -596,8 +596,17 @@ std::string helpText()
     text += "\nOutput: a readout of one instant, or a planning table (--from/--to) with the\n"
             "Moon's rise, set and transit at each station and the mutual windows after it, edges\n"
             "found by root finding to the minute whatever the step, and marked where the\n"
-            "table's ends cut them; or the per-day summary (--days). Rows are written as they\n"
-            "are computed, without a limit on their number. Path dB is the total two-way loss\n"
+            "table's ends cut them (a window whose edges round to one minute is none); with\n"
+            "--json these events follow the rows as objects with an \"event\" key (rise, set,\n"
+            "transit, windowStart, windowEnd), station (home, dx, both), utc to the second,\n"
+            "elevation, minutes (a window's) and cut, and --events-csv FILE writes them as CSV.\n"
+            "Or the per-day summary (--days): each day's mutual window is the longest that\n"
+            "starts that day, whole, its end \"+1\" when on the next day and \">\" when it goes\n"
+            "on past the next day's end (windowCut in JSON, window_cut in CSV), with the\n"
+            "day of the Moon's perigee or apogee marked; in CSV and JSON its times are\n"
+            "YYYY-MM-DDThh:mm:00Z (to the minute); --rank sorts the days best first.\n"
+            "Rows are written as they are computed, without a limit on their number.\n"
+            "Path dB is the total two-way loss\n"
             "between isotropic antennas by the radar equation, with the Moon a sphere of radius\n"
             "1737.4 km and reflectivity 0.065; Loss dB the tracking program's extra loss against\n"
             "the Moon at 357000 km. With the Sun or a radio source the DX columns are left out:\n"
@@ -616,13 +625,16 @@ std::string helpText()
             "likewise), stationDistanceKm (km) and bothUp (true when the Moon is at or above\n"
             "--min-el at both). captions: the texts the tracking program's windows show.\n\n"
             "Without --precise every number is the tracking program's (its series are made\n"
-            "for 1993 ... 2099: instants outside warn). With --precise: UTC to TT by ERFA's\n"
-            "leap seconds, UT1 = TT - delta T from a table of observed values (1970 ... 2025;\n"
-            "before it extrapolated linearly with the slope of its first ten years; after it\n"
-            "UT1 = UTC, within 0.9 s by definition; --delta-t overrides), no polar motion,\n"
+            "for 1993 ... 2099: instants outside warn), and rise, set and the windows follow\n"
+            "its refraction, larger near the horizon than the standard one: up to about 2.3\n"
+            "minutes earlier or later than with --precise, which is the one for skeds.\n"
+            "With --precise: UTC to TT by ERFA's leap seconds, UT1 = TT - delta T from a\n"
+            "table of observed values (1970 ... 2025; before it extrapolated linearly with\n"
+            "the slope of its first ten years; after it UT1 = UTC, within 0.9 s by\n"
+            "definition; --delta-t overrides), no polar motion,\n"
             "refraction down to 1 degree below the geometric horizon and none below.\n";
-    text += "\nExit status: 0 done, 1 an output file (--events-csv, --svg) not written, 2 bad "
-            "input or an invalid setup file.\n";
+    text += "\nExit status: 0 done, 1 an output file (--events-csv, --svg) not written,\n"
+            "2 bad input or an invalid setup file.\n";
     return text;
 }
 
