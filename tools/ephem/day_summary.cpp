@@ -331,28 +331,38 @@ void DaySummaryWriter::line(const DaySummary& day)
 }
 
 void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputFormat format,
-                     bool ranked, std::ostream& out)
+                     bool ranked, std::ostream& out, std::vector<DaySummary>* kept)
 {
     const std::int64_t start = first - ((first % secondsPerDay) + secondsPerDay) % secondsPerDay;
     DaySummaryWriter writer(out, format, ephemeris.settings().dx.has_value());
-    std::vector<DaySummary> kept;
+    std::vector<DaySummary> all;
     for (int d = 0; d < days; ++d)
     {
         const DaySummary day = summariseDay(ephemeris, start + d * secondsPerDay);
-        if (ranked)
+        if (ranked || kept != nullptr)
         {
-            kept.push_back(day);
-            continue;
+            all.push_back(day);
         }
-        writer.line(day);
-        out.flush();
+        if (!ranked)
+        {
+            writer.line(day);
+            out.flush();
+        }
     }
-    std::stable_sort(kept.begin(), kept.end(), rankedBefore);
-    for (const DaySummary& day : kept)
+    if (ranked)
     {
-        writer.line(day);
+        std::vector<DaySummary> best = all;
+        std::stable_sort(best.begin(), best.end(), rankedBefore);
+        for (const DaySummary& day : best)
+        {
+            writer.line(day);
+        }
     }
     out.flush();
+    if (kept != nullptr)
+    {
+        *kept = std::move(all);
+    }
 }
 
 } // namespace ephem

@@ -52,8 +52,9 @@ class DaySummaryWriter
 };
 
 // Writes days lines from 0h UTC of the date of first (seconds since 1900), each line as soon
-// as its day is done; ranked: all of them at the end, best first.
+// as its day is done; ranked: all of them at the end, best first. With kept, the days also go
+// there, in order of date.
 void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputFormat format,
-                     bool ranked, std::ostream& out);
+                     bool ranked, std::ostream& out, std::vector<DaySummary>* kept);
 
 } // namespace ephem

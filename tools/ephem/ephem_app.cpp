@@ -8,6 +8,7 @@
 #include "tools/ephem/events.h"
 #include "tools/ephem/options.h"
 #include "tools/ephem/output.h"
+#include "tools/ephem/svg_plot.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +38,7 @@ bool isInDesignRange(std::int64_t seconds)
 }
 constexpr std::int32_t defaultFrequencyMHz = 144;
 constexpr std::size_t maxThreads = 4; // for the rows of a long table
+constexpr std::int64_t maxSvgRows = 100000; // a curve's points in a picture
 
 // The message box text with its carriage returns as line ends.
 std::string asLines(std::string text)
@@ -238,14 +240,10 @@ struct Events
 // The events after the table and, with a DX station, the mutual windows: as text after a text
 // table, as JSON lines after JSON rows, and as CSV in the events file when one is asked for.
 // False when that file could not be written (the reason in err).
-bool writeEvents(std::ostream& out, std::ostream& err, const Events& found, bool withDx,
-                 std::int64_t first, std::int64_t last, double minElevation, OutputFormat format,
-                 const std::string& eventsCsvFile)
+bool writeEvents(std::ostream& out, std::ostream& err, const Events& found,
+                 const std::vector<UpInterval>& windows, bool withDx, double minElevation,
+                 OutputFormat format, const std::string& eventsCsvFile)
 {
-    const std::vector<UpInterval> windows =
-        withDx ? mutualWindows(upIntervals(found.home, found.homeUp, first, last),
-                               upIntervals(found.dx, found.dxUp, first, last))
-               : std::vector<UpInterval>{};
     if (format == OutputFormat::Table)
     {
         out << eventsText("home station", found.home, minElevation);
@@ -264,6 +262,55 @@ bool writeEvents(std::ostream& out, std::ostream& err, const Events& found, bool
     out.flush();
     return eventsCsvFile.empty() ||
            writeNewFile(eventsCsvFile, "--events-csv", eventsCsv(records), err);
+}
+
+// The picture of a table: the elevations at its rows' instants, computed again (the rows
+// themselves are gone by now), and its windows.
+bool writeTableSvg(const PlanSettings& settings, std::int64_t first, std::int64_t last,
+                   std::int64_t step, const std::vector<UpInterval>& windows,
+                   const std::string& path, std::ostream& err)
+{
+    Ephemeris ephemeris(settings);
+    ElevationPlot plot;
+    plot.first = first;
+    plot.last = last;
+    plot.step = step;
+    plot.windows = windows;
+    plot.minElevation = settings.minElevation;
+    if (settings.dx)
+    {
+        plot.dx.emplace();
+    }
+    for (std::int64_t t = first; t <= last; t += step)
+    {
+        plot.home.push_back(ephemeris.moonElevation(false, t));
+        if (plot.dx)
+        {
+            plot.dx->push_back(ephemeris.moonElevation(true, t));
+        }
+    }
+    return writeNewFile(path, "--svg", elevationSvg(plot), err);
+}
+
+// What follows a table's rows: the events and windows, and the picture.
+int finishTable(std::ostream& out, std::ostream& err, const Events& found,
+                const PlanSettings& settings, const Options& o, OutputFormat format,
+                std::int64_t first, std::int64_t last, std::int64_t step)
+{
+    const bool withDx = settings.dx.has_value();
+    const std::vector<UpInterval> windows =
+        withDx ? mutualWindows(upIntervals(found.home, found.homeUp, first, last),
+                               upIntervals(found.dx, found.dxUp, first, last))
+               : std::vector<UpInterval>{};
+    if (!writeEvents(out, err, found, windows, withDx, o.minElevation, format, o.eventsCsvFile))
+    {
+        return exitNotWritten;
+    }
+    if (!o.svgFile.empty() && !writeTableSvg(settings, first, last, step, windows, o.svgFile, err))
+    {
+        return exitNotWritten;
+    }
+    return exitOk;
 }
 
 } // namespace
@@ -413,8 +460,16 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     if (o.days)
     {
-        writeDaySummary(ephemeris, first, *o.days, format, o.rank, out);
-        return exitOk;
+        if (o.svgFile.empty())
+        {
+            writeDaySummary(ephemeris, first, *o.days, format, o.rank, out, nullptr);
+            return exitOk;
+        }
+        std::vector<DaySummary> summaries;
+        writeDaySummary(ephemeris, first, *o.days, format, o.rank, out, &summaries);
+        return writeNewFile(o.svgFile, "--svg", daysSvg(summaries, o.minElevation), err)
+                   ? exitOk
+                   : exitNotWritten;
     }
     if (!o.from)
     {
@@ -433,7 +488,14 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     const std::int64_t step = static_cast<std::int64_t>(o.stepMinutes.value_or(10)) * 60;
     const bool withEvents = o.source == astro::SourceKind::Moon &&
-                            (format != OutputFormat::Csv || !o.eventsCsvFile.empty());
+                            (format != OutputFormat::Csv || !o.eventsCsvFile.empty() ||
+                             !o.svgFile.empty());
+    if (!o.svgFile.empty() && (last - first) / step + 1 > maxSvgRows)
+    {
+        err << "velorin-ephem: --svg draws at most " << maxSvgRows
+            << " rows: take a larger --step or a shorter span\n";
+        return exitBadInput;
+    }
 
     // Rise, set, transit and the windows, by root finding over the whole table. Where the
     // search's grid instants are rows, the rows' elevations feed it as their pieces are
@@ -465,10 +527,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
         writeRows(settings, format, withDx, first, last, step, out, feed);
         found.home = homeScan.events();
         found.dx = dxScan.events();
-        return writeEvents(out, err, found, withDx, first, last, o.minElevation, format,
-                           o.eventsCsvFile)
-                   ? exitOk
-                   : exitNotWritten;
+        return finishTable(out, err, found, settings, o, format, first, last, step);
     }
     std::future<Events> events;
     if (withEvents)
@@ -502,10 +561,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return exitOk;
     }
     const Events found = events.get();
-    return writeEvents(out, err, found, withDx, first, last, o.minElevation, format,
-                       o.eventsCsvFile)
-               ? exitOk
-               : exitNotWritten;
+    return finishTable(out, err, found, settings, o, format, first, last, step);
 }
 
 } // namespace ephem

@@ -263,6 +263,17 @@ const OptionRow optionTable[] = {
      "(default today): the Moon's rise and set at both stations, the mutual\n"
      "window, the maximum elevation and, at the home transit, declination,\n"
      "distance and path loss"},
+    {"--svg", "FILE",
+     [](Options& o, const std::string& v) -> std::string
+     {
+         o.svgFile = v;
+         return "";
+     },
+     "a picture as SVG in FILE, a new file: with --from/--to the Moon's\n"
+     "elevation at both stations over the table (a point a row, at most\n"
+     "100000), the horizon and --min-el, the mutual windows shaded, 0h UTC and\n"
+     "the hours labelled; with --days (and a DX station) a bar a day from the\n"
+     "mutual window's start down by its length, perigee P and apogee A"},
     {"--rank", nullptr, [](Options& o, const std::string&) { return setFlag(o.rank); },
      "with --days: the days sorted best first, by the mutual window's length\n"
      "(longest first), then by the path loss at the transit (lowest first)"},
@@ -427,6 +438,21 @@ std::string checkCombinations(Options& o)
         if (o.source != astro::SourceKind::Moon)
         {
             return "--events-csv lists the Moon's events: leave out --source";
+        }
+    }
+    if (!o.svgFile.empty())
+    {
+        if (!o.from && !o.days)
+        {
+            return "--svg needs --from and --to, or --days";
+        }
+        if (o.source != astro::SourceKind::Moon)
+        {
+            return "--svg draws the Moon: leave out --source";
+        }
+        if (o.days && !o.dxLatitude && o.dxPrefix.empty())
+        {
+            return "--svg with --days draws the mutual windows: give a DX station";
         }
     }
     if (o.rank && !o.days)
