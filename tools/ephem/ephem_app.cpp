@@ -37,7 +37,7 @@ bool isInDesignRange(std::int64_t seconds)
            seconds < secondsSince1900({2100, 1, 1, 0, 0, 0});
 }
 constexpr std::int32_t defaultFrequencyMHz = 144;
-constexpr std::size_t maxThreads = 4; // for the rows of a long table
+constexpr std::size_t maxThreads = 4;       // for the rows of a long table
 constexpr std::int64_t maxSvgRows = 100000; // a curve's points in a picture
 
 // The message box text with its carriage returns as line ends.
@@ -487,9 +487,9 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     const std::int64_t step = static_cast<std::int64_t>(o.stepMinutes.value_or(10)) * 60;
-    const bool withEvents = o.source == astro::SourceKind::Moon &&
-                            (format != OutputFormat::Csv || !o.eventsCsvFile.empty() ||
-                             !o.svgFile.empty());
+    const bool withEvents =
+        o.source == astro::SourceKind::Moon &&
+        (format != OutputFormat::Csv || !o.eventsCsvFile.empty() || !o.svgFile.empty());
     if (!o.svgFile.empty() && (last - first) / step + 1 > maxSvgRows)
     {
         err << "velorin-ephem: --svg draws at most " << maxSvgRows
