@@ -6,6 +6,7 @@
 #include "app/context.h"
 #include "app/form_design.h"
 #include "app/steps.h"
+#include "base/program_info.h"
 #include "clock/system_clock.h"
 #include "ui/finalcut_backend.h"
 
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
     if (const auto status = app::answerCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                                    std::cout, std::cerr))
     {
-        return *status;
+        return base::finishStandardOutput("velorin-track", *status);
     }
     try
     {

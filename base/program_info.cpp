@@ -1,6 +1,7 @@
 #include "base/program_info.h"
 
 #include <cstdio>
+#include <iostream>
 
 namespace base
 {
@@ -42,6 +43,17 @@ int writeStandardOutput(const std::string& program, const std::string& text)
         return 1;
     }
     return 0;
+}
+
+int finishStandardOutput(const std::string& program, int status)
+{
+    std::cout.flush();
+    if (std::cout.fail() || std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+    {
+        std::fprintf(stderr, "%s: cannot write the output\n", program.c_str());
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 } // namespace base

@@ -22,4 +22,8 @@ bool asksForVersion(const std::vector<std::string>& args);
 // pipe is a failure, not a short answer).
 int writeStandardOutput(const std::string& program, const std::string& text);
 
+// The exit status of a run that wrote to std::cout: `status` when all of it reached the output,
+// otherwise the same message and 1 (unless `status` already tells a failure).
+int finishStandardOutput(const std::string& program, int status);
+
 } // namespace base

@@ -57,6 +57,27 @@ class Installed(unittest.TestCase):
                 self.assertIn(name, h.stdout)
                 self.assertEqual(h.stderr, "")
 
+    @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
+    def test_an_output_that_cannot_be_written_is_a_failure(self):
+        doc_examples = os.path.join(self.prefix, "share", "doc", "velorin", "examples")
+        home = os.path.join(doc_examples, "Home.dat")
+        runs = [[name, "--version"] for name in PROGRAMS] + \
+               [[name, "--help"] for name in PROGRAMS] + [
+            ["velorin-ephem", "--setup", home, "--utc", "2027-01-15T12:00:00"],
+            ["velorin-ephem", "--setup", home, "--from", "2027-01-15", "--to", "2027-01-16",
+             "--csv"],
+            ["velorin-setup", "--print", home],
+            ["velorin-setup", "--check", home],
+        ]
+        for args in runs:
+            with self.subTest(args=" ".join(args)):
+                with open("/dev/full", "w") as full:
+                    r = subprocess.run([self.program(args[0])] + args[1:], cwd=self.elsewhere,
+                                       stdout=full, stderr=subprocess.PIPE, text=True,
+                                       stdin=subprocess.DEVNULL, timeout=60)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn("%s: cannot write the output" % args[0], r.stderr)
+
     def test_track_refuses_an_unknown_argument_before_taking_the_screen(self):
         r = run([self.program("velorin-track"), "--bogus"], self.elsewhere,
                 stdin=subprocess.DEVNULL)

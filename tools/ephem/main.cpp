@@ -24,5 +24,6 @@ int main(int argc, char** argv)
     now.hour = utc.tm_hour;
     now.minute = utc.tm_min;
     now.second = utc.tm_sec > 59 ? 59 : utc.tm_sec; // a leap second shows as :59
-    return ephem::runEphem(args, std::cout, std::cerr, now);
+    return base::finishStandardOutput("velorin-ephem",
+                                      ephem::runEphem(args, std::cout, std::cerr, now));
 }

@@ -11,5 +11,6 @@ int main(int argc, char** argv)
     {
         return base::writeStandardOutput("velorin-prefixes", base::versionText("velorin-prefixes"));
     }
-    return prefixes::runPrefixes(args, std::cout, std::cerr);
+    return base::finishStandardOutput("velorin-prefixes",
+                                      prefixes::runPrefixes(args, std::cout, std::cerr));
 }

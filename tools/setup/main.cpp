@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     }
     if (const auto code = setuptool::runCommandLine(args, std::cout, std::cerr, file))
     {
-        return *code;
+        return base::finishStandardOutput("velorin-setup", *code);
     }
     try
     {
