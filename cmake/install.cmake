@@ -15,6 +15,12 @@ install(FILES examples/station/Home.dat examples/station/Interface.DAT
               examples/station/track.ini examples/corrections/Interface.tcv
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
+# bash completion, loaded by the program's name: one copy of the script under each.
+foreach(program ${VELORIN_PROGRAMS})
+    install(FILES packaging/velorin.bash-completion
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
+
 # The prefix database, from the installed country file when there is one.
 set(VELORIN_COUNTRY_FILE /usr/share/hamradio-files/cty.dat
     CACHE FILEPATH "The amateur radio country file the installed prefix database is written from")

@@ -78,6 +78,33 @@ class Installed(unittest.TestCase):
                 self.assertEqual(r.returncode, 1, r.stderr)
                 self.assertIn("%s: cannot write the output" % args[0], r.stderr)
 
+    def test_bash_completes_each_programs_options_from_its_help(self):
+        script = os.path.join(self.prefix, "share", "bash-completion", "completions")
+        cases = [
+            ("velorin-ephem", "--dx-p", ["--dx-prefix"]),
+            ("velorin-bridge", "--rot", ["--rotctld"]),
+            ("velorin-prefixes", "--q", ["--quiet"]),
+            ("velorin-track", "--v", ["--version"]),
+        ]
+        with open(os.path.join(self.elsewhere, "Home.dat"), "w") as f:
+            f.write("")
+        for program, word, expected in cases:
+            with self.subTest(program=program, word=word):
+                path = os.path.join(script, program)
+                self.assertTrue(os.path.isfile(path))
+                bash = ('source "%s"; PATH="%s:$PATH"; COMP_WORDS=(%s %s); COMP_CWORD=1; '
+                        '_velorin; printf "%%s\\n" "${COMPREPLY[@]}"'
+                        % (path, os.path.join(self.prefix, "bin"), program, word))
+                r = run(["bash", "-c", bash], self.elsewhere)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(r.stdout.split(), expected)
+        # A value the help names FILE is a file name.
+        bash = ('source "%s"; PATH="%s:$PATH"; COMP_WORDS=(velorin-ephem --setup Ho); '
+                'COMP_CWORD=2; _velorin; printf "%%s\\n" "${COMPREPLY[@]}"'
+                % (os.path.join(script, "velorin-ephem"), os.path.join(self.prefix, "bin")))
+        r = run(["bash", "-c", bash], self.elsewhere)
+        self.assertEqual(r.stdout.split(), ["Home.dat"])
+
     def test_track_refuses_an_unknown_argument_before_taking_the_screen(self):
         r = run([self.program("velorin-track"), "--bogus"], self.elsewhere,
                 stdin=subprocess.DEVNULL)
