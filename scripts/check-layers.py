@@ -80,11 +80,13 @@ FOLDERS = [
     # The fuzz targets drive the readers and the serial link as the unit tests do: any library,
     # a tool's too ("*").
     ("fuzz", ["*"]),
+    # The benchmarks and their yardsticks: the libraries they measure.
+    ("bench", BELOW_APP),
 ]
 
 # Folders that hold sources of ours; an include "x/..." names one of them.
 SOURCE_FOLDERS = ["base", "clock", "box", "ui", "setup", "astro", "antenna", "traffic", "dx",
-                  "app", "tools/*", "fuzz"]
+                  "app", "tools/*", "fuzz", "bench"]
 
 # Commands of our CMake functions that declare an executable and its libraries in one call:
 # name -> index of the first library argument.
