@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/interface_link.h"
 
 #include "antenna/serial_device.h"

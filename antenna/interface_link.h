@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // InterfaceLink: the serial channel to the antenna interface box.
 //

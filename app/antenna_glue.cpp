@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interface link, position readout, controller, positioning and signal level, as the cycle and
 // the menus call them. Without an interface every exchange answers 0 and touches nothing.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The antenna operations wired into the program: the pass with an interface, the menus, the
 // keys, the boxes and the serial error path, against the scripted or the simulated device.
 #include "antenna/fake_serial_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pseudo-terminal that stands in for the box's serial port, the link the station program
 // opens it by, and the signals that stop a pty server. Shared by the simulator and the bridge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface link fed arbitrary answer bytes, stray input and device faults, through the
 // whole headless program with the operator's keys in between. Whatever the box says, the
 // readings stay finite.

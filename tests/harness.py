@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives velorin-track (and the box simulator, or the Hamlib bridge with Hamlib's dummy rotator
 and rig) in tmux at 80 x 25 and reads the screen."""
 import calendar

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-boxsim: the antenna interface box on a pseudo-terminal, for trying the station program
 // without the hardware.
 #include "base/program_info.h"

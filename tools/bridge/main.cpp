@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-bridge: the antenna interface box on a pseudo-terminal, played by a real rotator and
 // rig through Hamlib's rotctld and rigctld.
 #include "base/program_info.h"
