@@ -132,38 +132,6 @@ bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs)
     }
 }
 
-bool makeLink(const std::string& target, const std::string& link, std::string& error)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(link.c_str(), &st) == 0)
-    {
-        if (!S_ISLNK(st.st_mode))
-        {
-            error = link + " exists and is not a symlink";
-            return false;
-        }
-        ::unlink(link.c_str());
-    }
-    if (::symlink(target.c_str(), link.c_str()) != 0)
-    {
-        error = "cannot link " + link + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-void removeLink(const std::string& target, const std::string& link)
-{
-    char buffer[256];
-    const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer - 1);
-    if (n > 0 && std::string(buffer, static_cast<std::size_t>(n)) == target)
-    {
-        ::unlink(link.c_str());
-    }
-}
-
 const std::atomic<bool>& installStopSignals()
 {
     struct sigaction sa

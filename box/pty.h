@@ -1,6 +1,7 @@
 #pragma once
-// The pseudo-terminal that stands in for the box's serial port, the link the station program
-// opens it by, and the signals that stop a pty server. Shared by the simulator and the bridge.
+// The pseudo-terminal that stands in for the box's serial port, and the signals that stop a pty
+// server; shared by the simulator and the bridge. The link the station program opens it by is
+// in pty_link.h.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -52,13 +53,6 @@ class Pty
 // Writes one byte to the non-blocking master, waiting up to `timeoutMs` for room each time the
 // pty is full; false when it cannot.
 bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs);
-
-// Makes `link` a symlink to `target`, replacing a symlink already there but never any other
-// kind of file; false with the reason in `error`.
-bool makeLink(const std::string& target, const std::string& link, std::string& error);
-
-// Removes `link` if it still points to `target`.
-void removeLink(const std::string& target, const std::string& link);
 
 // Makes SIGTERM, SIGINT and SIGHUP raise the returned flag (without SA_RESTART, so a waiting
 // poll returns at once with EINTR) and ignores SIGPIPE.

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
@@ -14,20 +12,6 @@ namespace box
 {
 namespace
 {
-
-namespace fs = std::filesystem;
-
-// A fresh directory under the test's temporary folder, removed at the end.
-struct TempDir
-{
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "box_pty_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
-};
 
 int openSlave(const Pty& pty)
 {
@@ -136,36 +120,6 @@ TEST(Pty, WritingToAClosedMasterFails)
     pty.closeMaster();
     EXPECT_FALSE(writeMasterByte(fd, 0x42, 10));
     EXPECT_EQ(pty.masterFd(), -1);
-}
-
-// The link replaces a stale symlink but never a file; it is removed only while it still points
-// to the pty it was made for.
-TEST(PtyLink, ReplacesOnlySymlinksAndRemovesOnlyItsOwn)
-{
-    TempDir dir;
-    const std::string link = (dir.path / "COM1").string();
-    std::string error;
-
-    fs::create_symlink("/nonexistent/stale", link);
-    ASSERT_TRUE(makeLink("/dev/pts/first", link, error)) << error;
-    EXPECT_EQ(fs::read_symlink(link), "/dev/pts/first");
-
-    removeLink("/dev/pts/other", link);
-    EXPECT_TRUE(fs::is_symlink(link)) << "removed a link to another pty";
-    removeLink("/dev/pts/first", link);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
-
-    std::ofstream(link) << "keep\n";
-    EXPECT_FALSE(makeLink("/dev/pts/first", link, error));
-    EXPECT_EQ(error, link + " exists and is not a symlink");
-    removeLink("/dev/pts/first", link);
-    std::string kept;
-    std::getline(std::ifstream(link), kept);
-    EXPECT_EQ(kept, "keep");
-
-    const std::string inMissingDir = (dir.path / "missing" / "COM1").string();
-    EXPECT_FALSE(makeLink("/dev/pts/first", inMissingDir, error));
-    EXPECT_EQ(error.rfind("cannot link " + inMissingDir + ": ", 0), 0u) << error;
 }
 
 } // namespace
