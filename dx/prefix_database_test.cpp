@@ -218,5 +218,33 @@ TEST_F(DatabaseFileTest, MissingFileThenTheFilePutInPlace)
         << "a directory cannot be read";
 }
 
+TEST_F(DatabaseFileTest, TheStationsOwnDatabaseComesBeforeTheInstalledOne)
+{
+    const std::filesystem::path station = dir / "station";
+    const std::filesystem::path installed = dir / "share" / databaseFileName;
+    std::filesystem::create_directories(station);
+    std::filesystem::create_directories(installed.parent_path());
+    const std::string own = (station / databaseFileName).string();
+
+    DatabaseLocation where = locateDatabase(station.string(), installed.string());
+    EXPECT_EQ(where.path, "") << "neither file";
+    const LookupResult none = lookUpPrefixIn(where, "F");
+    EXPECT_EQ(none.status, LookupStatus::databaseError);
+    ASSERT_TRUE(none.message);
+    EXPECT_EQ(none.message->text, "DXCC DataBase was not read !\rNeither " + own + " nor " +
+                                      installed.string() + " exists.");
+
+    std::ofstream(installed, std::ios::binary) << database({france});
+    where = locateDatabase(station.string(), installed.string());
+    EXPECT_EQ(where.path, installed.string());
+    EXPECT_EQ(lookUpPrefixIn(where, "F").record.entityName, "France");
+
+    std::ofstream(own, std::ios::binary) << database({germany});
+    where = locateDatabase(station.string(), installed.string());
+    EXPECT_EQ(where.path, own);
+    EXPECT_EQ(lookUpPrefixIn(where, "F").status, LookupStatus::notFound);
+    EXPECT_EQ(locateDatabase("", installed.string()).own, "./dxccpref.dbr");
+}
+
 } // namespace
 } // namespace dx
