@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -95,6 +96,21 @@ int Pty::unreadBySlave() const
 {
     int count = 0;
     return heldSlave_ >= 0 && ::ioctl(heldSlave_, FIONREAD, &count) == 0 ? count : -1;
+}
+
+void Pty::releaseStaleExclusive()
+{
+    int exclusive = 0;
+    if (heldSlave_ < 0 || ::ioctl(heldSlave_, TIOCGEXCL, &exclusive) != 0 || exclusive == 0)
+    {
+        return;
+    }
+    // A program that holds the port keeps its lock until it has cleared the mode itself.
+    if (::flock(heldSlave_, LOCK_EX | LOCK_NB) == 0)
+    {
+        (void)::ioctl(heldSlave_, TIOCNXCL);
+        (void)::flock(heldSlave_, LOCK_UN);
+    }
 }
 
 void Pty::close()

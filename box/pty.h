@@ -38,6 +38,11 @@ class Pty
     // Bytes written by the master that no slave has read yet; -1 on error or with the slave
     // released.
     int unreadBySlave() const;
+    // With the slave held: clears the exclusive mode (TIOCEXCL) a station program left when it
+    // died without closing the port (SIGKILL), known by no process holding the port's lock
+    // (flock) any more. A pty keeps the mode while its master lives, which would keep every
+    // later open of the port out.
+    void releaseStaleExclusive();
     void close();
 
     int masterFd() const { return master_; }

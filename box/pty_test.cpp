@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace box
@@ -109,6 +112,49 @@ TEST(Pty, HoldingTheSlaveDecidesWhetherTheMasterHangsUp)
     held.close();
     EXPECT_EQ(held.masterFd(), -1);
     EXPECT_EQ(held.unreadBySlave(), -1);
+}
+
+// Whether the slave is in exclusive mode: seen through a descriptor of its own, which only a
+// privileged process gets while the mode is on.
+bool slaveExclusive(const Pty& pty)
+{
+    const int fd = openSlave(pty);
+    if (fd < 0)
+    {
+        return errno == EBUSY;
+    }
+    int exclusive = 0;
+    const bool known = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    ::close(fd);
+    return known && exclusive != 0;
+}
+
+// A station program killed while it held the port leaves the exclusive mode on the pty; the
+// held slave clears it once nobody holds the port's lock, and never under a live holder.
+TEST(Pty, AStaleExclusiveModeIsClearedOnlyWithoutALockHolder)
+{
+    Pty pty(SlaveHold::Held);
+    std::string error;
+    ASSERT_TRUE(pty.open(error)) << error;
+    const int station = openSlave(pty);
+    ASSERT_GE(station, 0);
+    ASSERT_EQ(::flock(station, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::ioctl(station, TIOCEXCL), 0);
+    pty.releaseStaleExclusive();
+    EXPECT_TRUE(slaveExclusive(pty)) << "cleared under a live holder";
+
+    ::close(station); // as a SIGKILL leaves it: the lock gone with the descriptor, the mode on
+    EXPECT_TRUE(slaveExclusive(pty));
+    pty.releaseStaleExclusive();
+    EXPECT_FALSE(slaveExclusive(pty));
+    const int next = openSlave(pty);
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(::flock(next, LOCK_EX | LOCK_NB), 0) << "the clearing kept the lock";
+    ::close(next);
+
+    Pty released(SlaveHold::Released);
+    ASSERT_TRUE(released.open(error)) << error;
+    released.releaseStaleExclusive(); // no slave of its own: nothing to clear through
 }
 
 TEST(Pty, WritingToAClosedMasterFails)
