@@ -78,6 +78,22 @@ bool readLink(const std::string& link, std::string& target)
     return true;
 }
 
+// A pseudo-terminal slave that no longer exists: devpts removes /dev/pts/N with its master, so
+// a link there serves nobody; it is what a killed tool leaves when its record is gone too.
+bool isVanishedPty(const std::string& target)
+{
+    const std::string prefix = "/dev/pts/";
+    if (target.compare(0, prefix.size(), prefix) != 0 || target.size() == prefix.size() ||
+        target.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+    {
+        return false;
+    }
+    struct stat st
+    {
+    };
+    return ::lstat(target.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 } // namespace
 
 std::string ownerRecordPath(const std::string& link)
@@ -183,7 +199,7 @@ bool PtyLink::claim(const std::string& link, bool force, std::string& error)
         dropRecord();
         return false;
     }
-    if ((!previous.target.empty() && previous.target == current) || force)
+    if ((!previous.target.empty() && previous.target == current) || isVanishedPty(current) || force)
     {
         replaced_ = current;
         // Until make() this process answers for that link: one that dies now leaves it

@@ -6,7 +6,8 @@
 // with the process however it ends, even on SIGKILL, so:
 //  - a record locked by another process: the link path belongs to a live tool; refused.
 //  - a record nobody holds whose TARGET is where the link points: the link of a tool that died
-//    without cleaning up; it is replaced.
+//    without cleaning up; it is replaced. So is a link to a pty that no longer exists
+//    (/dev/pts/N, which goes with its master), record or none: it serves nobody.
 //  - any other link (a user's `ln -s /dev/ttyUSB0 COM1`, a link of unknown origin) is kept and
 //    refused unless forced; anything that is not a symbolic link is never replaced.
 // On release the link is removed only while it still points at this tool's pty.

@@ -1,6 +1,7 @@
 #include "box/pty_link.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -31,6 +32,19 @@ std::string firstLine(const fs::path& file)
     std::string line;
     std::getline(std::ifstream(file), line);
     return line;
+}
+
+// The slave path of a pty that existed and has been closed; empty when none could be made.
+std::string vanishedPty()
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0)
+    {
+        return {};
+    }
+    const std::string slave = ::ptsname(master);
+    ::close(master);
+    return fs::exists(slave) ? std::string() : slave;
 }
 
 class PtyLinkTest : public ::testing::Test
@@ -88,13 +102,18 @@ TEST_F(PtyLinkTest, KeepsWhatTheUserPutThere)
         bool force;
         std::string error; // empty: claimed
     };
+    // A pty someone else has open now, as a terminal would.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    const std::string livePty = ::ptsname(master);
     const std::string prefix = link + " links to ";
     const std::string tail = ", not to a pty of a live or ended velorin-bridge: kept "
                              "(--force-link replaces it)";
     const Case cases[] = {
         {"link to a device", "/dev/ttyUSB0", false, prefix + "/dev/ttyUSB0" + tail},
         {"dangling link", "/nonexistent/stale", false, prefix + "/nonexistent/stale" + tail},
-        {"link into /dev/pts", "/dev/pts/99", false, prefix + "/dev/pts/99" + tail},
+        {"link to a live pty", livePty.c_str(), false, prefix + livePty + tail},
+        {"link to /dev/pts itself", "/dev/pts/", false, prefix + "/dev/pts/" + tail},
         {"file", nullptr, false, link + " exists and is not a symbolic link: kept"},
         {"file, forced", nullptr, true, link + " exists and is not a symbolic link: kept"},
         {"link to a device, forced", "/dev/ttyUSB0", true, ""},
@@ -131,11 +150,13 @@ TEST_F(PtyLinkTest, KeepsWhatTheUserPutThere)
             EXPECT_EQ(linkTarget(), "/dev/pts/42");
         }
     }
+    ::close(master);
 }
 
 // A tool that died without cleaning up (its record unlocked, naming where the link points) left
-// a link the next one replaces, even when that pty number now belongs to someone else; once
-// the user relinked the path, the record no longer describes it and the link is kept.
+// a link the next one replaces, even when that pty number now belongs to someone else, as does
+// a link to a pty that is gone; once the user relinked the path, the record no longer describes
+// it and the link is kept.
 TEST_F(PtyLinkTest, ReplacesOnlyTheLinkOfADeadTool)
 {
     std::ofstream(record) << "velorin-boxsim 999999 /dev/pts/7\n";
@@ -146,6 +167,17 @@ TEST_F(PtyLinkTest, ReplacesOnlyTheLinkOfADeadTool)
         EXPECT_EQ(linkTarget(), "/dev/pts/7");
         ASSERT_TRUE(tool.make("/dev/pts/8", error)) << error;
         EXPECT_EQ(linkTarget(), "/dev/pts/8");
+    }
+
+    // No record at all, but the pty is gone: /dev/pts/N goes with its master.
+    const std::string gone = vanishedPty();
+    ASSERT_FALSE(gone.empty());
+    fs::create_symlink(gone, link);
+    {
+        PtyLink tool("velorin-boxsim");
+        ASSERT_TRUE(tool.claim(link, false, error)) << error;
+        ASSERT_TRUE(tool.make("/dev/pts/9", error)) << error;
+        EXPECT_EQ(linkTarget(), "/dev/pts/9");
     }
 
     std::ofstream(record) << "velorin-boxsim 999999 /dev/pts/7\n";
