@@ -212,8 +212,8 @@ bool PtyLink::claim(const std::string& link, bool force, std::string& error)
         }
         return true;
     }
-    error = link + " links to " + current + ", not to a pty of a live or ended " + program_ +
-            ": kept (--force-link replaces it)";
+    error = link + " is a link to " + current +
+            " that no bridge or simulator made: kept (--force-link replaces it)";
     dropRecord();
     return false;
 }

@@ -106,9 +106,8 @@ TEST_F(PtyLinkTest, KeepsWhatTheUserPutThere)
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     const std::string livePty = ::ptsname(master);
-    const std::string prefix = link + " links to ";
-    const std::string tail = ", not to a pty of a live or ended velorin-bridge: kept "
-                             "(--force-link replaces it)";
+    const std::string prefix = link + " is a link to ";
+    const std::string tail = " that no bridge or simulator made: kept (--force-link replaces it)";
     const Case cases[] = {
         {"link to a device", "/dev/ttyUSB0", false, prefix + "/dev/ttyUSB0" + tail},
         {"dangling link", "/nonexistent/stale", false, prefix + "/nonexistent/stale" + tail},
@@ -184,8 +183,8 @@ TEST_F(PtyLinkTest, ReplacesOnlyTheLinkOfADeadTool)
     fs::create_symlink("/dev/ttyUSB0", link);
     PtyLink tool("velorin-boxsim");
     EXPECT_FALSE(tool.claim(link, false, error));
-    EXPECT_EQ(error, link + " links to /dev/ttyUSB0, not to a pty of a live or ended "
-                            "velorin-boxsim: kept (--force-link replaces it)");
+    EXPECT_EQ(error, link + " is a link to /dev/ttyUSB0 that no bridge or simulator made: kept "
+                            "(--force-link replaces it)");
     EXPECT_EQ(linkTarget(), "/dev/ttyUSB0");
     EXPECT_FALSE(recordExists()) << "the stale record is dropped";
 }

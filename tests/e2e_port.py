@@ -179,8 +179,8 @@ class UsersLink(PortTest):
                     status, lines = self.run_refused(s, kind)
                     self.assertEqual(status, 2)
                     self.assertEqual(lines, [
-                        "velorin-%s: COM1 links to %s, not to a pty of a live or ended "
-                        "velorin-%s: kept (--force-link replaces it)" % (kind, target, kind)])
+                        "velorin-%s: COM1 is a link to %s that no bridge or simulator made: "
+                        "kept (--force-link replaces it)" % (kind, target)])
                     self.assertEqual(os.readlink(s.path("COM1")), target)
                     self.assertEqual(sorted(n for n in os.listdir(s.dir) if "COM1" in n),
                                      ["COM1"])
