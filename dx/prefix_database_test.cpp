@@ -116,6 +116,9 @@ TEST(LookupTest, MatchesTheWholePrefixFieldInEitherCase)
     const std::string db = database({france, germany, spain});
     const Case cases[] = {
         {"entry in lower case", db, "dl", LookupStatus::found, "Fed. Rep. of Germany"},
+        {"every letter up to z in lower case",
+         database({france, record({"ZS", "South Africa", "29", "0", "S", "24", "0", "E"})}), "zs",
+         LookupStatus::found, "South Africa"},
         {"prefix in lower case in the file", db, "EA", LookupStatus::found, "Spain"},
         {"trailing blank does not match", db, "DL ", LookupStatus::notFound, ""},
         {"part of a prefix does not match", db, "D", LookupStatus::notFound, ""},

@@ -99,6 +99,10 @@ TEST(WsjtxMessage, RefusesWhatIsNotAWholeDatagramOfTheProtocol)
     DatagramWriter longId;
     longId.u32(magicNumber).u32(2).u32(1).u32(1000).u8('W');
     cases.push_back({"a text past the datagram", longId.bytes, ReadStatus::badText});
+    DatagramWriter shortClose;
+    shortClose.u32(magicNumber).u32(2).u32(6).u32(10).u8('W').u8('S');
+    cases.push_back(
+        {"a Close whose id runs past the datagram", shortClose.bytes, ReadStatus::badText});
     DatagramWriter hugeText;
     hugeText.u32(magicNumber).u32(2).u32(1).u32(0xfffffffe);
     cases.push_back({"a text of 4 GB", hugeText.bytes, ReadStatus::badText});
