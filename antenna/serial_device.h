@@ -20,6 +20,10 @@ class SerialDevice
     // False when the port does not exist or cannot be set up; the device then stays closed.
     virtual bool open(int port) = 0;
 
+    // Whether the last open failed because another program holds the port; the device must
+    // then not be used to reach it.
+    virtual bool portInUse() const = 0;
+
     // Sends one raw byte. False on error or when the device is not open.
     virtual bool writeByte(std::uint8_t b) = 0;
 

@@ -192,8 +192,12 @@ void reportSerialError(Context& ctx)
         attempt(
             [&ctx]
             {
-                ctx.forms.messageBox(antenna::serialErrorText(ctx.link.port), ui::box::exclamation,
-                                     "Communication Port Error");
+                if (ctx.link.portInUse)
+                    ctx.forms.messageBox(antenna::portInUseText(ctx.link.port),
+                                         ui::box::exclamation, antenna::portInUseTitle);
+                else
+                    ctx.forms.messageBox(antenna::serialErrorText(ctx.link.port),
+                                         ui::box::exclamation, "Communication Port Error");
             });
     }
     shutdown(ctx);

@@ -542,6 +542,25 @@ TEST(AntennaEnd, ShutdownIsSafeAtAnyTime)
         EXPECT_TRUE(p.ctx.endRequested);
         EXPECT_TRUE(device.written().empty());
     }
+    {
+        // Another program holds the port: the box says so, and nothing reaches the port.
+        antenna::FakeSerialDevice device;
+        device.failOpenInUse();
+        TestProgram p(&device);
+        p.ui.expectMessageBox();
+        p.forms.handlerGuard([&p] { p.start(TestProgram::interfaceStation()); });
+        ASSERT_EQ(p.ui.boxes().size(), 1u);
+        EXPECT_EQ(p.ui.boxes()[0].title, "Serial port in use");
+        EXPECT_EQ(p.ui.boxes()[0].text,
+                  "COM1: port in use by another program\rNothing was sent to the antenna "
+                  "interface.\rClose the other program (or its link) first.\r\r"
+                  "Quit the Tracking of Velorin !");
+        EXPECT_EQ(p.ui.boxes()[0].type, ui::box::exclamation);
+        EXPECT_TRUE(p.ctx.endRequested);
+        EXPECT_TRUE(device.written().empty());
+        EXPECT_EQ(device.closeCount(), 0);
+        EXPECT_EQ(exitStatus(p.ctx), exitFailure);
+    }
 }
 
 } // namespace

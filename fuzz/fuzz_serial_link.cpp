@@ -31,6 +31,7 @@ class FuzzDevice final : public antenna::SerialDevice
         open_ = in_.ConsumeIntegralInRange<int>(0, 31) != 0;
         return open_;
     }
+    bool portInUse() const override { return false; }
     bool writeByte(std::uint8_t b) override
     {
         if (!open_ || in_.ConsumeIntegralInRange<int>(0, 63) == 0)

@@ -168,6 +168,10 @@ ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(noSlaveSleepMs));
         }
+        if (ready == 0)
+        {
+            pty.releaseStaleExclusive();
+        }
         protocol_.tick();
         writeState();
     }

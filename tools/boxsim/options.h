@@ -15,6 +15,7 @@ struct SimOptions
     box::BoxConfig box;
     ServerOptions server;
     std::string linkPath = "./COM1";
+    bool forceLink = false; // replace a symbolic link at linkPath that no tool of ours made
     bool help = false;
 };
 
