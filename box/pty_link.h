@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link a pty tool makes for the station program (./COM1 -> /dev/pts/N), and who owns it.
 //

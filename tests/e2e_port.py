@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Who owns the antenna's port: a second velorin-track on a port in use, a second simulator or
 bridge on a live link, a link of the user's at the link path, and the link a killed tool left."""
 import os
