@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/program_info.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,9 @@ TEST(ProgramInfo, VersionIsAskedByTheOptionBeforeTheEndOfOptions)
         bool asks;
     };
     const Case cases[] = {
-        {{"--version"}, true},
-        {{"--setup", "Home.dat", "--version"}, true},
-        {{}, false},
-        {{"--versions"}, false},
-        {{"-v"}, false},
-        {{"--", "--version"}, false},
+        {{"--version"}, true}, {{"--setup", "Home.dat", "--version"}, true},
+        {{}, false},           {{"--versions"}, false},
+        {{"-v"}, false},       {{"--", "--version"}, false},
     };
     for (const Case& c : cases)
     {

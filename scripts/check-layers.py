@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the targets and the includes keep the layers of the program.
 
 Every `target_link_libraries` of our CMake files and every `#include "folder/..."` of our sources
@@ -46,7 +47,7 @@ LIBRARIES = {
     "antenna_serial": ["serial_device"],
     "antenna_fake": ["serial_device", "box"],
     # The program on top.
-    "app": ["base", "clock", "ui", "setup", "astro", "antenna", "traffic", "dx"],
+    "app": ["base", "clock", "ui", "setup", "astro", "antenna", "traffic", "dx", "wsjtx"],
     "app_testkit": ["app", "ui_headless", "clock_fake", "antenna_fake"],
 }
 
@@ -64,7 +65,7 @@ BELOW_APP = [
 
 # Executables named here may link exactly these (and their own folder's libraries).
 EXECUTABLES = {
-    "velorin-track": ["app", "ui_finalcut", "antenna_serial", "clock_system"],
+    "velorin-track": ["app", "ui_finalcut", "antenna_serial", "clock_system", "wsjtx_udp"],
     "finalcut_demo": ["ui_finalcut"],
 }
 
