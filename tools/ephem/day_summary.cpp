@@ -63,15 +63,22 @@ std::string padLeft(const std::string& text, std::size_t width)
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// The window goes on past the search, or began before the day and goes on all day.
+bool windowCut(const DaySummary& day)
+{
+    return day.window && (day.window->cutAtStart || day.window->cutAtEnd);
+}
+
 const char* distanceMark(const DaySummary& day)
 {
     return day.perigee ? "perigee" : (day.apogee ? "apogee" : "");
 }
 
-// "hh:mm-hh:mm", the end's date as "+N" days after the start's day, ">" when it goes on.
+// "hh:mm-hh:mm", the end's date as "+N" days after the start's day, "<" when it began before,
+// ">" when it goes on.
 std::string windowText(const UpInterval& w, std::int64_t dayStart)
 {
-    std::string text = clock(w.start) + "-" + clock(w.end);
+    std::string text = (w.cutAtStart ? "<" : "") + clock(w.start) + "-" + clock(w.end);
     const std::int64_t endDay = (toMinute(w.end) - dayStart) / secondsPerDay;
     if (endDay > 0)
     {
@@ -141,6 +148,15 @@ DaySummary summariseDay(Ephemeris& ephemeris, std::int64_t dayStart)
                 (!day.window || w.end - w.start > day.window->end - day.window->start))
             {
                 day.window = w;
+            }
+        }
+        // None starts this day, but one that began before goes on all day (a Moon that does
+        // not set at either station): the day shows it from its 0h, marked as begun earlier.
+        for (const UpInterval& w : windows)
+        {
+            if (!day.window && w.start <= dayStart && w.end >= dayEnd)
+            {
+                day.window = UpInterval{dayStart, w.end, true, w.cutAtEnd};
             }
         }
     }
@@ -263,7 +279,7 @@ void DaySummaryWriter::line(const DaySummary& day)
                 text += ",\"windowStart\":" + jsonTime(day.window->start) +
                         ",\"windowEnd\":" + jsonTime(day.window->end) +
                         ",\"windowMinutes\":" + std::to_string(windowMinutes(day)) +
-                        ",\"windowCut\":" + (day.window->cutAtEnd ? "true" : "false");
+                        ",\"windowCut\":" + (windowCut(day) ? "true" : "false");
             }
             else
             {
@@ -294,7 +310,7 @@ void DaySummaryWriter::line(const DaySummary& day)
             {
                 row.insert(row.end(),
                            {csvTime(day.window->start), csvTime(day.window->end),
-                            std::to_string(windowMinutes(day)), day.window->cutAtEnd ? "1" : "0"});
+                            std::to_string(windowMinutes(day)), windowCut(day) ? "1" : "0"});
             }
             else
             {

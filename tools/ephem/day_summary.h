@@ -21,7 +21,8 @@ struct DaySummary
     std::optional<std::int64_t> rise, set, transit, dxRise, dxSet;
     std::optional<double> maxElevation, declination, distanceKm, pathLossDb; // at the transit
     // The longest mutual window that starts this day, to its end (cutAtEnd: it still goes on a
-    // day after the day's end).
+    // day after the day's end); without one, a window that began before and goes on all day,
+    // from the day's 0h (cutAtStart).
     std::optional<UpInterval> window;
     bool perigee = false; // the Moon's distance is least this day (of its month)
     bool apogee = false;  // greatest

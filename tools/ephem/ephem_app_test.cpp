@@ -961,3 +961,38 @@ TEST(EphemPlanner, EventsInMachineForm)
 
 } // namespace
 } // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+// Where the Moon sets at neither station for days, each day shows the window going on all day,
+// begun before ("<") and going on past the search (">"), cut in CSV and JSON; the day it
+// rises at the DX station shows it from there, and the day it ends from 0h.
+TEST(EphemPlanner, DaysShowAWindowThatGoesOnAllDay)
+{
+    const std::vector<std::string> polar = {
+        "--lat", "75",     "--lon",      "20",     "--dx-lat", "72",       "--dx-lon",
+        "40",    "--from", "2027-01-16", "--days", "7",        "--precise"};
+    const Outcome text = run(polar);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\n2027-01-16 "), std::string::npos);
+    EXPECT_NE(text.out.find("05:22-00:00+2>  42:38\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("<00:00-00:00+2>  48:00\n2027-01-19"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("<00:00-08:39+1  32:39\n"), std::string::npos) << text.out;
+    std::vector<std::string> json = polar;
+    json.push_back("--json");
+    std::istringstream lines(run(json).out);
+    std::string line;
+    int cut = 0;
+    while (std::getline(lines, line))
+    {
+        EXPECT_NE(jsonText(line, "windowStart"), "null") << line;
+        cut += line.find("\"windowCut\":true") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(cut, 7);
+}
+
+} // namespace
+} // namespace ephem
