@@ -54,8 +54,8 @@ std::string asLines(std::string text)
     return text;
 }
 
-// Why an output file cannot be made, or empty: a file of the name exists (never replaced) or
-// its directory does not.
+// Why an output file may not be made, or empty: a file of that name exists (of whatever kind:
+// never replaced, never opened), checked before anything is computed.
 std::string newFileError(const std::string& path, const char* option)
 {
     struct stat status;
