@@ -15,12 +15,12 @@ namespace
 // just been started may take a moment to open its backend.
 constexpr int startTimeoutMs = 2000;
 
-// Empty while the rotator stands within the setup's travel on both axes.
+// Empty while the rotator stands within the setup's travel on both axes, judged as the guard
+// judges the end stops.
 std::string outsideTravelText(const StationView& view, const Position& p)
 {
     const TravelPosition c = view.corrected(p.azimuthDeg, p.elevationDeg);
-    const bool azimuthOut = view.isOutsideTravel(p.azimuthDeg) ||
-                            c.azimuth < view.azimuthStopCcw() || c.azimuth > view.azimuthStopCw();
+    const bool azimuthOut = c.azimuth < view.azimuthStopCcw() || c.azimuth > view.azimuthStopCw();
     const bool elevationOut =
         c.elevation < view.elevationStopLow() || c.elevation > view.elevationStopHigh();
     if (!azimuthOut && !elevationOut)

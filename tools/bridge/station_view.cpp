@@ -71,12 +71,6 @@ double StationView::travelOf(double a) const
     return best;
 }
 
-bool StationView::isOutsideTravel(double a) const
-{
-    const double t = travelOf(a);
-    return !(t >= azimuthStopCcw_ && t <= azimuthStopCw_);
-}
-
 TravelPosition StationView::corrected(double a, double e) const
 {
     const double t = travelOf(a);

@@ -43,8 +43,6 @@ class StationView
     double travelOf(double rotatorAzimuthDeg) const;
     // The corrected position on the travel scale, where the end stops are judged.
     TravelPosition corrected(double rotatorAzimuthDeg, double rotatorElevationDeg) const;
-    // The rotator azimuth lies outside CCW ... CW on the travel scale (uncorrected).
-    bool isOutsideTravel(double rotatorAzimuthDeg) const;
 
     // The end stops on the travel scale: CCW ... CW (CW raised by 360 on a travel across north).
     double azimuthStopCcw() const { return azimuthStopCcw_; }
