@@ -337,6 +337,20 @@ TEST_F(BridgeTest, AnAxisRunningPastAStopIsStoppedByTheBridgeInEitherDriveMode)
     EXPECT_EQ(asked(), (Requests{"p", "P -0.50 10.00"}));
     send({2, 1});
     EXPECT_EQ(asked(), Requests{"P 9.50 10.00"});
+
+    // A stop at the end of the sensor's scale (elevation 90 on a range of 90, whose highest
+    // count reads 89.9986): the bridge stops there all the same.
+    setup::StationSetup s = station();
+    s.elevationRange = 90.0f;
+    make(s, DriveMode::Move);
+    rotDaemon.setPosition(100.0, 89.5);
+    send(pass);
+    send({18});
+    asked();
+    rotDaemon.setPosition(100.0, 90.0);
+    send(pass);
+    EXPECT_EQ(asked(), (Requests{"p", "S"}));
+    EXPECT_EQ(bridge->direction(box::Axis::Elevation), 0);
 }
 
 TEST_F(BridgeTest, TheStopsAreJudgedOnThePositionCorrectedAsTheProgramReadsIt)
@@ -608,12 +622,13 @@ TEST_F(BridgeTest, TheWatchdogStopsADriveOrPttLeftOnWithoutCommands)
     bridge->idle();
     EXPECT_EQ(asked(), Requests{});
 
-    // With nothing on, nothing is asked.
+    // With nothing on, nothing is asked, and the next command is answered.
     make(station(), DriveMode::Move);
     clock.advance(std::chrono::hours(1));
     bridge->idle();
     EXPECT_EQ(asked(), Requests{});
     EXPECT_EQ(rigAsked(), Requests{});
+    EXPECT_EQ(send({150}), std::vector<int>{150});
 }
 
 TEST_F(BridgeTest, PttOnThroughAPauseOfTheProgramIsKeptUpToItsOwnLimit)
