@@ -2,7 +2,6 @@
 the setup (corrected as the program reads them) never passed, a rotator outside the travel
 reported as such, PTT kept through a pause of the program up to its own limit, and the default
 target drive, which a killed bridge cannot leave running."""
-import re
 import signal
 import time
 
