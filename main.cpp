@@ -2,15 +2,20 @@
 // Wiring only: the real forms backend, serial device and clock around the start-up of app.
 #include "antenna/interface_link.h"
 #include "antenna/posix_serial_device.h"
+#include "app/command_line.h"
 #include "app/context.h"
 #include "app/form_design.h"
 #include "app/steps.h"
+#include "base/program_info.h"
 #include "clock/system_clock.h"
 #include "ui/finalcut_backend.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -27,8 +32,14 @@ void stopDrivesAfterFault() noexcept
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // Before the screen is taken: --help and --version need no terminal, a refusal leaves it be.
+    if (const auto status = app::answerCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                   std::cout, std::cerr))
+    {
+        return base::finishStandardOutput("velorin-track", *status);
+    }
     try
     {
         ui::Forms forms;

@@ -6,6 +6,7 @@
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
 #include "clock/clock.h"
+#include "dx/prefix_database.h"
 #include "setup/correction_file.h"
 #include "setup/station_setup.h"
 #include "traffic/traffic_sequencer.h"
@@ -26,6 +27,8 @@ struct Context
     ui::Forms& forms;
     clocks::Clock& clock;
     ui::EventLoop& loop;
+    // The prefix database read when the station's directory has none.
+    std::string installedDatabase = dx::installedDatabasePath();
 
     TrackingState tracking;
     setup::StationSetup station;

@@ -26,7 +26,8 @@ void lookUpDxccPrefix(Context& ctx)
         if (answer.size() >= prefixTooLong)
             continue;
 
-        const dx::LookupResult found = dx::lookUpPrefixInFile(dx::databaseFileName, answer);
+        const dx::LookupResult found =
+            dx::lookUpPrefixIn(dx::locateDatabase(".", ctx.installedDatabase), answer);
         if (found.message)
             showMessage(ctx, *found.message);
         switch (found.status)

@@ -1,5 +1,6 @@
 """Drives velorin-track (and the box simulator, or the Hamlib bridge with Hamlib's dummy rotator
 and rig) in tmux at 80 x 25 and reads the screen."""
+import calendar
 import json
 import os
 import re
@@ -50,6 +51,15 @@ def layout_bytes(shown, places=None):
 
 def free_int(n):
     return ("-%d " % -n) if n < 0 else (" %d " % n)
+
+
+def clock_offset(when):
+    """The movable clock's setting ("+N" or "-N" seconds from the real clock) that makes the
+    wall clock read `when` ("YYYY-MM-DD hh:mm:ss", UTC) now: for start(faketime=...,
+    movable_clock=True) and set_wall_clock, so that a test jumps to a moment just before a
+    period start instead of waiting for it."""
+    target = calendar.timegm(time.strptime(when, "%Y-%m-%d %H:%M:%S"))
+    return "%+d" % round(target - time.time())
 
 
 def sgr_mouse(x, y, press):
