@@ -6,10 +6,11 @@ import signal
 import time
 
 import e2e_bridge
+from harness import clock_offset
 
 # Just before a transmit period of the 2-minute periods of a 144 MHz station (20:32:00 is
-# period 616, even: transmit).
-BEFORE_TX = "@2027-01-19 20:31:50"
+# period 616, even: transmit), set on the movable clock once the station runs.
+BEFORE_TX = "2027-01-19 20:31:58"
 # How far the dummy may get past a stop: a sensor step and the travel of one position poll,
 # with room for a loaded machine (the dummy turns about 6 degrees a second).
 STOP_MARGIN = 0.5
@@ -17,8 +18,7 @@ STOP_MARGIN = 0.5
 
 class Guard(e2e_bridge.BridgeTest):
 
-    def guarded_station(self, *bridge_args, at=None, corrections=None, shown=(1, 2, 3),
-                        faketime=e2e_bridge.MOON_UP):
+    def guarded_station(self, *bridge_args, at=None, corrections=None, shown=(1, 2, 3)):
         """The bridge's station with the dummy rotator standing at `at` (az, el) before the
         bridge starts, and a correction file of `corrections` (every azimuth entry) beside
         the setup."""
@@ -37,7 +37,7 @@ class Guard(e2e_bridge.BridgeTest):
                     f.write('"[%d]",%s,0\r\n' % (10 * i, corrections))
         s.start_bridge("--setup", "Interface.DAT", "--rotctld", self.rot.address,
                        "--rigctld", self.rig.address, *bridge_args)
-        s.start(faketime=faketime)
+        s.start(faketime=clock_offset(e2e_bridge.MOON_UP[1:]), movable_clock=True)
         s.choose("Interface.DAT")
         s.wait_for(" -     Antenna (+tcv) " if corrections is not None else " -         Antenna ")
         s.wait_until(lambda: s.bridge_commands().count(150) > 20, 10, "passes through the bridge")
@@ -100,8 +100,8 @@ class Guard(e2e_bridge.BridgeTest):
         self.assertEqual(exit_code, 0)
 
     def test_ptt_is_kept_through_a_menu_held_open_and_dropped_past_its_own_limit(self):
-        s = self.guarded_station("--watchdog-ms", 500, "--ptt-watchdog-s", 4,
-                                 shown=(1, 2, 3, 4), faketime=BEFORE_TX)
+        s = self.guarded_station("--watchdog-ms", 500, "--ptt-watchdog-s", 4, shown=(1, 2, 3, 4))
+        s.set_wall_clock(clock_offset(BEFORE_TX))
         s.wait_for("Tx", 20)
         s.wait_until(lambda: self.rig.ptt() == 1, 5, "PTT on")
         # A menu held open three times as long as the drive watchdog: nothing runs, PTT stays
