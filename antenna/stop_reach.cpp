@@ -50,7 +50,9 @@ std::vector<UnreachableStop> unreachableStops(const setup::StationSetup& station
     {
         out.push_back({setup::SetupItem::AzimuthEndStopCcw, ccw, azimuthLow});
     }
-    if (azimuthHigh < cw)
+    // On a travel folded into 0 ... 360 a CW stop of 360 is the place read as 0.
+    const bool folded = s.azimuthTravelContinuous && !s.azimuthTravelBeyondNorth;
+    if (azimuthHigh < cw && !(folded && azimuthLow <= cw - 360.0))
     {
         out.push_back({setup::SetupItem::AzimuthEndStopCw, cw, azimuthHigh});
     }

@@ -2,8 +2,9 @@
 // End stops the program's readout can never see. The end-stop rules compare the reading with
 // the stops (at or below CCW and low, at or above CW and high); a stop beyond every reading
 // the sensor can give is never reached, so the program never stops a drive there by itself.
-// A 16-bit BIN sensor reads up to 65535/65536 of its range (a stop at the range's end is one
-// step too far), and the azimuth readout folds 360 onto 0 on a travel that does not pass 360.
+// A 16-bit BIN sensor reads up to 65535/65536 of its range, so a stop at the range's end is
+// one step too far. On a travel folded into 0 ... 360 (one that does not pass 360) the readout
+// reads 360 as 0: a CW stop of 360 is reached where the sensor reads 0.
 #include "setup/setup_checks.h"
 #include "setup/station_setup.h"
 
@@ -25,7 +26,7 @@ struct UnreachableStop
 // must be "BIN" or "BCD" (a valid setup).
 std::vector<UnreachableStop> unreachableStops(const setup::StationSetup& station);
 
-// "the azimuth CW end stop 360 lies beyond every reading of its sensor (359.9945 at most): the
+// "the azimuth CW end stop 450 lies beyond every reading of its sensor (449.9931 at most): the
 // program never sees it by itself".
 std::string unreachableStopText(const UnreachableStop& u);
 

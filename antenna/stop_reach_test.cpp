@@ -33,10 +33,20 @@ TEST(UnreachableStops, AStopBeyondEveryReadingOfItsSensor)
     };
     const Case cases[] = {
         {"0 ... 359 on a sensor of 360", [](setup::StationSetup&) {}, {}, 0},
-        {"CW 360 on a sensor of 360: 359.99 at most, 360 folds to 0",
+        {"CW 360 on a sensor of 360: the place the readout reads as 0",
          [](setup::StationSetup& s) { s.azimuthEndStopCw = 360; },
+         {},
+         0},
+        {"CW 360 on a sensor from 10 to 350",
+         [](setup::StationSetup& s)
+         {
+             s.azimuthEndStopCw = 360;
+             s.azimuthOffset = 10.0f;
+             s.azimuthRange = 340.0f;
+             s.azimuthEndStopCcw = 10;
+         },
          {Item::AzimuthEndStopCw},
-         360.0 * 65535 / 65536},
+         10.0 + 340.0 * 65535 / 65536},
         {"CW 450 on a sensor of 450",
          [](setup::StationSetup& s)
          {

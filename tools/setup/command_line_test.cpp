@@ -32,14 +32,9 @@ const std::string refused = "../../tools/ephem/testdata/invalid.dat"; // frequen
 
 TEST(CheckCommand, OkOrEachProblemAndTheExitStatus)
 {
-    // The example interface station: 0 ... 360 on a sensor of 360, whose highest count reads
-    // 359.99 and whose 360 folds onto 0.
     Outcome r = run({"--check", home, interface});
     EXPECT_EQ(r.code, exitOk);
-    EXPECT_EQ(r.out, home + ": ok\n" + interface +
-                         ": warning: the azimuth CW end stop 360 lies beyond every reading of its "
-                         "sensor (359.9945 at most): the program never sees it by itself\n" +
-                         interface + ": ok\n");
+    EXPECT_EQ(r.out, home + ": ok\n" + interface + ": ok\n");
 
     r = run({"--check", home, refused});
     EXPECT_EQ(r.code, exitProblems);
