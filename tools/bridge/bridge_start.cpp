@@ -30,8 +30,9 @@ std::string outsideTravelText(const StationView& view, const Position& p)
     char text[512];
     std::snprintf(text, sizeof text,
                   "the rotator stands at azimuth %.2f, elevation %.2f, outside the setup's travel "
-                  "(azimuth %g ... %g, elevation %g ... %g): the station program sees it at "
-                  "the end stop it lies beyond, and it is only driven back towards the travel",
+                  "(azimuth %g ... %g, elevation %g ... %g): the station program reads it at (or "
+                  "beyond) the end stop it has passed, and it is only driven back towards the "
+                  "travel",
                   p.azimuthDeg, p.elevationDeg, view.azimuthStopCcw(), view.azimuthStopCw(),
                   view.elevationStopLow(), view.elevationStopHigh());
     return text;
