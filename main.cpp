@@ -9,11 +9,13 @@
 #include "base/program_info.h"
 #include "clock/system_clock.h"
 #include "ui/finalcut_backend.h"
+#include "wsjtx/udp_listener.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +37,28 @@ void stopDrivesAfterFault() noexcept
 int main(int argc, char** argv)
 {
     // Before the screen is taken: --help and --version need no terminal, a refusal leaves it be.
-    if (const auto status = app::answerCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                                   std::cout, std::cerr))
+    std::string confError;
+    const std::optional<std::string> conf = app::readOptionsFile(confError);
+    if (!confError.empty())
     {
-        return base::finishStandardOutput("velorin-track", *status);
+        std::fprintf(stderr, "velorin-track: %s\n", confError.c_str());
+        return app::exitUsage;
+    }
+    const app::CommandLine commandLine = app::readCommandLine(
+        std::vector<std::string>(argv + 1, argv + argc), conf, std::cout, std::cerr);
+    if (commandLine.exitStatus)
+    {
+        return base::finishStandardOutput("velorin-track", *commandLine.exitStatus);
+    }
+    wsjtx::UdpListener weakSignal;
+    if (const auto& where = commandLine.options.wsjtx)
+    {
+        std::string error;
+        if (!weakSignal.open(*where, error))
+        {
+            std::fprintf(stderr, "velorin-track: --wsjtx: %s\n", error.c_str());
+            return 1;
+        }
     }
     try
     {
@@ -53,6 +73,10 @@ int main(int argc, char** argv)
         app::Context ctx(forms, clock, terminal, &serial);
         // The link times its exchanges to know a late byte from an answer.
         ctx.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
+        if (weakSignal.fd() >= 0)
+        {
+            ctx.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };
+        }
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
         terminal.run(app::startUp(ctx));

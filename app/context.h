@@ -12,6 +12,12 @@
 #include "traffic/traffic_sequencer.h"
 #include "ui/event_loop.h"
 #include "ui/forms.h"
+#include "wsjtx/link.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace app
 {
@@ -39,6 +45,11 @@ struct Context
     setup::CorrectionTable corrections;
     antenna::SignalLevelMeter level;
     traffic::TrafficSequencer traffic;
+
+    // The weak-signal program: its datagrams, one at a time, none when the program was started
+    // without --wsjtx (then nothing of it runs); and what they said.
+    std::function<std::optional<std::vector<std::uint8_t>>()> receiveDatagram;
+    wsjtx::Link weakSignal;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;

@@ -24,12 +24,9 @@ TEST(ProgramInfo, VersionIsAskedByTheOptionBeforeTheEndOfOptions)
         bool asks;
     };
     const Case cases[] = {
-        {{"--version"}, true},
-        {{"--setup", "Home.dat", "--version"}, true},
-        {{}, false},
-        {{"--versions"}, false},
-        {{"-v"}, false},
-        {{"--", "--version"}, false},
+        {{"--version"}, true}, {{"--setup", "Home.dat", "--version"}, true},
+        {{}, false},           {{"--versions"}, false},
+        {{"-v"}, false},       {{"--", "--version"}, false},
     };
     for (const Case& c : cases)
     {

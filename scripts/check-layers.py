@@ -46,7 +46,7 @@ LIBRARIES = {
     "antenna_serial": ["serial_device"],
     "antenna_fake": ["serial_device", "box"],
     # The program on top.
-    "app": ["base", "clock", "ui", "setup", "astro", "antenna", "traffic", "dx"],
+    "app": ["base", "clock", "ui", "setup", "astro", "antenna", "traffic", "dx", "wsjtx"],
     "app_testkit": ["app", "ui_headless", "clock_fake", "antenna_fake"],
 }
 
@@ -64,7 +64,7 @@ BELOW_APP = [
 
 # Executables named here may link exactly these (and their own folder's libraries).
 EXECUTABLES = {
-    "velorin-track": ["app", "ui_finalcut", "antenna_serial", "clock_system"],
+    "velorin-track": ["app", "ui_finalcut", "antenna_serial", "clock_system", "wsjtx_udp"],
     "finalcut_demo": ["ui_finalcut"],
 }
 
