@@ -133,7 +133,7 @@ def main():
     instants = 0
     with tempfile.TemporaryDirectory() as directory:
         reference = reference_program(directory)
-        for _, lat, lon, height in STATIONS:
+        for station, (_, lat, lon, height) in enumerate(STATIONS):
             rows = ephem_rows(ephem, lat, lon, height)
             instants += len(rows)
             lines = []
@@ -145,8 +145,9 @@ def main():
                                  capture_output=True, text=True, check=True, timeout=600)
             for row, line in zip(rows, out.stdout.splitlines()):
                 ra, dec, az, alt = (float(v) for v in line.split())
-                differences["ra"].append(angle(row["rightAscension"], ra))
-                differences["dec"].append(row["declination"] - dec)
+                if station == 0:  # geocentric: the same at every station
+                    differences["ra"].append(angle(row["rightAscension"], ra))
+                    differences["dec"].append(row["declination"] - dec)
                 if alt > 0.0 and row["sourceElevation"] > 0.0:
                     d_az = angle(row["sourceAzimuth"], az)
                     d_el = row["sourceElevation"] - alt
