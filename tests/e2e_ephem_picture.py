@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """velorin-ephem's --svg picture rendered by a headless browser (Debian's chromium): the
 screenshot shows the two curves and the shaded windows in their colours."""
 import os

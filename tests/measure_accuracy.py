@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Moon of velorin-ephem --precise against an independent ephemeris: the Swiss Ephemeris
 with its Moon file from JPL's DE431 (Debian's libswe-dev and swe-basic-data, installed for this
 script only: `apt-get install libswe-dev swe-basic-data`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/svg_plot.h"
 
 #include "tools/ephem/output.h"

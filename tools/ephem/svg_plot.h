@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of velorin-ephem as plain SVG 1.1 (no script, no style sheet): the Moon's elevation
 // over a planning table's span, and the mutual windows of a run of days.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """velorin-ephem --svg: the picture read back as XML against the rows, events and days the
 same run gives in JSON, and drawn by rsvg-convert where it is installed."""
 import datetime
