@@ -44,13 +44,31 @@ enum class WindowState
     Maximised,
 };
 
-// Message box types and answers of the forms toolkit.
+// Message box types and answers of the forms toolkit. A type is the sum of its buttons (0 OK,
+// 4 Yes and No), its icon (16, 48, 64) and the default button (0 the first, 256 the second).
 namespace box
 {
-constexpr int critical = 16;      // critical icon, OK
-constexpr int criticalYesNo = 20; // critical icon, Yes and No
-constexpr int exclamation = 48;   // exclamation icon, OK
-constexpr int information = 64;   // information icon, OK
+constexpr int critical = 16;       // critical icon, OK
+constexpr int criticalYesNo = 20;  // critical icon, Yes and No
+constexpr int exclamation = 48;    // exclamation icon, OK
+constexpr int information = 64;    // information icon, OK
+constexpr int defaultSecond = 256; // added to a type: the second button (No) is the default
+constexpr int buttonsOf(int type)
+{
+    return type & 0x0F;
+}
+constexpr int iconOf(int type)
+{
+    return type & 0xF0;
+}
+constexpr bool isYesNo(int type)
+{
+    return buttonsOf(type) == 4;
+}
+constexpr bool defaultsToSecond(int type)
+{
+    return (type & defaultSecond) != 0;
+}
 constexpr int answerOk = 1;
 constexpr int answerYes = 6;
 constexpr int answerNo = 7;

@@ -8,6 +8,7 @@
 #include "setup/setup_writer.h"
 #include "tools/setup/editor_design.h"
 #include "tools/setup/editor_ids.h"
+#include "tools/setup/status_area.h"
 
 #include <cctype>
 #include <cmath>
@@ -24,7 +25,6 @@ namespace
 {
 
 const char* const programTitle = "Velorin SetUp";
-constexpr char lineBreak = '\r';
 
 // The record field behind a setup item: exactly one pointer is set.
 struct FieldRef
@@ -356,6 +356,8 @@ std::string summaryLine(const Editor& e, bool refused, bool correctionsRefused)
     return "The tracker accepts this setup: File > Save (Ctrl+S) writes " + name + ".";
 }
 
+// Each page's status area, written whole: the refusals of its own fields, how many are
+// refused on the other pages, then the summary.
 void showStatus(Editor& e, const std::vector<Refusal>& setupRefusals,
                 const std::vector<std::pair<int, std::string>>& correctionRefusals)
 {
@@ -363,13 +365,13 @@ void showStatus(Editor& e, const std::vector<Refusal>& setupRefusals,
         summaryLine(e, blocking(setupRefusals) > 0, !correctionRefusals.empty());
     for (const ui::FormId page : pages)
     {
-        std::string text;
+        std::vector<std::string> lines;
         int elsewhere[pageCount] = {};
         auto add = [&](ui::FormId where, const std::string& line)
         {
             if (samePage(where, page))
             {
-                text += "\x11 " + modelText(capitalised(line)) + lineBreak;
+                lines.push_back("\x11 " + modelText(capitalised(line)));
                 return;
             }
             for (int p = 0; p < pageCount; ++p)
@@ -389,15 +391,16 @@ void showStatus(Editor& e, const std::vector<Refusal>& setupRefusals,
         {
             if (elsewhere[p] > 0)
             {
-                text += std::to_string(elsewhere[p]) + " refused on the " + pageName(pages[p]) +
-                        "." + lineBreak;
+                lines.push_back(std::to_string(elsewhere[p]) + " refused on the " +
+                                pageName(pages[p]) + ".");
             }
         }
-        text += summary;
         const ui::ControlId status = samePage(page, FeuilleStation)   ? StationStatus
                                      : samePage(page, FeuilleAntenne) ? AntennaStatus
                                                                       : CorrectionStatus;
-        e.forms.control(status).setCaption(text);
+        ui::Control& area = e.forms.control(status);
+        area.setCaption(
+            statusAreaText(lines, summary, area.geometry().height, area.geometry().width));
     }
 }
 
@@ -487,9 +490,11 @@ void loadFields(Editor& e)
     e.correctionErrors.fill("");
 }
 
+// A question whose Yes can lose work (the changes, another file): No is the default button.
 int ask(Editor& e, const std::string& text, const std::string& title)
 {
-    return e.forms.messageBox(modelText(text), ui::box::criticalYesNo, title);
+    return e.forms.messageBox(modelText(text), ui::box::criticalYesNo + ui::box::defaultSecond,
+                              title);
 }
 
 void tell(Editor& e, const std::string& text, int type = ui::box::exclamation)

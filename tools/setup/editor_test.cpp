@@ -256,11 +256,10 @@ TEST_F(EditorTest, TheAntennaChecksCountOnlyWithAnInterface)
     EXPECT_FALSE(marked(I::ComPort));
     EXPECT_EQ(status(), "4 refused on the Antenna page (F3).\rThe tracker would refuse this "
                         "setup: File > Save anyway asks first.");
+    // Three rows: what does not fit above the summary is counted.
     EXPECT_EQ(status(AntennaStatus),
               "\x11 The azimuth start hysteresis must be below 10\xB0\r"
-              "\x11 The high elevation end stop must lie above 0\xB0\r"
-              "\x11 The low elevation end stop must lie below the high end stop\r"
-              "\x11 The parking elevation must lie between the low and the high end stop\r"
+              "\x11 The high elevation end stop must lie above 0\xB0 (and 2 more)\r"
               "The tracker would refuse this setup: File > Save anyway asks first.");
     EXPECT_FALSE(saveOffered());
     EXPECT_TRUE(saveAnywayOffered());
@@ -401,8 +400,8 @@ TEST_F(EditorTest, CorrectionsWithTheReadersRules)
     EXPECT_FALSE(forms.control(correctionMark(35)).visible());
     EXPECT_EQ(status(CorrectionStatus),
               "\x11 [20] The azimut correction value must be >-5\xB0 and <5\xB0\r"
-              "The tracker would refuse these corrections and track without them: File > Save "
-              "anyway asks first.");
+              "The tracker would refuse these corrections and track without them: File >\r"
+              "Save anyway asks first.");
     EXPECT_FALSE(saveOffered());
     ui.expectMessageBox(ui::box::answerNo);
     saveAnyway();
