@@ -10,18 +10,27 @@ namespace setup
 
 namespace fs = std::filesystem;
 
+namespace
+{
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+} // namespace
+
 bool isSetupFileName(const std::string& name)
 {
     if (name.size() < 4)
     {
         return false;
     }
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end)
-    {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return end == ".dat";
+    return lowerCase(name.substr(name.size() - 4)) == ".dat";
 }
 
 std::vector<std::string> listSetupFiles(const std::string& dir)
@@ -41,6 +50,26 @@ std::vector<std::string> listSetupFiles(const std::string& dir)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<std::string> nameTakenInAnyCase(const std::string& name, const std::string& dir)
+{
+    const std::string wanted = lowerCase(name);
+    std::optional<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string entry = it->path().filename().string();
+        if (entry == name)
+        {
+            return entry;
+        }
+        if (lowerCase(entry) == wanted && (!found || entry < *found))
+        {
+            found = entry;
+        }
+    }
+    return found;
 }
 
 } // namespace setup

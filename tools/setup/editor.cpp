@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <regex>
 #include <vector>
@@ -20,6 +21,7 @@ namespace setuptool
 {
 
 using I = setup::SetupItem;
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -211,6 +213,32 @@ std::string baseName(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path of an entry beside `path` whose name is path's own in another letter case.
+std::optional<std::string> otherCaseOf(const std::string& path)
+{
+    const fs::path p(path);
+    const std::string name = p.filename().string();
+    const auto taken =
+        setup::nameTakenInAnyCase(name, p.has_parent_path() ? p.parent_path().string() : ".");
+    if (!taken || *taken == name)
+    {
+        return std::nullopt;
+    }
+    return p.has_parent_path() ? (p.parent_path() / *taken).string() : *taken;
+}
+
+// A new setup refused because `existing` has its name (in another case when they differ).
+std::string takenText(const std::string& existing, const std::string& name)
+{
+    std::string text =
+        existing + " already exists: open it with File > Open, or choose another name.";
+    if (existing != name)
+    {
+        text += "\r(" + name + " differs from it only in letter case.)";
+    }
+    return text;
 }
 
 // ---- Corrections ----
@@ -655,6 +683,12 @@ bool saveDocument(Editor& e, Document& doc, const std::string& text)
 
 void write(Editor& e)
 {
+    // A new setup beside a file of its name in another case: see newSetup.
+    if (const auto other = e.setupFile.exists ? std::nullopt : otherCaseOf(e.setupFile.path))
+    {
+        tell(e, takenText(*other, e.setupFile.path) + "\r\rNothing was written.");
+        return;
+    }
     std::string saved;
     if (saveDocument(e, e.setupFile, setup::setupFileText(e.record)))
     {
@@ -896,6 +930,11 @@ void start(Editor& e, const std::string& commandLineFile)
     {
         openSetup(e, commandLineFile);
     }
+    else if (const auto other = otherCaseOf(commandLineFile))
+    {
+        tell(e, takenText(*other, commandLineFile));
+        openChooser(e);
+    }
     else
     {
         makeNew(e, commandLineFile);
@@ -964,9 +1003,9 @@ bool newSetup(Editor& e, const std::string& typed)
         tell(e, why + " Nothing was made.");
         return false;
     }
-    if (setup::fileIdentity(name))
+    if (const auto taken = setup::nameTakenInAnyCase(name); taken || setup::fileIdentity(name))
     {
-        tell(e, name + " already exists: open it with File > Open, or choose another name.");
+        tell(e, takenText(taken.value_or(name), name));
         return false;
     }
     makeNew(e, name);

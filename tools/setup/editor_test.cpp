@@ -322,6 +322,11 @@ TEST_F(EditorTest, BadNamesAndFilesWriteNothing)
         {".Home", "A setup file name must not begin with a dot: the chooser would not list it. "
                   "Nothing was made."},
         {"Home.dat", "Home.dat already exists: open it with File > Open, or choose another name."},
+        // The same name in another case would stand beside it and share Home.tcv.
+        {"Home", "Home.dat already exists: open it with File > Open, or choose another name.\r"
+                 "(Home.DAT differs from it only in letter case.)"},
+        {"HOME.DAT", "Home.dat already exists: open it with File > Open, or choose another "
+                     "name.\r(HOME.DAT differs from it only in letter case.)"},
     };
     for (const Case& c : cases)
     {
@@ -341,6 +346,23 @@ TEST_F(EditorTest, BadNamesAndFilesWriteNothing)
     save();
     EXPECT_EQ(ui.takeBoxes().back().text, "Late.DAT already exists.\r\rReplace it?");
     EXPECT_EQ(read("Late.DAT"), "theirs");
+    // ... and one in another case: refused, since it cannot be replaced by this name.
+    ASSERT_TRUE(newSetup(editor, "Later"));
+    write("later.dat", "theirs");
+    ui.expectMessageBox();
+    save();
+    EXPECT_EQ(ui.takeBoxes().back().text,
+              "later.dat already exists: open it with File > Open, or choose another name.\r"
+              "(Later.DAT differs from it only in letter case.)\r\rNothing was written.");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Home.dat", "Late.DAT", "later.dat"}));
+
+    // A start with a name in another case than the file's: refused too, with the chooser.
+    ui.expectMessageBox();
+    start(editor, "home.dat");
+    EXPECT_EQ(ui.takeBoxes().back().text,
+              "Home.dat already exists: open it with File > Open, or choose another name.\r"
+              "(home.dat differs from it only in letter case.)");
+    EXPECT_TRUE(forms.form(FeuilleChoixFichier).visible());
 
     // A directory that cannot take the file.
     start(editor, "missing/Station.DAT");
