@@ -610,6 +610,11 @@ void openRecord(Editor& e, const std::string& path, bool exists)
     }
     e.correctionFile = {correctionPath, correctionIdentity.has_value(), correctionIdentity, false};
     loadFields(e);
+    // Typing goes at once into the first field of whichever page is shown.
+    for (const ui::FormId page : pages)
+    {
+        e.forms.form(page).focusFirst();
+    }
     showPage(e, FeuilleStation);
 }
 

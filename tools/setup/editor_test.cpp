@@ -496,6 +496,68 @@ TEST_F(EditorTest, ChooserListsTheSetupFilesAndOpensTheChosenOne)
     EXPECT_EQ(read("Interface.DAT"), read((source / "examples/station/Interface.DAT").string()));
 }
 
+TEST_F(EditorTest, EveryPageHasItsFirstFieldFocusedAndTabWalksItsRows)
+{
+    auto names = [this](ui::FormId page)
+    {
+        std::vector<std::string> n;
+        for (const ui::Control* c : forms.form(page).tabOrder())
+        {
+            n.push_back(c->name() + std::to_string(c->index()));
+        }
+        return n;
+    };
+    // Row by row as the page shows them: the locator after the location, the four items of a
+    // coordinate left to right, frequency and COM port at the end.
+    const std::vector<int> station = {0, 1, locatorField, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    std::vector<std::string> expected;
+    for (const int i : station)
+    {
+        expected.push_back("Field" + std::to_string(i));
+    }
+    EXPECT_EQ(names(FeuilleStation), expected);
+    expected.clear();
+    for (const I item : {I::AzimuthHysteresisStart, I::AzimuthHysteresisStop, I::AzimuthEndStopCcw,
+                         I::AzimuthEndStopCw, I::ParkingAzimuth, I::AzimuthOffset, I::AzimuthRange,
+                         I::AzimuthFormat, I::ElevationHysteresisStart, I::ElevationHysteresisStop,
+                         I::ElevationEndStopLow, I::ElevationEndStopHigh, I::ParkingElevation,
+                         I::ElevationOffset, I::ElevationRange, I::ElevationFormat})
+    {
+        expected.push_back("Field" + std::to_string(static_cast<int>(item)));
+    }
+    EXPECT_EQ(names(FeuilleAntenne), expected);
+    const auto corrections = names(FeuilleCorrection);
+    ASSERT_EQ(corrections.size(), 72u);
+    EXPECT_EQ(std::vector<std::string>(corrections.begin(), corrections.begin() + 7),
+              (std::vector<std::string>{"CorrAz0", "CorrEl0", "CorrAz12", "CorrEl12", "CorrAz24",
+                                        "CorrEl24", "CorrAz1"}));
+
+    // After New, Open and a start with a file, whichever page is shown has its first field.
+    auto expectFirstFields = [this](const char* when)
+    {
+        SCOPED_TRACE(when);
+        for (const ui::FormId page : pages)
+        {
+            ASSERT_NE(forms.form(page).focus(), nullptr);
+            EXPECT_EQ(forms.form(page).focus(), forms.form(page).tabOrder().front());
+            EXPECT_TRUE(forms.form(page).focusRequested());
+        }
+        EXPECT_EQ(forms.form(FeuilleStation).focus(), &forms.control(box(I::Callsign)));
+    };
+    ASSERT_TRUE(newSetup(editor, "Station"));
+    expectFirstFields("new");
+    // The operator moves on; the next setup starts at the top again.
+    forms.focusMoved(forms.control(box(I::ComPort)));
+    forms.form(FeuilleAntenne).clearFocusRequest();
+    ui.expectMessageBox();
+    save();
+    openSetup(editor, "Station.DAT");
+    expectFirstFields("open");
+    forms.focusMoved(forms.control(box(I::Frequency)));
+    start(editor, "Station.DAT");
+    expectFirstFields("start with a file");
+}
+
 TEST_F(EditorTest, EveryExampleAndGeneratedRecordRoundTripsThroughTheFields)
 {
     std::vector<setup::StationSetup> records;
