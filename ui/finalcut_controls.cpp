@@ -147,7 +147,18 @@ bool TerminalBackend::Impl::tab(Form& f, bool backwards)
         [&]
         {
             FormView* fv = viewOfForm(&f);
-            moved = fv && forms.tab(f, backwards) && applyFocus(*fv);
+            if (!fv)
+                return;
+            // From where the focus really is: the toolkit may have moved it on its own (the
+            // first control of a window it activated).
+            const FWidget* focus = FWidget::getFocusWidget();
+            auto at = std::find_if(fv->controls.begin(), fv->controls.end(),
+                                   [focus](const ControlView& cv) { return cv.outer == focus; });
+            if (at != fv->controls.end())
+                forms.focusMoved(*at->model);
+            else
+                forms.focusMoved(f);
+            moved = forms.tab(f, backwards) && applyFocus(*fv);
         });
     return moved;
 }
@@ -157,9 +168,11 @@ void TerminalBackend::Impl::connectFocus(FormView& fv, ControlView& cv)
     Form* form = fv.model;
     Control* control = cv.model;
     auto onTab = [this, form](bool backwards) { return tab(*form, backwards); };
+    // The operator's moves only: while the backend shows and hides windows, the toolkit
+    // hands the focus back to what a window had before, which is not the model's choice.
     auto onFocused = [this, control]
     {
-        if (!syncing)
+        if (!syncing && !inSync)
             guarded([&] { forms.focusMoved(*control); });
     };
     if (cv.edit)

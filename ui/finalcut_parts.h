@@ -293,6 +293,7 @@ struct TerminalBackend::Impl
     bool terminated = false;
     std::exception_ptr failure;
     bool syncing = false;              // the backend itself is changing widgets
+    bool inSync = false;               // sync() is applying the model
     std::map<int, int> appliedColours; // the screen colour panel as last applied
 
     Impl(TerminalBackend& o, Forms& f) : owner(o), forms(f) {}
@@ -351,6 +352,7 @@ struct TerminalBackend::Impl
     void returnFocus(FWidget* activeBefore);
     static void activate(FDialog* dlg);
     void sync();
+    void syncAll();
     void syncMenus();
     void syncForm(FormView& fv);
     void applyForm(FormView& fv, bool first);

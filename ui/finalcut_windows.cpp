@@ -283,6 +283,15 @@ void TerminalBackend::Impl::sync()
 {
     if (!app)
         return;
+    const bool outer = !inSync;
+    inSync = true;
+    syncAll();
+    if (outer)
+        inSync = false;
+}
+
+void TerminalBackend::Impl::syncAll()
+{
     if (forms.screenColours() != appliedColours)
     {
         // The panel is usually set by the main window's load, after the menus exist.

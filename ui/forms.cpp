@@ -498,6 +498,11 @@ void Forms::focusMoved(Control& c)
     c.form().focus_ = &c;
 }
 
+void Forms::focusMoved(Form& f)
+{
+    f.focus_ = nullptr;
+}
+
 void Forms::keyDown(Form& f, int keyCode, int shift)
 {
     if (!f.visible() || !f.onKeyDown || inModalBox())

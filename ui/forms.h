@@ -498,8 +498,10 @@ class Forms
     // is no tab stop any more) to the first, backwards to the last. Returns the control that
     // has the focus then, null when the form has no tab stop.
     Control* tab(Form& f, bool backwards = false);
-    // The operator put the focus on a control (a click on it, the toolkit's own move).
+    // The operator put the focus on a control (a click on it, the toolkit's own move), or on
+    // the form itself.
     void focusMoved(Control& c);
+    void focusMoved(Form& f);
     // The close box or close command of a form. Returns true when the form was unloaded.
     bool requestClose(Form& f);
     // The screen's size in cells, at start and after every change; also behind a box.
