@@ -199,6 +199,7 @@ Control& Form::add(ControlKind kind, const std::string& name, int index, Geometr
     if (findControl(name, index))
         throw std::logic_error("control defined twice: " + name);
     controls_.push_back(std::make_unique<Control>(*this, kind, name, index, container, g));
+    byName_.emplace(std::make_pair(name, index), controls_.back().get());
     return *controls_.back();
 }
 
@@ -212,10 +213,8 @@ Control& Form::add(ControlKind kind, const ControlId& id, Geometry g, Control* c
 
 Control* Form::findControl(const std::string& name, int index) const
 {
-    for (const auto& c : controls_)
-        if (c->name() == name && c->index() == index)
-            return c.get();
-    return nullptr;
+    const auto it = byName_.find(std::make_pair(name, index));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 Control& Form::control(const std::string& name, int index) const

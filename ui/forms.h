@@ -325,6 +325,8 @@ class Form : public Element
     int backColour_ = 7;
     int textColour_ = 0;
     std::vector<std::unique_ptr<Control>> controls_;
+    // The controls by name and index: the program looks them up at every refresh.
+    std::map<std::pair<std::string, int>, Control*> byName_;
     Control* focus_ = nullptr;
     bool focusRequested_ = false;
     friend class Forms;

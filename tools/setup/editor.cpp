@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <regex>
@@ -123,7 +124,8 @@ bool isCoordinateItem(int i)
 
 ui::Control& fieldControl(Editor& e, int i)
 {
-    return e.forms.control(field(fieldInfo(i).page, i));
+    ui::Control* box = e.fieldBoxes[static_cast<std::size_t>(i)];
+    return box ? *box : e.forms.control(field(fieldInfo(i).page, i));
 }
 
 std::string fieldTextOf(setup::StationSetup& s, int i)
@@ -252,8 +254,10 @@ float& correctionEntry(Editor& e, int i)
 
 ui::Control& correctionControl(Editor& e, int i)
 {
-    return e.forms.control(i < correctionGroups ? azimuthCorrection(i)
-                                                : elevationCorrection(i - correctionGroups));
+    ui::Control* box = e.correctionBoxes[static_cast<std::size_t>(i)];
+    return box ? *box
+               : e.forms.control(i < correctionGroups ? azimuthCorrection(i)
+                                                      : elevationCorrection(i - correctionGroups));
 }
 
 // Refusals of the correction fields, in the reader's words: (group, text).
@@ -263,18 +267,18 @@ std::vector<std::pair<int, std::string>> correctionProblems(Editor& e)
     for (int i = 0; i < 2 * correctionGroups; ++i)
     {
         const int group = i % correctionGroups;
-        const std::string azimuth = "[" + std::to_string(10 * group) + "] ";
+        auto azimuth = [group] { return "[" + std::to_string(10 * group) + "] "; };
         if (!e.correctionErrors[static_cast<std::size_t>(i)].empty())
         {
             problems.emplace_back(
-                group, azimuth + (i < correctionGroups ? "azimuth" : "elevation") +
+                group, azimuth() + (i < correctionGroups ? "azimuth" : "elevation") +
                            " correction: " + e.correctionErrors[static_cast<std::size_t>(i)]);
         }
         else if (!setup::isCorrectionInRange(correctionEntry(e, i)))
         {
             problems.emplace_back(group,
-                                  azimuth + (i < correctionGroups ? setup::refusedAzimuthText
-                                                                  : setup::refusedElevationText));
+                                  azimuth() + (i < correctionGroups ? setup::refusedAzimuthText
+                                                                    : setup::refusedElevationText));
         }
     }
     return problems;
@@ -362,7 +366,19 @@ const char* pageName(ui::FormId page)
 
 bool samePage(ui::FormId a, ui::FormId b)
 {
-    return std::string(a.name) == b.name;
+    return std::strcmp(a.name, b.name) == 0;
+}
+
+int pageNumber(ui::FormId page)
+{
+    for (int p = 0; p < pageCount; ++p)
+    {
+        if (samePage(page, pages[p]))
+        {
+            return p;
+        }
+    }
+    return 0;
 }
 
 std::string summaryLine(const Editor& e, bool refused, bool correctionsRefused)
@@ -391,29 +407,33 @@ void showStatus(Editor& e, const std::vector<Refusal>& setupRefusals,
 {
     const std::string summary =
         summaryLine(e, blocking(setupRefusals) > 0, !correctionRefusals.empty());
-    for (const ui::FormId page : pages)
+    // Each refusal's line and the page of its field.
+    std::vector<std::pair<int, std::string>> refused;
+    for (const Refusal& r : setupRefusals)
+    {
+        refused.emplace_back(pageNumber(fieldInfo(r.field).page),
+                             "\x11 " + modelText(capitalised(r.text)));
+    }
+    for (const auto& c : correctionRefusals)
+    {
+        refused.emplace_back(pageNumber(FeuilleCorrection),
+                             "\x11 " + modelText(capitalised(c.second)));
+    }
+    const ui::ControlId statuses[pageCount] = {StationStatus, AntennaStatus, CorrectionStatus};
+    for (int page = 0; page < pageCount; ++page)
     {
         std::vector<std::string> lines;
         int elsewhere[pageCount] = {};
-        auto add = [&](ui::FormId where, const std::string& line)
+        for (const auto& [where, line] : refused)
         {
-            if (samePage(where, page))
+            if (where == page)
             {
-                lines.push_back("\x11 " + modelText(capitalised(line)));
-                return;
+                lines.push_back(line);
             }
-            for (int p = 0; p < pageCount; ++p)
+            else
             {
-                elsewhere[p] += samePage(where, pages[p]) ? 1 : 0;
+                ++elsewhere[where];
             }
-        };
-        for (const Refusal& r : setupRefusals)
-        {
-            add(fieldInfo(r.field).page, r.text);
-        }
-        for (const auto& c : correctionRefusals)
-        {
-            add(FeuilleCorrection, c.second);
         }
         for (int p = 0; p < pageCount; ++p)
         {
@@ -423,10 +443,7 @@ void showStatus(Editor& e, const std::vector<Refusal>& setupRefusals,
                                 pageName(pages[p]) + ".");
             }
         }
-        const ui::ControlId status = samePage(page, FeuilleStation)   ? StationStatus
-                                     : samePage(page, FeuilleAntenne) ? AntennaStatus
-                                                                      : CorrectionStatus;
-        ui::Control& area = e.forms.control(status);
+        ui::Control& area = e.forms.control(statuses[page]);
         area.setCaption(
             statusAreaText(lines, summary, area.geometry().height, area.geometry().width));
     }
@@ -448,7 +465,8 @@ void refresh(Editor& e)
     {
         if (fieldInfo(i).markIndex == i)
         {
-            forms.control(mark(fieldInfo(i).page, i))
+            ui::Control* m = e.fieldMarks[static_cast<std::size_t>(i)];
+            (m ? *m : forms.control(mark(fieldInfo(i).page, i)))
                 .setVisible(marked[static_cast<std::size_t>(i)]);
         }
     }
@@ -459,7 +477,9 @@ void refresh(Editor& e)
     }
     for (int g = 0; g < correctionGroups; ++g)
     {
-        forms.control(correctionMark(g)).setVisible(groupMarked[static_cast<std::size_t>(g)]);
+        ui::Control* m = e.correctionMarks[static_cast<std::size_t>(g)];
+        (m ? *m : forms.control(correctionMark(g)))
+            .setVisible(groupMarked[static_cast<std::size_t>(g)]);
     }
     showStatus(e, setupRefusals, correctionRefusals);
 
@@ -878,6 +898,23 @@ void connectHandlers(Editor& e)
 {
     ui::Forms& forms = e.forms;
     Editor* ed = &e;
+    for (int i = 0; i < fieldCount; ++i)
+    {
+        const FieldInfo& info = fieldInfo(i);
+        e.fieldBoxes[static_cast<std::size_t>(i)] = &forms.control(field(info.page, i));
+        e.fieldMarks[static_cast<std::size_t>(i)] =
+            info.markIndex == i ? &forms.control(mark(info.page, i)) : nullptr;
+    }
+    for (int i = 0; i < 2 * correctionGroups; ++i)
+    {
+        e.correctionBoxes[static_cast<std::size_t>(i)] =
+            &forms.control(i < correctionGroups ? azimuthCorrection(i)
+                                                : elevationCorrection(i - correctionGroups));
+    }
+    for (int g = 0; g < correctionGroups; ++g)
+    {
+        e.correctionMarks[static_cast<std::size_t>(g)] = &forms.control(correctionMark(g));
+    }
     for (int i = 0; i < fieldCount; ++i)
     {
         fieldControl(e, i).onChange = [ed, i] { fieldChanged(*ed, i); };
