@@ -112,8 +112,8 @@ class SetupEditor(StationTest):
         self.assertEqual(code, 0)
 
 
-# Rows of the Station page's fields as Tab walks them from the call sign: the locator, the four
-# items of each coordinate, height, clock, frequency, COM port.
+# Tab presses from the call sign to the COM port: the location, the locator, the four
+# items of each coordinate, the height, the clock, the frequency, the COM port.
 TABS_FROM_CALL_SIGN_TO_COM_PORT = 14
 
 

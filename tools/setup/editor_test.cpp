@@ -490,6 +490,12 @@ TEST_F(EditorTest, ChooserListsTheSetupFilesAndOpensTheChosenOne)
     ui.expectMessageBox(ui::box::answerNo);
     ui.choose(MenuFichier::Quit.array, MenuFichier::Quit.index);
     EXPECT_FALSE(editor.endRequested);
+    // A question that can lose the changes has No as its default button (Enter keeps editing).
+    const auto quit = ui.takeBoxes();
+    ASSERT_EQ(quit.size(), 1u);
+    EXPECT_EQ(quit[0].text, "The changes are not saved.\r\rQuit without saving them?");
+    EXPECT_TRUE(ui::box::isYesNo(quit[0].type));
+    EXPECT_TRUE(ui::box::defaultsToSecond(quit[0].type));
     ui.expectMessageBox(ui::box::answerYes);
     ui.choose(MenuFichier::Quit.array, MenuFichier::Quit.index);
     EXPECT_TRUE(editor.endRequested);
