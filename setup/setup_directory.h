@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The setup files of a station directory, as the choosers list them.
 #include <optional>
@@ -19,5 +20,11 @@ std::vector<std::string> listSetupFiles(const std::string& dir = ".");
 // differ only in case would share one correction file, and the choosers would list both.
 std::optional<std::string> nameTakenInAnyCase(const std::string& name,
                                               const std::string& dir = ".");
+
+// The correction file of the setup file at `setupPath`, in the same directory: the name
+// correctionFileName gives, or else a listed file (regular, not a dot file) whose name differs
+// from it only in letter case, as the names the operator knows do; the first when neither
+// exists. A bare setup name gives a bare name, looked for in the current directory.
+std::string correctionFilePath(const std::string& setupPath);
 
 } // namespace setup
