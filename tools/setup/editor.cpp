@@ -619,7 +619,8 @@ void openRecord(Editor& e, const std::string& path, bool exists)
 {
     e.opened = true;
     e.setupFile = {path, exists, exists ? setup::fileIdentity(path) : std::nullopt, !exists};
-    const std::string correctionPath = setup::correctionFileName(path);
+    // The one the tracker reads: the file of that name, or one whose name differs only in case.
+    const std::string correctionPath = setup::correctionFilePath(path);
     e.corrections = setup::CorrectionTable{};
     e.correctionRefusals = 0;
     const auto correctionIdentity = setup::fileIdentity(correctionPath);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status area of an editor page: a label of a few rows that says, whole and at once, what
 // keeps the setup from being saved and what Save would do. No toolkit and no forms here.
