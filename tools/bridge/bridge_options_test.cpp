@@ -32,14 +32,6 @@ TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
 
 TEST(BridgeOptions, EveryOptionIsTaken)
 {
-<<<<<<< HEAD
-    const ParseResult r = parseOptions(
-        {"--setup",   "s.dat", "--rotctld",     "10.0.0.2:4600", "--rigctld",     "localhost:4532",
-         "--link",    "COM2",  "--drive",       "target",        "--timeout-ms",  "250",
-         "--log",     "b.log", "--watchdog-ms", "1500",          "--target-lead", "7.5",
-         "--speed",   "40",    "--level",       "RAWSTR",        "--level-scale", "-10:90",
-         "--poll-ms", "0",     "--force-link"});
-=======
     const ParseResult r = parseOptions({"--setup",
                                         "s.dat",
                                         "--rotctld",
@@ -66,9 +58,9 @@ TEST(BridgeOptions, EveryOptionIsTaken)
                                         "-10:90",
                                         "--poll-ms",
                                         "0",
+                                        "--force-link",
                                         "--ptt-watchdog-s",
                                         "300"});
->>>>>>> h1-bridge-guard
     ASSERT_EQ(r.error, "");
     const BridgeOptions& o = r.options;
     EXPECT_EQ(endpointText(o.rotctld), "10.0.0.2:4600");
@@ -126,16 +118,10 @@ TEST(BridgeOptions, RefusalsNameTheOption)
 TEST(BridgeOptions, TheHelpNamesEveryOption)
 {
     const std::string help = usageText();
-<<<<<<< HEAD
-    for (const char* name : {"--setup", "--rotctld", "--rigctld", "--link", "--force-link",
-                             "--drive", "--target-lead", "--speed", "--poll-ms", "--timeout-ms",
-                             "--watchdog-ms", "--level", "--level-scale", "--log"})
-=======
     for (const char* name :
-         {"--setup", "--rotctld", "--rigctld", "--link", "--drive", "--target-lead", "--speed",
-          "--poll-ms", "--timeout-ms", "--watchdog-ms", "--ptt-watchdog-s", "--level",
+         {"--setup", "--rotctld", "--rigctld", "--link", "--force-link", "--drive", "--target-lead",
+          "--speed", "--poll-ms", "--timeout-ms", "--watchdog-ms", "--ptt-watchdog-s", "--level",
           "--level-scale", "--log"})
->>>>>>> h1-bridge-guard
     {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
