@@ -47,6 +47,18 @@ enum class Doubt
     Behind, // another byte was already waiting behind the answer
 };
 
+// roundTripS from the latest answers, `roundTrip` the newest of them (seconds).
+void noteRoundTrip(InterfaceLink& link, double roundTrip)
+{
+    std::array<double, 32>& recent = link.recentRoundTripsS;
+    const int size = static_cast<int>(recent.size());
+    recent[static_cast<std::size_t>(link.roundTrips % size)] = roundTrip;
+    // The count stays a multiple of the window above it, so that it keeps its place.
+    link.roundTrips = link.roundTrips + 1 < 2 * size ? link.roundTrips + 1 : size;
+    const auto filled = static_cast<std::ptrdiff_t>(std::min(link.roundTrips, size));
+    link.roundTripS = *std::min_element(recent.begin(), recent.begin() + filled);
+}
+
 // One write and its answer, and whether the answer may not be this command's.
 std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doubt)
 {
@@ -62,25 +74,18 @@ std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doub
     const std::optional<std::uint8_t> answer = device.readByte(answerTimeoutMs);
     if (!answer)
         throw SerialError("no answer to command " + commandText(command));
-    const double roundTrip = timed ? link.monotonicSeconds() - sent : 0.0;
+    link.lastAnswerS = timed ? link.monotonicSeconds() : 0.0;
+    const double roundTrip = link.lastAnswerS - sent;
 
     const int waiting = device.waitingCount();
     if (waiting < 0)
         throw SerialError("cannot count the waiting input");
     const bool early = timed && link.roundTrips >= roundTripsBeforeTiming &&
-                       link.roundTripS >= minTimedRoundTripS && roundTrip < link.roundTripS / 2;
+                       link.roundTripS >= minTimedRoundTripS &&
+                       roundTrip < link.roundTripS * earlyAnswerPart;
     doubt = waiting > 0 ? Doubt::Behind : early ? Doubt::Early : Doubt::None;
-    if (timed && doubt != Doubt::Early)
-    {
-        // The usual shortest round trip: down at once to a shorter answer, up slowly (over
-        // some 30 answers) to longer ones, so that a loaded computer, whose waits only get
-        // longer, does not make the box's own answers look early.
-        if (link.roundTrips == 0 || roundTrip < link.roundTripS)
-            link.roundTripS = roundTrip;
-        else
-            link.roundTripS += (roundTrip - link.roundTripS) / 32.0;
-        link.roundTrips = std::min(link.roundTrips + 1, 1000);
-    }
+    if (timed && doubt == Doubt::None)
+        noteRoundTrip(link, roundTrip);
     return *answer;
 }
 
@@ -102,34 +107,40 @@ void settleFastLine(InterfaceLink& link, double quietS)
     }
 }
 
-// exchangeOnce until the answer is not doubted (see exchange).
+// Drops what comes until the line has been quiet for about two round trips: the answer of a
+// doubted exchange, or a late one, may still be on its way.
+void settleLine(InterfaceLink& link)
+{
+    ++link.resyncs;
+    if (link.monotonicSeconds && link.roundTrips > 0 && 2.0 * link.roundTripS < 0.001)
+    {
+        settleFastLine(link, std::max(4.0 * link.roundTripS, minFastSettleS));
+        return;
+    }
+    const int settleMs = static_cast<int>(std::ceil(2000.0 * link.roundTripS)) + 1;
+    settleInput(link, std::max(minSettleMs, settleMs));
+}
+
+// exchangeOnce, and the line settled after a doubted answer (see exchange).
 std::uint8_t exchangeByte(InterfaceLink& link, std::uint8_t command)
 {
-    for (int attempt = 1;; ++attempt)
+    Doubt doubt = Doubt::None;
+    const std::uint8_t answer = exchangeOnce(link, command, doubt);
+    link.behindInARow = doubt == Doubt::Behind ? link.behindInARow + 1 : 0;
+    link.earlyInARow = doubt == Doubt::Early ? link.earlyInARow + 1 : 0;
+    if (doubt == Doubt::None)
+        return answer;
+    // Bytes behind answer after answer: the line is broken. Answers that were only early each
+    // time, with nothing behind them, are a line faster than it was.
+    if (link.behindInARow >= exchangeAttempts)
+        throw SerialError("the line stays out of step at command " + commandText(command));
+    if (link.earlyInARow >= exchangeAttempts)
     {
-        Doubt doubt = Doubt::None;
-        const std::uint8_t answer = exchangeOnce(link, command, doubt);
-        if (doubt == Doubt::None)
-            return answer;
-        if (attempt == exchangeAttempts)
-        {
-            // Bytes behind every answer: the line is broken. Answers that were only early
-            // each time, with nothing behind them, are a line faster than it was.
-            if (doubt == Doubt::Behind)
-                throw SerialError("the line stays out of step at command " + commandText(command));
-            link.roundTrips = 0; // learn the faster line anew
-            return answer;
-        }
-        // The answer of this command, or a late one, may still be on its way: let it come.
-        ++link.resyncs;
-        if (link.monotonicSeconds && link.roundTrips > 0 && 2.0 * link.roundTripS < 0.001)
-        {
-            settleFastLine(link, std::max(4.0 * link.roundTripS, minFastSettleS));
-            continue;
-        }
-        const int settleMs = static_cast<int>(std::ceil(2000.0 * link.roundTripS)) + 1;
-        settleInput(link, std::max(minSettleMs, settleMs));
+        link.roundTrips = 0; // learn the faster line anew
+        link.earlyInARow = 0;
     }
+    settleLine(link);
+    return answer;
 }
 
 } // namespace
@@ -139,6 +150,55 @@ std::uint8_t exchange(InterfaceLink& link, InterfaceCommand command)
     if (link.port == 0)
         return 0;
     return exchangeByte(link, static_cast<std::uint8_t>(command));
+}
+
+namespace
+{
+
+// Whether a byte is waiting, or comes before `untilS` on the link's clock. A line that answers
+// within a millisecond is polled; on a slower one the wait is in whole milliseconds, rounded.
+bool byteComesBefore(InterfaceLink& link, SerialDevice& device, double untilS)
+{
+    const bool fastLine = 2.0 * link.roundTripS < 0.001;
+    for (;;)
+    {
+        const int waiting = device.waitingCount();
+        if (waiting < 0)
+            throw SerialError("cannot count the waiting input");
+        const double leftS = untilS - link.monotonicSeconds();
+        if (waiting > 0 || leftS <= 0.0)
+            return waiting > 0;
+        if (!fastLine)
+        {
+            const int waitMs = std::max(1, static_cast<int>(std::lrint(leftS * 1000.0)));
+            return device.readByte(waitMs).has_value();
+        }
+    }
+}
+
+} // namespace
+
+bool confirmInStep(InterfaceLink& link, double roundTrips)
+{
+    if (link.port == 0)
+        return true;
+    SerialDevice& device = deviceOf(link);
+    bool late = false;
+    if (link.monotonicSeconds && link.roundTrips > 0)
+    {
+        late = byteComesBefore(link, device, link.lastAnswerS + roundTrips * link.roundTripS);
+    }
+    else
+    {
+        const int waiting = device.waitingCount();
+        if (waiting < 0)
+            throw SerialError("cannot count the waiting input");
+        late = waiting > 0 || device.readByte(minSettleMs);
+    }
+    if (!late)
+        return true;
+    settleLine(link);
+    return false;
 }
 
 int discardInput(InterfaceLink& link)
