@@ -57,10 +57,17 @@ void noteRoundTrip(InterfaceLink& link, double roundTrip)
     link.roundTrips = link.roundTrips + 1 < 2 * size ? link.roundTrips + 1 : size;
     const auto filled = static_cast<std::ptrdiff_t>(std::min(link.roundTrips, size));
     link.roundTripS = *std::min_element(recent.begin(), recent.begin() + filled);
+    const std::ptrdiff_t latest = link.roundTrips % size;
+    link.latestLongestRoundTripS = 0.0;
+    for (std::ptrdiff_t k = 1; k <= std::min<std::ptrdiff_t>(4, filled); ++k)
+        link.latestLongestRoundTripS =
+            std::max(link.latestLongestRoundTripS,
+                     recent[static_cast<std::size_t>((latest - k + size) % size)]);
 }
 
 // One write and its answer, and whether the answer may not be this command's.
-std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doubt)
+std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doubt,
+                          double& roundTrip)
 {
     SerialDevice& device = deviceOf(link);
     // A byte waiting now came after the previous answer was taken: that answer may have been
@@ -75,7 +82,7 @@ std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doub
     if (!answer)
         throw SerialError("no answer to command " + commandText(command));
     link.lastAnswerS = timed ? link.monotonicSeconds() : 0.0;
-    const double roundTrip = link.lastAnswerS - sent;
+    roundTrip = link.lastAnswerS - sent;
 
     const int waiting = device.waitingCount();
     if (waiting < 0)
@@ -91,7 +98,7 @@ std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doub
 
 // settleInput for a line that answers within a millisecond, where a wait of whole
 // milliseconds would cost more than a pass: polls until nothing came for quietS seconds.
-void settleFastLine(InterfaceLink& link, double quietS)
+int settleFastLine(InterfaceLink& link, double quietS)
 {
     int dropped = 0;
     for (double quietSince = link.monotonicSeconds();
@@ -105,41 +112,39 @@ void settleFastLine(InterfaceLink& link, double quietS)
             quietSince = link.monotonicSeconds();
         }
     }
+    return dropped;
 }
 
 // Drops what comes until the line has been quiet for about two round trips: the answer of a
-// doubted exchange, or a late one, may still be on its way.
-void settleLine(InterfaceLink& link)
+// doubted exchange, or a late one, may still be on its way. Returns how many bytes it dropped.
+int settleLine(InterfaceLink& link)
 {
-    ++link.resyncs;
     if (link.monotonicSeconds && link.roundTrips > 0 && 2.0 * link.roundTripS < 0.001)
-    {
-        settleFastLine(link, std::max(4.0 * link.roundTripS, minFastSettleS));
-        return;
-    }
+        return settleFastLine(link, std::max(4.0 * link.roundTripS, minFastSettleS));
     const int settleMs = static_cast<int>(std::ceil(2000.0 * link.roundTripS)) + 1;
-    settleInput(link, std::max(minSettleMs, settleMs));
+    return settleInput(link, std::max(minSettleMs, settleMs));
 }
 
 // exchangeOnce, and the line settled after a doubted answer (see exchange).
 std::uint8_t exchangeByte(InterfaceLink& link, std::uint8_t command)
 {
     Doubt doubt = Doubt::None;
-    const std::uint8_t answer = exchangeOnce(link, command, doubt);
+    double roundTrip = 0.0;
+    const std::uint8_t answer = exchangeOnce(link, command, doubt, roundTrip);
     link.behindInARow = doubt == Doubt::Behind ? link.behindInARow + 1 : 0;
-    link.earlyInARow = doubt == Doubt::Early ? link.earlyInARow + 1 : 0;
     if (doubt == Doubt::None)
         return answer;
-    // Bytes behind answer after answer: the line is broken. Answers that were only early each
-    // time, with nothing behind them, are a line faster than it was.
+    // Bytes behind answer after answer: the line is broken.
     if (link.behindInARow >= exchangeAttempts)
         throw SerialError("the line stays out of step at command " + commandText(command));
-    if (link.earlyInARow >= exchangeAttempts)
+    // An early answer was a stray byte if this command's own answer comes after it; if
+    // nothing comes, the box has become faster and the answer is its own.
+    if (settleLine(link) == 0 && doubt == Doubt::Early)
     {
-        link.roundTrips = 0; // learn the faster line anew
-        link.earlyInARow = 0;
+        noteRoundTrip(link, roundTrip);
+        return answer;
     }
-    settleLine(link);
+    ++link.resyncs;
     return answer;
 }
 
@@ -186,7 +191,8 @@ bool confirmInStep(InterfaceLink& link, double roundTrips)
     bool late = false;
     if (link.monotonicSeconds && link.roundTrips > 0)
     {
-        late = byteComesBefore(link, device, link.lastAnswerS + roundTrips * link.roundTripS);
+        const double roundTripS = std::max(link.roundTripS, link.latestLongestRoundTripS);
+        late = byteComesBefore(link, device, link.lastAnswerS + roundTrips * roundTripS);
     }
     else
     {
@@ -198,6 +204,7 @@ bool confirmInStep(InterfaceLink& link, double roundTrips)
     if (!late)
         return true;
     settleLine(link);
+    ++link.resyncs;
     return false;
 }
 
@@ -223,7 +230,7 @@ int discardInput(InterfaceLink& link)
     }
 }
 
-void settleInput(InterfaceLink& link, int quietMs)
+int settleInput(InterfaceLink& link, int quietMs)
 {
     SerialDevice& device = deviceOf(link);
     int dropped = discardInput(link);
@@ -232,6 +239,7 @@ void settleInput(InterfaceLink& link, int quietMs)
         if (++dropped > discardLimitBytes)
             throw SerialError("the input does not stop");
     }
+    return dropped;
 }
 
 void closeLink(InterfaceLink& link)

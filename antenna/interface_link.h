@@ -54,11 +54,12 @@ struct InterfaceLink
     double roundTripS = 0.0;
     int roundTrips = 0;
     std::array<double, 32> recentRoundTripsS{};
+    // The longest of the latest four round trips, seconds: how soon the box answers now.
+    double latestLongestRoundTripS = 0.0;
     // When the latest answer came in, seconds of the monotonic clock.
     double lastAnswerS = 0.0;
-    // Exchanges doubted one after the other: with a byte behind, and only early.
+    // Exchanges one after the other with a byte behind the answer.
     int behindInARow = 0;
-    int earlyInARow = 0;
     // Resynchronisations so far: an exchange found the line out of step (its answer doubted,
     // the line settled), or found input waiting before its command (the previous answer may
     // then have been a stray byte). Readings taken while this count moved are not to be used.
@@ -70,8 +71,7 @@ struct InterfaceLink
 constexpr int answerTimeoutMs = 500;
 
 // Exchanges one after the other with bytes behind their answers before the line counts as
-// failed; as many answers in a row that were only early make the line's timing learnt anew (it
-// has become faster).
+// failed.
 constexpr int exchangeAttempts = 4;
 
 // An answer that comes in less than this part of the usual shortest round trip was on its way
@@ -80,13 +80,15 @@ constexpr int exchangeAttempts = 4;
 // next one come in at most half a round trip.
 constexpr double earlyAnswerPart = 0.75;
 
-// Quiet time after the latest answer that shows the line in step, in usual round trips. After
-// the last read of a pass: a stray byte taken for that answer is followed by the real one
-// within half a round trip. Before a drive starts or stops on the readings: a line that has
-// stayed one answer behind since some earlier stray byte has one more answer owed, which comes
-// within a round trip (the box answers at its pace), and looks in step otherwise.
-constexpr double confirmAfterReadsRoundTrips = 0.5;
-constexpr double confirmBeforeDrivesRoundTrips = 1.5;
+// Quiet time after the latest answer that shows the line in step, in round trips as the box
+// answers now (the longest of the latest four, at least the usual shortest). A stray byte
+// taken for the last answer of the reads is followed by the real one within half a round trip;
+// a line that has stayed one answer behind since some earlier stray byte, every answer in its
+// usual time, has one more answer owed, which comes about one round trip after the previous.
+// Before a drive starts or stops on the readings the wait is longer, for a box or a computer
+// held up for a moment.
+constexpr double confirmAfterReadsRoundTrips = 1.25;
+constexpr double confirmBeforeDrivesRoundTrips = 1.75;
 
 // Round trips from which the early-answer check applies, seconds (0: on every line that has
 // a clock; the shortest round trip is a bound that a loaded computer only makes longer).
@@ -124,27 +126,28 @@ void openLink(InterfaceLink& link, int port);
 // Waiting input is dropped before the command goes out (and counted as a resynchronisation).
 // The answer is doubted when another byte is already waiting behind it, or (with a clock) when
 // it came in less than earlyAnswerPart of the usual shortest round trip (roundTripS, once
-// roundTripsBeforeTiming answers were timed): it was then already on its way before the
+// roundTripsBeforeTiming answers were timed): it was then perhaps already on its way before the
 // command left. After a doubted answer everything that follows is dropped until the line has
-// been quiet for the settle time, so the next exchange is in step again, and `resyncs` moves
-// on. The command is never sent again here: the caller decides what a doubted answer costs.
-// exchangeAttempts doubted answers in a row with bytes behind them are a SerialError.
+// been quiet for the settle time, so the next exchange is in step again; `resyncs` moves on,
+// unless the answer was only early and nothing followed it (the box has become faster). The
+// command is never sent again here: the caller decides what a doubted answer costs.
+// exchangeAttempts answers in a row with bytes behind them are a SerialError.
 std::uint8_t exchange(InterfaceLink& link, InterfaceCommand command);
 
 // True when the line is in step: no byte came after the latest answer within `roundTrips`
-// usual round trips of it (a whole number of milliseconds, rounded, at least one, on a line
-// slower than a millisecond; without a clock: one millisecond). Otherwise that answer, and
-// perhaps others before it, belonged to other commands: the line is settled, `resyncs` moves
-// on and false is returned. True without an interface. Throws SerialError.
+// round trips of it (as the box answers now, see above) (a whole number of milliseconds, rounded,
+// at least one, on a line slower than a millisecond; without a clock: one millisecond). Otherwise
+// that answer, and perhaps others before it, belonged to other commands: the line is settled,
+// `resyncs` moves on and false is returned. True without an interface. Throws SerialError.
 bool confirmInStep(InterfaceLink& link, double roundTrips);
 
 // Reads and drops every byte waiting in the receive buffer; returns how many (none without an
 // interface). Throws SerialError.
 int discardInput(InterfaceLink& link);
 
-// Drops every byte that arrives until the line has been quiet for quietMs. Throws SerialError
-// when the input does not stop.
-void settleInput(InterfaceLink& link, int quietMs);
+// Drops every byte that arrives until the line has been quiet for quietMs; returns how many.
+// Throws SerialError when the input does not stop.
+int settleInput(InterfaceLink& link, int quietMs);
 
 // Drops the waiting input, then closes the port and clears `portOpen`. The port is closed even
 // when dropping the input fails; the failure is thrown afterwards as SerialError. Nothing when

@@ -291,7 +291,8 @@ ControlResult doubtedControlStep(AntennaControlState& s, const setup::StationSet
     const bool elevationAtStop = (el <= station.elevationEndStopLow && s.elevationDirection < 0) ||
                                  (el >= station.elevationEndStopHigh && s.elevationDirection > 0);
     // Drives already paused stand: nothing to send again.
-    if (!s.resumeDrives && (azimuthAtStop || elevationAtStop || s.doubtedCycles > 1))
+    if (!s.resumeDrives &&
+        (azimuthAtStop || elevationAtStop || s.doubtedCycles >= doubtedCyclesBeforePause))
         pauseDrives(s, send);
     r.endStop = atAnEndStop(s, station, travelAzimuth(s), s.elevation);
     return r;

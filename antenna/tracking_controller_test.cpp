@@ -456,7 +456,7 @@ TEST_F(ControllerTest, DoubtedReadingsMoveNothingButPauseADriveAtItsEndStop)
     }
 }
 
-TEST_F(ControllerTest, NoDriveRunsOnForTwoCyclesWithoutATrustedReading)
+TEST_F(ControllerTest, NoDriveRunsOnForLongWithoutATrustedReading)
 {
     prepare();
     switchAutoTrack(s, true);
@@ -468,10 +468,13 @@ TEST_F(ControllerTest, NoDriveRunsOnForTwoCyclesWithoutATrustedReading)
     s.doubtedAzimuthUnwrapped = 101;
     s.doubtedElevation = 41;
 
+    for (int i = 1; i < doubtedCyclesBeforePause; ++i)
+    {
+        doubtedControlStep(s, station, send);
+        EXPECT_EQ(sent, Bytes{}) << i << " doubted cycles: the drives run on";
+    }
     doubtedControlStep(s, station, send);
-    EXPECT_EQ(sent, Bytes{}) << "one doubted cycle: the drives run on";
-    doubtedControlStep(s, station, send);
-    EXPECT_EQ(sent, (Bytes{16, 0})) << "the second in a row pauses them";
+    EXPECT_EQ(sent, (Bytes{16, 0})) << "the last in a row pauses them";
     doubtedControlStep(s, station, send);
     EXPECT_EQ(sent, (Bytes{16, 0})) << "paused drives are not stopped again";
 
@@ -482,10 +485,11 @@ TEST_F(ControllerTest, NoDriveRunsOnForTwoCyclesWithoutATrustedReading)
     EXPECT_EQ(sent, (Bytes{18, 1}));
     EXPECT_FALSE(s.resumeDrives);
 
-    // A single doubted cycle after a trusted one lets them run on again.
+    // The count starts again after a trusted cycle.
     sent.clear();
     s.readingsDoubted = true;
-    doubtedControlStep(s, station, send);
+    for (int i = 1; i < doubtedCyclesBeforePause; ++i)
+        doubtedControlStep(s, station, send);
     EXPECT_EQ(sent, Bytes{});
 }
 

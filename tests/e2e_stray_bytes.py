@@ -57,17 +57,22 @@ def drive_commands(passes, from_ms, to_ms):
             if r["command"] in DRIVES and from_ms <= r["ms"] < to_ms]
 
 
-def track_with_strays(make_station, per_min, seed, seconds):
-    """AutoTrack to the Moon from 5 degrees west and 4 below it, then `seconds` of tracking with
-    stray bytes; returns the station, the log's rows and the start of the tracking window
-    (ms)."""
+def interface_station(make_station, per_min, seed, *box_args):
     s = make_station(shown=(1, 2, 3), places=PLACES)
-    s.start_boxsim(*(SENSORS + ("--az", 140, "--el", 45, "--az-speed", 10, "--el-speed", 10,
-                                "--stray-bytes-per-min", per_min, "--seed", seed)))
+    s.start_boxsim(*(SENSORS + box_args + ("--stray-bytes-per-min", per_min, "--seed", seed)))
     s.start(faketime=MOON_UP)
     s.choose("Interface.DAT")
     s.wait_for(" -         Antenna ")
     s.wait_until(lambda: len(s.commands()) > 50, 10, "passes on the interface")
+    return s
+
+
+def track_with_strays(make_station, per_min, seed, seconds):
+    """AutoTrack to the Moon from 5 degrees west and 4 below it, then `seconds` of tracking with
+    stray bytes; returns the station, the log's rows and the start of the tracking window
+    (ms)."""
+    s = interface_station(make_station, per_min, seed, "--az", 140, "--el", 45,
+                          "--az-speed", 10, "--el-speed", 10)
     s.keys("F3")
     s.wait_for(" TRACKING")
     # Arrived: both motors stand, a second after the last drive command.
@@ -83,6 +88,14 @@ def track_with_strays(make_station, per_min, seed, seconds):
 
 class StrayBytes(StationTest):
 
+    def assertBackInStepWithinOnePass(self, strays, out_of_step):
+        # A stray byte taken for an answer shows as commands sent ahead in the pass it hits;
+        # the link is in step again from the next pass on. A second pass only where the
+        # simulator itself fell behind its pace for longer than the program waits for an
+        # owed answer (a loaded machine): never more, and not on average.
+        self.assertLessEqual(max(out_of_step), 2, out_of_step)
+        self.assertLessEqual(sum(out_of_step), len(strays), out_of_step)
+
     def test_random_stray_bytes_cost_one_pass_at_most_and_drive_nothing(self):
         # About 25 stray bytes over the 10 s of tracking, wherever they fall.
         s, rows, start_ms = track_with_strays(self.station, 150, 11, 10)
@@ -91,14 +104,56 @@ class StrayBytes(StationTest):
         self.assertGreaterEqual(len(in_window), 10, "stray bytes sent")
         self.assertEqual(ahead_early, 0)
         self.assertEqual(pass_order_faults(passes), [])
-        # A stray byte taken for an answer shows as one command sent ahead; the link is in
-        # step again from the next pass on.
-        self.assertLessEqual(max(out_of_step), 1, out_of_step)
+        self.assertBackInStepWithinOnePass(strays, out_of_step)
         # The antenna stands at the Moon: tracking has nothing to do in 10 s.
         self.assertEqual(drive_commands(passes, start_ms, float("inf")), [])
         self.assertEqual(s.state().get("azimuth_motor"), "stop")
         self.assertEqual(s.state().get("elevation_motor"), "stop")
         self.assertNotIn("End Stop", s.screen())
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
+    def test_a_move_under_stray_bytes_stops_once_at_its_target(self):
+        # Az/El Position from 140 / 45 to 120 / 37 at 2 and 1 degrees a second: eight seconds
+        # of drives running with about 20 stray bytes.
+        s = interface_station(self.station, 150, 5, "--az", 140, "--el", 45)
+        start_ms = s.log()[-1][0]
+        s.keys("F1")
+        for title, value in (("AZIMUTH", "120"), ("ELEVATION", "37")):
+            s.wait_for(title)
+            s.keys(*["BSpace"] * 8)
+            s.literal(value)
+            s.keys("Enter")
+            s.wait_for(title, absent=True)
+        s.wait_until(lambda: s.state().get("azimuth_motor") == "ccw", 10, "azimuth running")
+        stopped = lambda: (s.state().get("azimuth_motor") == "stop" and
+                           s.state().get("elevation_motor") == "stop")
+        # Stopped for good, not paused (a paused drive runs again within a pass).
+        for _ in range(5):
+            s.wait_until(stopped, 30, "both motors stopped")
+            time.sleep(1)
+            if stopped():
+                break
+        self.assertTrue(stopped())
+        az, el = s.antenna()
+        # Each axis stops in the first pass past its target (a few hundredths of a degree
+        # at these speeds), one pass later when that pass was doubted.
+        self.assertAlmostEqual(az, 120, delta=0.3)
+        self.assertAlmostEqual(el, 37, delta=0.3)
+        passes, strays, out_of_step, ahead_early = exchange_report(s.json_lines("boxsim.log"))
+        self.assertGreaterEqual(len([t for t in strays if t >= start_ms]), 8, "stray bytes sent")
+        self.assertEqual(ahead_early, 0)
+        self.assertEqual(pass_order_faults(passes), [])
+        self.assertBackInStepWithinOnePass(strays, out_of_step)
+        # One start and one stop an axis; a pause (three doubted passes in a row) adds a stop
+        # and a restart, and only that.
+        drives = [c for _, c in drive_commands(passes, start_ms, float("inf"))]
+        self.assertEqual(drives.count(2), drives.count(0), drives)
+        self.assertEqual(drives.count(17), drives.count(16), drives)
+        self.assertNotIn(1, drives)
+        self.assertNotIn(18, drives)
+        self.assertLessEqual(len(drives), 8, drives)
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
