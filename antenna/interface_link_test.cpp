@@ -272,6 +272,21 @@ TEST(Resync, PassesInStepCostNoRepeat)
     EXPECT_NEAR(t.link.roundTripS, 0.002083, 1e-6);
 }
 
+TEST(Resync, ABoxThatBecomesFasterIsNotTakenForStrayBytes)
+{
+    // From 2.083 ms a round trip to 1 ms: the answers come early, but nothing follows them, so
+    // they are the box's own; the shortest round trip is learnt anew at once.
+    SimulatedLine t;
+    std::vector<std::uint8_t> still;
+    for (int i = 0; i < 10; ++i)
+        still = t.pass();
+    t.device.setAnswerLatency(std::chrono::microseconds(1000));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(t.pass(), still) << "pass " << i;
+    EXPECT_EQ(t.link.resyncs, 0);
+    EXPECT_NEAR(t.link.roundTripS, 0.001, 1e-6);
+}
+
 TEST_F(InterfaceLinkTest, CloseDrainsThenCloses)
 {
     device.injectInput({1});
