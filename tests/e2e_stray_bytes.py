@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Stray bytes at random moments from the box simulator while AutoTrack follows the Moon: the
 commands keep the pass order, no storm of drive commands, and the link is back in step within
 one pass of each stray byte. Read from the simulator's exchange log, where a command that came

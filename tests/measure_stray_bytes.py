@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Stray bytes at random moments against AutoTrack on the Moon: per stray byte the passes that
 the program spent out of step (passes with a command sent before the previous answer came),
 the drive commands while the antenna stands at the Moon, and the passes out of order.
