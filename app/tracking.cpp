@@ -25,6 +25,9 @@ namespace
 constexpr int passWaitWithoutInterfaceMs = 10;
 // Wait for user input while no pass runs.
 constexpr int idleWaitMs = 50;
+// A fall of the UTC time of day by more than this, seconds, is the passage of midnight; a
+// smaller one is a step of the computer clock back (NTP, a hand correction) on the same day.
+constexpr std::int32_t midnightFallS = 12 * 3600;
 
 std::string twoDigits(std::int32_t v)
 {
@@ -200,7 +203,7 @@ void clockStep(Context& ctx)
     t.utcDayFraction = t.secondOfDay / 86400.0;
     t.utcHours = t.secondOfDay / 3600.0;
 
-    if (t.secondOfDay < t.previousSecondOfDay)
+    if (t.previousSecondOfDay - seconds > midnightFallS)
     {
         // UTC midnight has passed.
         t.dateStep = 1;
