@@ -49,6 +49,8 @@ struct Context
     bool endedInFailure = false;
     // A pass is running (guards against re-entry from a nested event pump).
     bool inPass = false;
+    // Monotonic seconds of the last exchange the hold step made to keep the line alive.
+    double heldExchangeS = -1e9;
 };
 
 } // namespace app

@@ -115,6 +115,7 @@ void connectHandlers(Context& ctx)
         }
     };
     forms.beforeMenuOpen = [&ctx] { pauseDrives(ctx); };
+    forms.whileHeld = [&ctx] { holdStep(ctx); };
     for (const MenuEntry& e : menuTable())
         if (e.handler)
             forms.item(e.item).onClick = [&ctx, handler = e.handler, index = e.item.index]

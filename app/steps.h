@@ -31,6 +31,10 @@ void clockStep(Context& ctx);
 void stepDate(Context& ctx);
 void showDate(Context& ctx);
 void showReadings(Context& ctx);
+// One turn while a menu or a box holds the loop (the forms' hold hook): the drives stay paused,
+// the clock and the transmit and receive periods go on, and the line hears from the program.
+// Nothing is exchanged within a pass (a box the pass opened).
+void holdStep(Context& ctx);
 // Asks the loop and main to end the program.
 void endProgram(Context& ctx);
 

@@ -25,6 +25,9 @@ namespace
 constexpr int passWaitWithoutInterfaceMs = 10;
 // Wait for user input while no pass runs.
 constexpr int idleWaitMs = 50;
+// Longest quiet time of the line while a menu or a box holds the program, seconds: well
+// inside the time after which a box (or a bridge standing in for one) takes the program as hung.
+constexpr double heldKeepAliveS = 0.5;
 // A fall of the UTC time of day by more than this, seconds, is the passage of midnight; a
 // smaller one is a step of the computer clock back (NTP, a hand correction) on the same day.
 constexpr std::int32_t midnightFallS = 12 * 3600;
@@ -54,6 +57,14 @@ std::int32_t utcHourOf(std::int32_t computerHour, std::int32_t utcOffset)
 {
     return computerHour - utcOffset - 24 * utcDayCarry(computerHour, utcOffset);
 }
+
+// Marks a pass (or a hold step) running for its scope.
+struct PassGuard
+{
+    bool& flag;
+    explicit PassGuard(bool& f) : flag(f) { flag = true; }
+    ~PassGuard() { flag = false; }
+};
 
 ui::Form& form(Context& ctx, ui::FormId id)
 {
@@ -344,18 +355,34 @@ void runCycle(Context& ctx)
     controlStep(ctx);
 }
 
+void holdStep(Context& ctx)
+{
+    if (ctx.endRequested || ctx.inPass || !ctx.tracking.cycleRunning || ctx.link.failed)
+        return;
+    PassGuard guard(ctx.inPass);
+    // A drive still running behind a box (one opened without a menu) is paused like one
+    // behind a menu: nobody supervises it meanwhile.
+    if (!ctx.antenna.resumeDrives)
+        pauseDrives(ctx);
+    // The period switches: a transmitter is never left keyed behind a box.
+    clockStep(ctx);
+    trafficStep(ctx);
+    if (ctx.station.comPort == 0)
+        return;
+    const double now = ctx.clock.monotonicSeconds();
+    if (now - ctx.heldExchangeS >= heldKeepAliveS)
+    {
+        ctx.heldExchangeS = now;
+        exchange(ctx, antenna::InterfaceCommand::CycleStart); // the answer is not used
+    }
+}
+
 ui::IdleResult idleStep(Context& ctx)
 {
     if (ctx.endRequested)
         return {true, 0};
     if (ctx.inPass)
         return {false, 0};
-    struct PassGuard
-    {
-        bool& flag;
-        explicit PassGuard(bool& f) : flag(f) { flag = true; }
-        ~PassGuard() { flag = false; }
-    };
     if (ctx.bannerPending)
     {
         PassGuard guard(ctx.inPass);

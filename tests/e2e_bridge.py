@@ -210,6 +210,35 @@ class Rig(BridgeTest):
         self.assertEqual(exit_code, 0)
 
 
+class Holds(BridgeTest):
+
+    def test_a_menu_or_a_box_held_open_with_ptt_on_keeps_the_session(self):
+        s = self.bridge_station("--watchdog-ms", 1500, shown=(1, 2, 3, 4))
+        s.keys("M-t")
+        s.wait_for("2,5 mn")
+        s.click_text("1 mn", 1)
+        s.wait_for("2,5 mn", absent=True)
+        # 20:30:00 in 1 mn periods: transmit.
+        s.wait_until(lambda: self.rig.ptt() == 1, 30, "PTT on")
+        for keys, shown in (("M-w", "Save (Track.ini)"), ("F1", "Enter The new azimuth")):
+            with self.subTest(shown):
+                s.keys(keys)
+                s.wait_for(shown)
+                # Held open well past the bridge's watchdog time, in the transmit period.
+                time.sleep(4)
+                self.assertEqual(self.rig.ptt(), 1, "PTT kept for the period")
+                s.escape()
+                s.wait_for(shown, absent=True)
+                passes = s.bridge_commands().count(224)
+                s.wait_until(lambda: s.bridge_commands().count(224) > passes + 20, 10,
+                             "passes again")
+                self.assertNotIn("Communication Port Error", s.screen())
+                self.assertNotIn("watchdog", [r.get("event") for r in s.bridge_log()],
+                                 self.bridge_story(s))
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
 class Stops(BridgeTest):
 
     def start_far_move(self, s):

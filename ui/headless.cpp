@@ -133,6 +133,12 @@ bool HeadlessBackend::runUntil(const std::function<bool()>& until, int limit)
     return until();
 }
 
+void HeadlessBackend::hold(int turns)
+{
+    for (int i = 0; i < turns; ++i)
+        forms_.held();
+}
+
 void HeadlessBackend::run(const std::function<IdleResult()>& idleStep)
 {
     idle = idleStep;
