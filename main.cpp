@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace
@@ -24,6 +25,23 @@ void stopDrivesAfterFault() noexcept
         static_cast<std::uint8_t>(antenna::InterfaceCommand::StopElevation)};
     antenna::PosixSerialDevice::writeFromSignalHandler(stops, sizeof stops);
 }
+
+#ifdef VELORIN_FAULT_INJECTION
+// The test build only (velorin-track-faults): the menu item named by VELORIN_FAULT_ITEM
+// ("MenuControl 3") gets a handler that looks up a name the forms do not hold, as a fault of
+// the program would.
+void injectFault(ui::Forms& forms)
+{
+    const char* spec = std::getenv("VELORIN_FAULT_ITEM");
+    if (!spec)
+        return;
+    char array[64] = {};
+    int index = 0;
+    if (std::sscanf(spec, "%63s %d", array, &index) != 2)
+        return;
+    forms.item(array, index).onClick = [&forms] { forms.item("NoSuchMenu", 0); };
+}
+#endif
 
 } // namespace
 
@@ -44,7 +62,20 @@ int main()
         ctx.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
-        terminal.run(app::startUp(ctx));
+        const auto idle = app::startUp(ctx);
+#ifdef VELORIN_FAULT_INJECTION
+        injectFault(forms);
+#endif
+        try
+        {
+            terminal.run(idle);
+        }
+        catch (...)
+        {
+            // Whatever ends the loop ends it with the drives stopped and the port closed.
+            app::shutdown(ctx);
+            throw;
+        }
         // A termination signal ends the program as its default action would have told the
         // parent: 128 + the signal's number. A failure (a serial error) ends it with 1.
         if (const int sig = ui::TerminalBackend::terminationSignal())
@@ -54,6 +85,11 @@ int main()
     catch (const std::exception& e)
     {
         std::fprintf(stderr, "velorin-track: %s\n", e.what());
+        return 1;
+    }
+    catch (...)
+    {
+        std::fprintf(stderr, "velorin-track: an exception of no standard type\n");
         return 1;
     }
 }

@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app
@@ -417,6 +419,65 @@ TEST(AntennaEnd, QuitStopsTheDrivesBeforeTheBoxAndBeforeClosing)
     EXPECT_EQ(r.p.ui.runPasses(1), 1);
     EXPECT_TRUE(r.p.ui.stopped());
     EXPECT_EQ(r.model.direction(Axis::Azimuth), 0);
+}
+
+TEST(AntennaEnd, AFaultOfTheProgramStopsTheDrivesBeforeItEndsIt)
+{
+    // Where the fault strikes, and what it throws; each with both drives running by hand.
+    struct Case
+    {
+        const char* name;
+        std::function<void(Rig&)> strike;
+    };
+    const Case cases[] = {
+        {"an unknown name in a menu handler",
+         [](Rig& r)
+         {
+             r.p.item(MenuControl::NormalLevel).onClick = [&r] { r.p.forms.item("NoSuchMenu", 0); };
+             r.p.ui.pressShortcut(ui::Shortcut::fn(5));
+         }},
+        {"an exception of no standard type in a key handler",
+         [](Rig& r)
+         {
+             r.p.forms.form(FenetreAntenne).onKeyDown = [](int, int) { throw 42; };
+             r.key(ui::key::left);
+         }},
+        {"an unknown name in the pass",
+         [](Rig& r)
+         {
+             // The pass's first exchange fails as a lookup would; the stops after it go out.
+             auto clock = r.p.ctx.link.monotonicSeconds;
+             bool struck = false;
+             r.p.ctx.link.monotonicSeconds = [clock, &struck]() -> double
+             {
+                 if (!std::exchange(struck, true))
+                     throw ui::UnknownName("no form Nowhere");
+                 return clock ? clock() : 0.0;
+             };
+             r.pass();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.start();
+        r.pass();
+        r.key(ui::key::right);
+        r.key(ui::key::up);
+        const std::size_t mark = r.device.written().size();
+        EXPECT_ANY_THROW(c.strike(r)) << "the fault goes on to end the program with its message";
+        const Bytes sent(r.device.written().begin() + static_cast<std::ptrdiff_t>(mark),
+                         r.device.written().end());
+        EXPECT_EQ(sent.size() >= 2 ? Bytes(sent.end() - 2, sent.end()) : sent, (Bytes{16, 0}))
+            << "both drives stopped";
+        EXPECT_EQ(r.model.direction(Axis::Azimuth), 0);
+        EXPECT_EQ(r.model.direction(Axis::Elevation), 0);
+        EXPECT_EQ(r.device.closeCount(), 1);
+        EXPECT_TRUE(r.p.ctx.endRequested);
+        EXPECT_TRUE(r.p.ctx.endedInFailure);
+        EXPECT_TRUE(r.p.ui.boxes().empty()) << "no port error for a fault of the program";
+    }
 }
 
 TEST(AntennaEnd, ADeviceThatStopsAnsweringEndsTheProgram)

@@ -39,6 +39,11 @@ void holdStep(Context& ctx);
 void endProgram(Context& ctx);
 
 // ---- main_window.cpp: Form2, its menus and the display windows' events ----
+// Runs a handler or a pass. A serial failure (any standard exception) takes the serial error
+// path. A fault of the program (ui::UnknownName, or an exception of no standard type) first
+// stops the drives and closes the port as Quit does, then goes on to end the program with its
+// message.
+void runGuarded(Context& ctx, const std::function<void()>& step);
 // Shows a message a reader or a check handed back, in a box with its icon; returns the button.
 int showMessage(Context& ctx, const base::Message& message);
 // Registers every handler on the forms model.

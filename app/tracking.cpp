@@ -399,18 +399,7 @@ ui::IdleResult idleStep(Context& ctx)
     }
     {
         PassGuard guard(ctx.inPass);
-        try
-        {
-            runCycle(ctx);
-        }
-        catch (const ui::UnknownName&)
-        {
-            throw; // a fault of the program, not of the port: it ends with the name
-        }
-        catch (const std::exception&)
-        {
-            reportSerialError(ctx);
-        }
+        runGuarded(ctx, [&ctx] { runCycle(ctx); });
     }
     return {ctx.endRequested, ctx.station.comPort > 0 ? 0 : passWaitWithoutInterfaceMs};
 }

@@ -62,6 +62,7 @@ BELOW_APP = [
 # Executables named here may link exactly these (and their own folder's libraries).
 EXECUTABLES = {
     "velorin-track": ["app", "ui_finalcut", "antenna_serial", "clock_system"],
+    "velorin-track-faults": ["app", "ui_finalcut", "antenna_serial", "clock_system"],
     "finalcut_demo": ["ui_finalcut"],
 }
 
