@@ -1,10 +1,12 @@
-// velorin-track: the station program, started with no arguments in the station's directory.
+// velorin-track: the station program, started in the station's directory; its options set the
+// supervision of the drives.
 // Wiring only: the real forms backend, serial device and clock around the start-up of app.
 #include "antenna/interface_link.h"
 #include "antenna/posix_serial_device.h"
 #include "app/context.h"
 #include "app/form_design.h"
 #include "app/steps.h"
+#include "app/track_options.h"
 #include "clock/system_clock.h"
 #include "ui/finalcut_backend.h"
 
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -45,8 +49,20 @@ void injectFault(ui::Forms& forms)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const app::TrackOptionsResult parsed =
+        app::readTrackOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.options.help)
+    {
+        std::fputs(app::trackUsageText().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.error.empty())
+    {
+        std::fprintf(stderr, "velorin-track: %s (see --help)\n", parsed.error.c_str());
+        return 2;
+    }
     try
     {
         ui::Forms forms;
@@ -58,6 +74,7 @@ int main()
         clock.beeper = [&terminal] { terminal.beep(); };
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);
+        ctx.stall.limits = parsed.options.stall;
         // The link times its exchanges to know a late byte from an answer.
         ctx.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
         // A signal ends the program as Quit does: the drives stop and the port closes.

@@ -14,6 +14,8 @@
 #include "base/number_format.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace app
 {
@@ -265,17 +267,37 @@ void controlStep(Context& ctx)
     const antenna::ControlResult r =
         antenna::controlStep(ctx.antenna, ctx.station, ctx.tracking.sourceAzimuth,
                              ctx.tracking.sourceElevation, sender(ctx));
+    // A running axis that does not move is stopped; the operator is told after the pass.
+    const antenna::StallResult stalled =
+        antenna::superviseMotion(ctx.stall, ctx.antenna, ctx.clock.monotonicSeconds(), sender(ctx));
+    ctx.stallToTell.azimuth = ctx.stallToTell.azimuth || stalled.azimuth;
+    ctx.stallToTell.elevation = ctx.stallToTell.elevation || stalled.elevation;
     ui::Forms& forms = ctx.forms;
     forms.item(MenuControl::AzElPosition).setEnabled(r.menus.positioning);
     forms.item(MenuFichier::New).setEnabled(r.menus.positioning);
     forms.item(MenuFichier::Parking).setEnabled(r.menus.positioning);
     forms.item(MenuControl::AutoTrack).setEnabled(r.menus.autoTrack);
-    if (r.trackingSwitchedOff)
+    if (r.trackingSwitchedOff ||
+        ((stalled.azimuth || stalled.elevation) && forms.item(MenuControl::AutoTrack).checked()))
         showAutoTrackOff(ctx);
     showDirections(ctx);
     antennaWindow(ctx).control(AntenEtiq::EndStop).setVisible(r.endStop);
     if (r.parkingArrived)
         signalParking(ctx);
+}
+
+void tellStalls(Context& ctx)
+{
+    const antenna::StallResult stalled = std::exchange(ctx.stallToTell, {});
+    for (const auto& [axis, name] :
+         {std::pair{stalled.azimuth, "Azimuth"}, std::pair{stalled.elevation, "Elevation"}})
+    {
+        if (!axis || ctx.endRequested)
+            continue;
+        ctx.clock.beep();
+        ctx.forms.messageBox(std::string(name) + " does not move: drive stopped",
+                             ui::box::exclamation, "Antenna");
+    }
 }
 
 void pauseDrives(Context& ctx)

@@ -359,6 +359,69 @@ TEST(AntennaPass, ParkingSignalLastsTwoSecondsAcrossMidnight)
     EXPECT_EQ(r.p.clock.beeps, 1) << "signalled once";
 }
 
+TEST(AntennaPass, AnAxisThatDoesNotMoveIsStoppedAndTold)
+{
+    struct Case
+    {
+        const char* name;
+        box::BoxConfig box;
+        std::function<void(Rig&)> start; // starts the drives
+        const char* text;
+        std::uint8_t stop;
+    };
+    box::BoxConfig jammedAzimuth = boxAt(100, 10);
+    jammedAzimuth.azimuth.jammed = true;
+    box::BoxConfig jammedElevation = boxAt(180, 10);
+    jammedElevation.elevation.jammed = true;
+    const Case cases[] = {
+        {"parking against a jammed azimuth", jammedAzimuth,
+         [](Rig& r) { r.p.ui.pressShortcut(ui::Shortcut::ctrl('P')); },
+         "Azimuth does not move: drive stopped", 0},
+        {"tracking against a jammed elevation", jammedElevation,
+         [](Rig& r) { r.p.ui.pressShortcut(ui::Shortcut::fn(3)); },
+         "Elevation does not move: drive stopped", 16},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Rig r(c.box);
+        r.start();
+        r.pass();
+        c.start(r);
+        r.p.ui.expectMessageBox();
+        // Half-second passes of the box and the program's clock, until the box or 30 s.
+        Bytes sent;
+        double seconds = 0;
+        for (; seconds < 30 && r.p.ui.boxes().empty(); seconds += 0.5)
+        {
+            r.p.clock.advance(0.5);
+            r.device.advanceTime(std::chrono::milliseconds(450));
+            const Bytes b = r.pass();
+            if (b.size() > passReads.size())
+                sent.insert(sent.end(), b.begin() + 5, b.end());
+        }
+        ASSERT_EQ(r.p.ui.boxes().size(), 1u);
+        EXPECT_EQ(r.p.ui.boxes()[0].text, c.text);
+        EXPECT_EQ(r.p.ui.boxes()[0].type, ui::box::exclamation);
+        EXPECT_GE(seconds, 10.0);
+        EXPECT_LE(seconds, 11.0);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), c.stop) << "the stop of the axis, last";
+        EXPECT_EQ(r.model.direction(c.stop == 0 ? Axis::Azimuth : Axis::Elevation), 0);
+        EXPECT_FALSE(r.p.item(MenuControl::AutoTrack).checked());
+        EXPECT_FALSE(r.shown(AntenEtiq::Tracking));
+        EXPECT_FALSE(r.p.ctx.antenna.parkingPending);
+        // AutoTrack stays off, nothing runs again, no parking arrival, no second box.
+        for (int i = 0; i < 40; ++i)
+        {
+            r.p.clock.advance(0.5);
+            EXPECT_EQ(r.drivesOfPass(), Bytes{});
+        }
+        EXPECT_EQ(r.p.ui.boxes().size(), 1u);
+        EXPECT_EQ(r.p.clock.beeps, 1) << "the stall's beep only";
+    }
+}
+
 TEST(AntennaPass, SignalLevel)
 {
     box::BoxConfig c = boxAt(180, 10);

@@ -3,6 +3,7 @@
 #include "antenna/antenna_state.h"
 #include "antenna/interface_link.h"
 #include "antenna/signal_level.h"
+#include "antenna/stall_watch.h"
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
 #include "clock/clock.h"
@@ -35,6 +36,10 @@ struct Context
     antenna::AntennaControlState antenna;
     setup::CorrectionTable corrections;
     antenna::SignalLevelMeter level;
+    // The stall check of the drives (its limits from the command line).
+    antenna::StallWatch stall;
+    // Axes the stall check stopped in the last pass, to be told once the pass is over.
+    antenna::StallResult stallToTell;
     traffic::TrafficSequencer traffic;
 
     // Form2 has been loaded: the first idle step of startUp loads it.

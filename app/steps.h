@@ -80,6 +80,8 @@ int exitStatus(const Context& ctx);
 void readAntennaPosition(Context& ctx);
 void prepareTracking(Context& ctx);
 void controlStep(Context& ctx);
+// Tells the operator of each axis the stall check stopped in the last pass, one box each.
+void tellStalls(Context& ctx);
 void pauseDrives(Context& ctx);
 // No port is open and no cycle runs (a setup refused by its checks): the Control menu,
 // Parking and the Antenna and Level windows are out of reach until the next start of

@@ -401,6 +401,9 @@ ui::IdleResult idleStep(Context& ctx)
         PassGuard guard(ctx.inPass);
         runGuarded(ctx, [&ctx] { runCycle(ctx); });
     }
+    // The boxes of a pass come after it, so the periods go on behind them.
+    if (ctx.stallToTell.azimuth || ctx.stallToTell.elevation)
+        runGuarded(ctx, [&ctx] { tellStalls(ctx); });
     return {ctx.endRequested, ctx.station.comPort > 0 ? 0 : passWaitWithoutInterfaceMs};
 }
 

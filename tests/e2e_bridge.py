@@ -22,7 +22,7 @@ HYSTERESIS_START = 2.0
 @unittest.skipUnless(ROTCTLD and RIGCTLD, "needs rotctld and rigctld (libhamlib-utils)")
 class BridgeTest(StationTest):
 
-    def bridge_station(self, *bridge_args, shown=(1, 2, 3)):
+    def bridge_station(self, *bridge_args, shown=(1, 2, 3), track_args=()):
         s = self.station(shown=shown, places=PLACES)
         s.set_setup_item("Interface.DAT", "Latitude N/S", '"S"')
         s.set_setup_item("Interface.DAT", "Latitude degrees", 50)
@@ -32,7 +32,7 @@ class BridgeTest(StationTest):
         self.rig = s.start_daemon("rigctld")
         s.start_bridge("--setup", "Interface.DAT", "--rotctld", self.rot.address,
                        "--rigctld", self.rig.address, *bridge_args)
-        s.start(faketime=MOON_UP)
+        s.start(faketime=MOON_UP, args=track_args)
         s.choose("Interface.DAT")
         s.wait_for(" -         Antenna ")
         s.wait_until(lambda: s.bridge_commands().count(150) > 20, 10, "passes through the bridge")
@@ -159,6 +159,25 @@ class Moves(BridgeTest):
         requests = s.bridge_requests()
         self.assertTrue(any(r.startswith("P ") for r in requests), requests)
         self.assertFalse(any(r.startswith("M ") for r in requests), requests)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_a_rotator_that_stops_by_itself_is_seen_as_stalled(self):
+        # Hamlib's dummy rotator ends a clockwise move at 180 of its own accord, as a jammed
+        # or unpowered rotator would stand: the program stops the drive and says so.
+        s = self.bridge_station("--drive", "move", track_args=("--stall-s", 2))
+        s.keys("F1")
+        self.enter(s, "AZIMUTH", "270")
+        s.wait_for("ELEVATION")
+        s.keys("Enter")
+        s.wait_for("Azimuth does not move: drive stopped", 90)
+        self.assertAlmostEqual(self.rot.position()[0], 180, delta=1.0)
+        commands = s.bridge_commands()
+        last_start = max(i for i, c in enumerate(commands) if c == 1)
+        self.assertIn(0, commands[last_start:], self.bridge_story(s))
+        self.assertIn("S", s.bridge_requests())
+        s.click_text("OK ", 1)
+        s.wait_for("Azimuth does not move", absent=True)
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 

@@ -19,6 +19,7 @@ TEST(BoxsimOptions, Defaults)
     EXPECT_DOUBLE_EQ(o.box.azimuth.sensor.rangeDeg, 360.0);
     EXPECT_TRUE(o.server.pace);
     EXPECT_EQ(o.server.stopAfter, 0);
+    EXPECT_FALSE(o.box.azimuth.jammed || o.box.elevation.jammed);
     EXPECT_FALSE(o.help);
 }
 
@@ -68,7 +69,8 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
                                         "--log",
                                         "cmd.log",
                                         "--state",
-                                        "box.state"});
+                                        "box.state",
+                                        "--jam-elevation"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.linkPath, "x/COM2");
@@ -94,6 +96,9 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
     EXPECT_EQ(o.server.strayEvery, 3);
     EXPECT_EQ(o.server.logPath, "cmd.log");
     EXPECT_EQ(o.server.statePath, "box.state");
+    EXPECT_TRUE(o.box.elevation.jammed);
+    EXPECT_FALSE(o.box.azimuth.jammed);
+    EXPECT_TRUE(parseOptions({"--jam-azimuth"}).options.box.azimuth.jammed);
 }
 
 TEST(BoxsimOptions, HelpAndRefusals)
