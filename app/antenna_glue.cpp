@@ -70,21 +70,6 @@ std::optional<float> readSensor(Context& ctx, const std::string& format,
     return antenna::decodeSensor(format, high, low, range, offset);
 }
 
-// Beep, then "Parking" for two seconds while the event pump keeps running; no exchange.
-void signalParking(Context& ctx)
-{
-    ctx.clock.beep();
-    ui::Control& label = antennaWindow(ctx).control(AntenEtiq::Parking);
-    label.setVisible(true);
-    ctx.loop.refresh();
-    const double start = ctx.clock.monotonicSeconds();
-    ctx.loop.pumpUntil(
-        [&ctx, start] {
-            return ctx.endRequested || ctx.clock.monotonicSeconds() - start >= parkingSignalSeconds;
-        });
-    label.setVisible(false);
-}
-
 // Runs one step of the shutdown; false when it failed.
 template <typename Step> bool attempt(Step step) noexcept
 {
@@ -283,7 +268,21 @@ void controlStep(Context& ctx)
     showDirections(ctx);
     antennaWindow(ctx).control(AntenEtiq::EndStop).setVisible(r.endStop);
     if (r.parkingArrived)
-        signalParking(ctx);
+        ctx.parkingToSignal = true;
+}
+
+void signalParking(Context& ctx)
+{
+    ctx.clock.beep();
+    ui::Control& label = antennaWindow(ctx).control(AntenEtiq::Parking);
+    label.setVisible(true);
+    ctx.loop.refresh();
+    const double start = ctx.clock.monotonicSeconds();
+    ctx.loop.pumpUntil(
+        [&ctx, start] {
+            return ctx.endRequested || ctx.clock.monotonicSeconds() - start >= parkingSignalSeconds;
+        });
+    label.setVisible(false);
 }
 
 void tellStalls(Context& ctx)

@@ -337,20 +337,22 @@ TEST(AntennaPass, ParkingSignalLastsTwoSecondsAcrossMidnight)
     const double before = r.p.clock.monotonic;
     std::size_t writtenAtWait = 0;
     bool shownThroughout = true;
-    bool exchangedMeanwhile = false;
     r.p.ui.onPump = [&]
     {
         if (writtenAtWait == 0)
             writtenAtWait = r.device.written().size();
         shownThroughout = shownThroughout && r.shown(AntenEtiq::Parking);
-        exchangedMeanwhile = exchangedMeanwhile || r.device.written().size() != writtenAtWait;
         r.p.clock.advance(0.5);
     };
     r.pass();
     EXPECT_EQ(r.p.clock.beeps, 1);
     EXPECT_EQ(r.p.ui.pumpTurns(), 4) << "two seconds of the monotonic clock";
     EXPECT_TRUE(shownThroughout);
-    EXPECT_FALSE(exchangedMeanwhile);
+    // Meanwhile no pass, no drive: the line hears the keep-alive every half second, and the
+    // period start at midnight (the first period: transmit) goes out on time.
+    EXPECT_EQ(Bytes(r.device.written().begin() + static_cast<std::ptrdiff_t>(writtenAtWait),
+                    r.device.written().end()),
+              (Bytes{150, 4, 150, 150, 150}));
     EXPECT_FALSE(r.shown(AntenEtiq::Parking)) << "hidden afterwards";
     EXPECT_DOUBLE_EQ(r.p.clock.monotonic - before, 2.0);
     EXPECT_EQ(r.p.clock.localTime(), "00:00:01") << "the wall clock passed midnight meanwhile";

@@ -40,6 +40,8 @@ struct Context
     antenna::StallWatch stall;
     // Axes the stall check stopped in the last pass, to be told once the pass is over.
     antenna::StallResult stallToTell;
+    // The parking move ended in the last pass: signalled once the pass is over.
+    bool parkingToSignal = false;
     traffic::TrafficSequencer traffic;
 
     // Form2 has been loaded: the first idle step of startUp loads it.

@@ -82,6 +82,9 @@ void prepareTracking(Context& ctx);
 void controlStep(Context& ctx);
 // Tells the operator of each axis the stall check stopped in the last pass, one box each.
 void tellStalls(Context& ctx);
+// The parking move has ended: a beep, then "Parking" for two seconds while the event pump and
+// the hold step keep running. Run after the pass, so the periods go on meanwhile.
+void signalParking(Context& ctx);
 void pauseDrives(Context& ctx);
 // No port is open and no cycle runs (a setup refused by its checks): the Control menu,
 // Parking and the Antenna and Level windows are out of reach until the next start of

@@ -12,7 +12,7 @@
 #include "base/number_format.h"
 
 #include <cstdlib>
-#include <exception>
+#include <utility>
 
 namespace app
 {
@@ -401,7 +401,9 @@ ui::IdleResult idleStep(Context& ctx)
         PassGuard guard(ctx.inPass);
         runGuarded(ctx, [&ctx] { runCycle(ctx); });
     }
-    // The boxes of a pass come after it, so the periods go on behind them.
+    // What a pass signals with a wait or a box comes after it, so the periods go on meanwhile.
+    if (std::exchange(ctx.parkingToSignal, false))
+        runGuarded(ctx, [&ctx] { signalParking(ctx); });
     if (ctx.stallToTell.azimuth || ctx.stallToTell.elevation)
         runGuarded(ctx, [&ctx] { tellStalls(ctx); });
     return {ctx.endRequested, ctx.station.comPort > 0 ? 0 : passWaitWithoutInterfaceMs};

@@ -129,6 +129,8 @@ void TerminalBackend::Impl::turn()
     {
         bool done = true;
         guarded([&] { done = pumps.back()(); });
+        if (!done)
+            guarded([&] { forms.held(); });
         sync();
         if (done)
             app->exitLoop();

@@ -436,9 +436,9 @@ class Forms
     std::function<void()> onScreenResize;
     // Every handler runs through this guard (the program catches its failures there).
     std::function<void(const std::function<void()>&)> handlerGuard;
-    // Called regularly (several times a second) while an open menu or a modal box holds the
-    // loop, where the idle step does not run: what must not wait for the operator goes on
-    // there. Never called within itself.
+    // Called regularly (several times a second) while an open menu, a modal box or a wait
+    // of the event pump holds the loop, where the idle step does not run: what must not wait
+    // for the operator goes on there. Never called within itself.
     std::function<void()> whileHeld;
 
     // ---- Event entry points, called by a backend ----
@@ -462,8 +462,8 @@ class Forms
     bool requestClose(Form& f);
     // The screen's size in cells, at start and after every change; also behind a box.
     void screenResized(int width, int height);
-    // A turn of the loop while a menu is open or a modal box holds it: runs whileHeld through
-    // the handler guard, unless it is running already (a box it opened holds the loop).
+    // A turn of the loop while a menu is open, a modal box or a wait holds it: runs whileHeld
+    // through the handler guard, unless it is running already (a box it opened holds the loop).
     void held();
 
   private:

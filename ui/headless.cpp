@@ -154,6 +154,7 @@ void HeadlessBackend::pumpUntil(const std::function<bool()>& done)
         ++pumpTurns_;
         if (onPump)
             onPump();
+        forms_.held();
     }
     ADD_FAILURE() << "pumpUntil: the wait never ended";
 }

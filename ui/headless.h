@@ -78,7 +78,8 @@ class HeadlessBackend : public EventLoop, public Dialogs
     // Turns of the loop while a menu is open or a box holds it (call it from onBox, or
     // between openTitle and choose): the hold hook runs once each.
     void hold(int turns = 1);
-    // Called on each turn of pumpUntil (a test can act, or advance its clock, there).
+    // Called on each turn of pumpUntil (a test can act, or advance its clock, there), before
+    // the hold hook of that turn.
     std::function<void()> onPump;
     int pumpTurns() const { return pumpTurns_; }
 
