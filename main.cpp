@@ -1,19 +1,24 @@
-// velorin-track: the station program, started in the station's directory; its options set the
-// supervision of the drives.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// velorin-track: the station program, started in the station's directory; its options join it
+// to the weak-signal program and set the supervision of the drives.
 // Wiring only: the real forms backend, serial device and clock around the start-up of app.
 #include "antenna/interface_link.h"
 #include "antenna/posix_serial_device.h"
+#include "app/command_line.h"
 #include "app/context.h"
 #include "app/form_design.h"
 #include "app/steps.h"
-#include "app/track_options.h"
+#include "base/program_info.h"
 #include "clock/system_clock.h"
 #include "ui/finalcut_backend.h"
+#include "wsjtx/udp_listener.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,17 +56,29 @@ void injectFault(ui::Forms& forms)
 
 int main(int argc, char** argv)
 {
-    const app::TrackOptionsResult parsed =
-        app::readTrackOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (parsed.options.help)
+    // Before the screen is taken: --help and --version need no terminal, a refusal leaves it be.
+    std::string confError;
+    const std::optional<std::string> conf = app::readOptionsFile(confError);
+    if (!confError.empty())
     {
-        std::fputs(app::trackUsageText().c_str(), stdout);
-        return 0;
+        std::fprintf(stderr, "velorin-track: %s\n", confError.c_str());
+        return app::exitUsage;
     }
-    if (!parsed.error.empty())
+    const app::CommandLine commandLine = app::readCommandLine(
+        std::vector<std::string>(argv + 1, argv + argc), conf, std::cout, std::cerr);
+    if (commandLine.exitStatus)
     {
-        std::fprintf(stderr, "velorin-track: %s (see --help)\n", parsed.error.c_str());
-        return 2;
+        return base::finishStandardOutput("velorin-track", *commandLine.exitStatus);
+    }
+    wsjtx::UdpListener weakSignal;
+    if (const auto& where = commandLine.options.wsjtx)
+    {
+        std::string error;
+        if (!weakSignal.open(*where, error))
+        {
+            std::fprintf(stderr, "velorin-track: --wsjtx: %s\n", error.c_str());
+            return 1;
+        }
     }
     try
     {
@@ -74,9 +91,13 @@ int main(int argc, char** argv)
         clock.beeper = [&terminal] { terminal.beep(); };
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);
-        ctx.stall.limits = parsed.options.stall;
+        ctx.stall.limits = commandLine.options.stall;
         // The link times its exchanges to know a late byte from an answer.
         ctx.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
+        if (weakSignal.fd() >= 0)
+        {
+            ctx.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };
+        }
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
         const auto idle = app::startUp(ctx);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stall check of the two drives: a drive that runs while its axis hardly moves (a jammed
 // gear, a rotator without power, a controller that dropped the command) is stopped, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a station file from outside (setup, correction, layout, prefix database) whole into
 // memory before it is parsed, so that no file can block the program or fill its memory.
@@ -27,6 +28,7 @@ struct FileContents
 {
     FileStatus status = FileStatus::NotOpened;
     std::string bytes;
+    int errorNumber = 0; // errno of a failed open or read (NotOpened, ReadFailed)
 };
 
 // Opens path (following symbolic links), checks that it is a regular file, reads at most

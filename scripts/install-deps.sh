@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages needed to build, run and test the program, when missing.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
     tmux faketime libfaketime python3 clang-format
     libhamlib-utils liberfa-dev hamradio-files
     clang libfuzzer-14-dev libclang-rt-14-dev
+    help2man dpkg-dev fakeroot file
 )
 
 missing=()

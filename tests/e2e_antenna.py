@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The antenna interface against the box simulator: the pass, AutoTrack, Az/El Position,
 Parking, the stops at the end of the program and a box that fails."""
 import re
@@ -211,10 +212,12 @@ class Ending(AntennaTest):
 
     def assert_stops_after_last_pass(self, s, stops):
         """After the last pass only the stops went out: once, or twice when the drives were
-        first paused for the confirmation box and then stopped by the shutdown."""
+        first paused for the confirmation box and then stopped by the shutdown; the box's
+        keep-alive (150) between them starts nothing."""
         commands = s.commands()
         last_read = max(i for i, c in enumerate(commands) if c == 224)
-        self.assertIn(commands[last_read + 1:], (stops, stops + stops), commands[-20:])
+        after = [c for c in commands[last_read + 1:] if c != 150]
+        self.assertIn(after, (stops, stops + stops), commands[-20:])
 
     def test_quit_while_a_drive_runs_stops_it_and_sends_nothing_more(self):
         s = self.interface_station("--az", 140, "--el", 45, *SLOW)

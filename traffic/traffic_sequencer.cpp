@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "traffic/traffic_sequencer.h"
 
 #include <cassert>
@@ -23,6 +24,11 @@ std::int32_t periodLengthOfItem(int k)
     default:
         return 0;
     }
+}
+
+int defaultDurationItem(std::int32_t frequencyMHz)
+{
+    return frequencyMHz > 400 ? 2 : 1;
 }
 
 std::int32_t periodNumber(std::int32_t secondOfDay, std::int32_t periodLength)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TrafficSequencer: transmit and receive periods counted from the UTC clock.
 //
@@ -58,6 +59,10 @@ void startCalibration(TrafficSequencer& seq);
 // Period length of the Traffic menu's duration item k (0 "1 mn", 1 "2 mn", 2 "2,5 mn"), s;
 // 0 for any other k.
 std::int32_t periodLengthOfItem(int k);
+
+// The duration item a tracking start chooses for a station on `frequencyMHz`: 2 minute periods,
+// 2.5 minute ones above 400 MHz.
+int defaultDurationItem(std::int32_t frequencyMHz);
 
 // Period number since UTC midnight and second within the period.
 //   secondOfDay   whole UTC seconds since midnight, 0 ... 86399

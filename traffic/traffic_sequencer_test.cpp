@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "traffic/traffic_sequencer.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,10 @@ TEST(PeriodTest, NumberAndDirectionFromTheUtcSecond)
     EXPECT_EQ(periodLengthOfItem(1), 120);
     EXPECT_EQ(periodLengthOfItem(2), 150);
     EXPECT_EQ(periodLengthOfItem(3), 0);
+    EXPECT_EQ(periodLengthOfItem(defaultDurationItem(144)), 120);
+    EXPECT_EQ(periodLengthOfItem(defaultDurationItem(400)), 120);
+    EXPECT_EQ(periodLengthOfItem(defaultDurationItem(401)), 150);
+    EXPECT_EQ(periodLengthOfItem(defaultDurationItem(10368)), 150);
 }
 
 TEST(PeriodStartTest, OneCommandPerPeriodStartHoweverManyPasses)

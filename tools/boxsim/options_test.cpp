@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/boxsim/options.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ TEST(BoxsimOptions, Defaults)
     EXPECT_TRUE(o.server.pace);
     EXPECT_EQ(o.server.stopAfter, 0);
     EXPECT_FALSE(o.box.azimuth.jammed || o.box.elevation.jammed);
+    EXPECT_FALSE(o.forceLink);
     EXPECT_FALSE(o.help);
 }
 
@@ -70,6 +72,7 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
                                         "cmd.log",
                                         "--state",
                                         "box.state",
+                                        "--force-link",
                                         "--jam-elevation"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
@@ -99,6 +102,7 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
     EXPECT_TRUE(o.box.elevation.jammed);
     EXPECT_FALSE(o.box.azimuth.jammed);
     EXPECT_TRUE(parseOptions({"--jam-azimuth"}).options.box.azimuth.jammed);
+    EXPECT_TRUE(o.forceLink);
 }
 
 TEST(BoxsimOptions, HelpAndRefusals)
