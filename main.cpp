@@ -41,12 +41,12 @@ void stopDrivesAfterFault() noexcept
 // the program would.
 void injectFault(ui::Forms& forms)
 {
-    const char* spec = std::getenv("VELORIN_FAULT_ITEM");
-    if (!spec)
+    const char* named = std::getenv("VELORIN_FAULT_ITEM");
+    if (!named)
         return;
     char array[64] = {};
     int index = 0;
-    if (std::sscanf(spec, "%63s %d", array, &index) != 2)
+    if (std::sscanf(named, "%63s %d", array, &index) != 2)
         return;
     forms.item(array, index).onClick = [&forms] { forms.item("NoSuchMenu", 0); };
 }
