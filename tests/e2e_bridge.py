@@ -23,7 +23,7 @@ HYSTERESIS_START = 2.0
 @unittest.skipUnless(ROTCTLD and RIGCTLD, "needs rotctld and rigctld (libhamlib-utils)")
 class BridgeTest(StationTest):
 
-    def bridge_station(self, *bridge_args, shown=(1, 2, 3)):
+    def bridge_station(self, *bridge_args, shown=(1, 2, 3), track_args=()):
         s = self.station(shown=shown, places=PLACES)
         s.set_setup_item("Interface.DAT", "Latitude N/S", '"S"')
         s.set_setup_item("Interface.DAT", "Latitude degrees", 50)
@@ -33,7 +33,7 @@ class BridgeTest(StationTest):
         self.rig = s.start_daemon("rigctld")
         s.start_bridge("--setup", "Interface.DAT", "--rotctld", self.rot.address,
                        "--rigctld", self.rig.address, *bridge_args)
-        s.start(faketime=MOON_UP)
+        s.start(faketime=MOON_UP, args=track_args)
         s.choose("Interface.DAT")
         s.wait_for(" -         Antenna ")
         s.wait_until(lambda: s.bridge_commands().count(150) > 20, 10, "passes through the bridge")
@@ -163,6 +163,25 @@ class Moves(BridgeTest):
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
+    def test_a_rotator_that_stops_by_itself_is_seen_as_stalled(self):
+        # Hamlib's dummy rotator ends a clockwise move at 180 of its own accord, as a jammed
+        # or unpowered rotator would stand: the program stops the drive and says so.
+        s = self.bridge_station("--drive", "move", track_args=("--stall-s", 2))
+        s.keys("F1")
+        self.enter(s, "AZIMUTH", "270")
+        s.wait_for("ELEVATION")
+        s.keys("Enter")
+        s.wait_for("Azimuth does not move: drive stopped", 90)
+        self.assertAlmostEqual(self.rot.position()[0], 180, delta=1.0)
+        commands = s.bridge_commands()
+        last_start = max(i for i, c in enumerate(commands) if c == 1)
+        self.assertIn(0, commands[last_start:], self.bridge_story(s))
+        self.assertIn("S", s.bridge_requests())
+        s.click_text("OK ", 1)
+        s.wait_for("Azimuth does not move", absent=True)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
     def test_parking_parks(self):
         s = self.bridge_station()
         s.keys("C-p")
@@ -207,6 +226,38 @@ class Rig(BridgeTest):
         # 20:31:00: receive.
         s.wait_for("Rx", 70)
         s.wait_until(lambda: self.rig.ptt() == 0, 5, "PTT off")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
+class Holds(BridgeTest):
+
+    def test_a_menu_or_a_box_held_open_with_ptt_on_keeps_the_session(self):
+        # Watchdogs shorter than the holds: the program's keep-alive keeps the bridge from
+        # taking a hold for a hung program.
+        s = self.bridge_station("--watchdog-ms", 1500, "--ptt-watchdog-s", 2,
+                                shown=(1, 2, 3, 4))
+        s.keys("M-t")
+        s.wait_for("2,5 mn")
+        s.click_text("1 mn", 1)
+        s.wait_for("2,5 mn", absent=True)
+        # 20:30:00 in 1 mn periods: transmit.
+        s.wait_until(lambda: self.rig.ptt() == 1, 30, "PTT on")
+        for keys, shown in (("M-w", "Save (Track.ini)"), ("F1", "Enter The new azimuth")):
+            with self.subTest(shown):
+                s.keys(keys)
+                s.wait_for(shown)
+                # Held open well past the bridge's watchdog time, in the transmit period.
+                time.sleep(4)
+                self.assertEqual(self.rig.ptt(), 1, "PTT kept for the period")
+                s.escape()
+                s.wait_for(shown, absent=True)
+                passes = s.bridge_commands().count(224)
+                s.wait_until(lambda: s.bridge_commands().count(224) > passes + 20, 10,
+                             "passes again")
+                self.assertNotIn("Communication Port Error", s.screen())
+                self.assertNotIn("watchdog", [r.get("event") for r in s.bridge_log()],
+                                 self.bridge_story(s))
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 

@@ -14,6 +14,8 @@ import time
 import unittest
 
 TRACK = os.environ.get("VELORIN_TRACK", "")
+# The same program with a way to make a handler fail as a programming fault would.
+TRACK_FAULTS = os.environ.get("VELORIN_TRACK_FAULTS", "")
 SETUP = os.environ.get("VELORIN_SETUP", "")
 BOXSIM = os.environ.get("VELORIN_BOXSIM", "")
 BRIDGE = os.environ.get("VELORIN_BRIDGE", "")
