@@ -159,14 +159,15 @@ class Station:
         self.daemons.append(daemon)
         return daemon
 
-    def start_bridge(self, *args, wait_link=True):
-        """velorin-bridge in the station directory, linking COM1, logging to bridge.log; its
-        stderr goes to bridge.err."""
+    def start_bridge(self, *args, wait_link=True, trace=True):
+        """velorin-bridge in the station directory, linking COM1, logging to bridge.log (with
+        the full exchange trace unless trace is False); its stderr goes to bridge.err."""
         if not BRIDGE:
             raise unittest.SkipTest("VELORIN_BRIDGE is not set")
         with open(self.path("bridge.err"), "wb") as err:
             self.bridge = subprocess.Popen(
-                [BRIDGE, "--link", "COM1", "--log", "bridge.log"] + [str(a) for a in args],
+                [BRIDGE, "--link", "COM1", "--log", "bridge.log"] +
+                (["--log-trace"] if trace else []) + [str(a) for a in args],
                 cwd=self.dir, stdout=subprocess.DEVNULL, stderr=err)
         if wait_link:
             self.wait_until(lambda: os.path.islink(self.path("COM1")) or

@@ -107,12 +107,7 @@ void BoxServer::answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrive
 {
     if (options_.pace)
     {
-        // The answer leaves one exchange wire time after the command came in, or after the
-        // previous answer when commands queued up.
-        const auto deadline =
-            std::max(std::chrono::steady_clock::now(), lastAnswer_) + exchangeWireTime;
-        std::this_thread::sleep_until(deadline);
-        lastAnswer_ = deadline;
+        std::this_thread::sleep_until(pace_.due(std::chrono::steady_clock::now()));
     }
     const std::uint8_t answer = protocol_.answer(command);
     // The state is on file before the answer leaves: whoever has the answer can read it.

@@ -17,7 +17,11 @@ TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
     EXPECT_FALSE(o.rigctld);
     EXPECT_EQ(o.linkPath, "./COM1");
     EXPECT_FALSE(o.drive);
-    EXPECT_EQ(o.timeoutMs, 300);
+    EXPECT_EQ(o.timeoutMs, 2000);
+    EXPECT_EQ(o.retryS, 10);
+    EXPECT_EQ(o.levelMs, 100);
+    EXPECT_EQ(o.paceUs, 1042);
+    EXPECT_FALSE(o.logTrace);
     EXPECT_EQ(o.watchdogMs, 2000);
     EXPECT_EQ(o.pollMs, 10);
     EXPECT_EQ(o.targetLeadDeg, 10.0);
@@ -28,12 +32,23 @@ TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
 
 TEST(BridgeOptions, EveryOptionIsTaken)
 {
-    const ParseResult r = parseOptions(
-        {"--setup",   "s.dat", "--rotctld",     "10.0.0.2:4600", "--rigctld",     "localhost:4532",
-         "--link",    "COM2",  "--drive",       "target",        "--timeout-ms",  "250",
-         "--log",     "b.log", "--watchdog-ms", "1500",          "--target-lead", "7.5",
-         "--speed",   "40",    "--level",       "RAWSTR",        "--level-scale", "-10:90",
-         "--poll-ms", "0"});
+    const ParseResult r = parseOptions({"--setup",       "s.dat",
+                                        "--rotctld",     "10.0.0.2:4600",
+                                        "--rigctld",     "localhost:4532",
+                                        "--link",        "COM2",
+                                        "--drive",       "target",
+                                        "--timeout-ms",  "250",
+                                        "--log",         "b.log",
+                                        "--watchdog-ms", "1500",
+                                        "--target-lead", "7.5",
+                                        "--speed",       "40",
+                                        "--level",       "RAWSTR",
+                                        "--level-scale", "-10:90",
+                                        "--poll-ms",     "0",
+                                        "--retry-s",     "3",
+                                        "--level-ms",    "250",
+                                        "--pace-us",     "0",
+                                        "--log-trace"});
     ASSERT_EQ(r.error, "");
     const BridgeOptions& o = r.options;
     EXPECT_EQ(endpointText(o.rotctld), "10.0.0.2:4600");
@@ -45,6 +60,10 @@ TEST(BridgeOptions, EveryOptionIsTaken)
     EXPECT_EQ(o.logPath, "b.log");
     EXPECT_EQ(o.watchdogMs, 1500);
     EXPECT_EQ(o.pollMs, 0);
+    EXPECT_EQ(o.retryS, 3);
+    EXPECT_EQ(o.levelMs, 250);
+    EXPECT_EQ(o.paceUs, 0);
+    EXPECT_TRUE(o.logTrace);
     EXPECT_EQ(o.targetLeadDeg, 7.5);
     EXPECT_EQ(o.speed, 40);
     EXPECT_EQ(o.levelName, "RAWSTR");
@@ -73,6 +92,10 @@ TEST(BridgeOptions, RefusalsNameTheOption)
         {{"--setup", "s", "--speed", "101"}, "bad value for --speed: 101"},
         {{"--setup", "s", "--level", "SWR"}, "bad value for --level: SWR"},
         {{"--setup", "s", "--level-scale", "5:5"}, "bad value for --level-scale: 5:5"},
+        {{"--setup", "s", "--level-scale", "6:-54"}, "bad value for --level-scale: 6:-54"},
+        {{"--setup", "s", "--retry-s", "-1"}, "bad value for --retry-s: -1"},
+        {{"--setup", "s", "--level-ms", "0.5"}, "bad value for --level-ms: 0.5"},
+        {{"--setup", "s", "--pace-us", "fast"}, "bad value for --pace-us: fast"},
         {{"--setup", "s", "--level-scale", "-54"}, "bad value for --level-scale: -54"},
         {{"--setup", "s", "--link"}, "--link needs a value"},
         {{"--setup", "s", "--baud", "9600"}, "unknown option --baud"},
@@ -90,7 +113,8 @@ TEST(BridgeOptions, TheHelpNamesEveryOption)
     const std::string help = usageText();
     for (const char* name :
          {"--setup", "--rotctld", "--rigctld", "--link", "--drive", "--target-lead", "--speed",
-          "--poll-ms", "--timeout-ms", "--watchdog-ms", "--level", "--level-scale", "--log"})
+          "--poll-ms", "--timeout-ms", "--watchdog-ms", "--level", "--level-scale", "--log",
+          "--retry-s", "--level-ms", "--pace-us", "--log-trace"})
     {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }

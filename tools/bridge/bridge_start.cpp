@@ -2,6 +2,8 @@
 
 #include "setup/setup_file.h"
 
+#include <thread>
+
 namespace bridge
 {
 namespace
@@ -10,6 +12,8 @@ namespace
 // The start-up requests get at least this long, whatever --timeout-ms says: a daemon that has
 // just been started may take a moment to open its backend.
 constexpr int startTimeoutMs = 2000;
+// Between two tries to reach a rotctld not yet there.
+constexpr int retryPauseMs = 250;
 
 } // namespace
 
@@ -48,12 +52,25 @@ Started start(const BridgeOptions& options, EventLog& log)
     };
     s.rotator = std::make_unique<HamlibClient>("rotctld", options.rotctld);
     std::string error;
-    if (!s.rotator->connect(deadline(), error))
+    // A rotctld started after the bridge is waited for, up to --retry-s.
+    const auto giveUp = Clock::now() + std::chrono::seconds(options.retryS);
+    bool waited = false;
+    while (!s.rotator->connect(deadline(), error))
     {
-        return refuse("cannot reach rotctld at " + endpointText(options.rotctld) + ": " + error);
+        if (Clock::now() >= giveUp)
+        {
+            return refuse("cannot reach rotctld at " + endpointText(options.rotctld) + ": " +
+                          error);
+        }
+        if (!waited)
+        {
+            waited = true;
+            log.event("rotctld not there yet", error);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(retryPauseMs));
     }
     const Reply capsReply = s.rotator->request("\\dump_caps", "dump_caps", deadline());
-    log.request("rotctld", "\\dump_caps", capsReply);
+    log.request("rotctld", "\\dump_caps", capsReply, Purpose::Read);
     const std::optional<RotatorCaps> caps = capsReply.ok() ? parseCaps(capsReply) : std::nullopt;
     if (!caps)
     {
@@ -80,7 +97,7 @@ Started start(const BridgeOptions& options, EventLog& log)
         return refuse("the rotator backend cannot go to a position (try --drive move)");
     }
     const Reply positionReply = s.rotator->request("p", "get_pos", deadline());
-    log.request("rotctld", "p", positionReply);
+    log.request("rotctld", "p", positionReply, Purpose::Read);
     if (!positionReply.ok() || !parsePosition(positionReply))
     {
         return refuse(std::string("rotctld did not give the rotator's position (") +
@@ -97,14 +114,14 @@ Started start(const BridgeOptions& options, EventLog& log)
         }
         // The box starts in receive.
         const Reply ptt = s.rig->request("T 0", "set_ptt", deadline());
-        log.request("rigctld", "T 0", ptt);
+        log.request("rigctld", "T 0", ptt, Purpose::Change);
         if (!ptt.ok())
         {
             return refuse(std::string("rigctld refused PTT off (") + replyStatusText(ptt.status) +
                           ")");
         }
         const Reply level = s.rig->request("l " + options.levelName, "get_level", deadline());
-        log.request("rigctld", "l " + options.levelName, level);
+        log.request("rigctld", "l " + options.levelName, level, Purpose::Read);
         if (!level.ok() || !parseLevel(level))
         {
             return refuse("the rig backend gives no level " + options.levelName +
@@ -121,6 +138,9 @@ Started start(const BridgeOptions& options, EventLog& log)
     c.timeoutMs = options.timeoutMs;
     c.watchdogMs = options.watchdogMs;
     c.pollMs = options.pollMs;
+    c.retryS = options.retryS;
+    c.levelMs = options.levelMs;
+    c.paceUs = options.paceUs;
     c.levelName = options.levelName;
     c.levelScale = levelScaleFor(options);
     return s;

@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     const std::atomic<bool>& stopRequested = box::installStopSignals();
     box::SteadyClock clock;
     bridge::EventLog log(clock);
+    log.setTrace(options.logTrace);
     if (!options.logPath.empty() && !log.open(options.logPath))
     {
         std::fprintf(stderr, "velorin-bridge: cannot write the log %s\n", options.logPath.c_str());
@@ -62,8 +63,7 @@ int main(int argc, char** argv)
 
     const bridge::StationView view(started.station);
     bridge::Bridge core(started.config, view, *started.rotator, started.rig.get(), log, clock);
-    const bridge::ServerEnd end =
-        bridge::serve(pty, core, *started.rotator, started.rig.get(), log, stopRequested);
+    const bridge::ServerEnd end = bridge::serve(pty, core, log, stopRequested);
 
     box::removeLink(pty.slavePath(), options.linkPath);
     pty.close();
