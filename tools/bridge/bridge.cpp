@@ -186,6 +186,12 @@ Bridge::~Bridge()
     rotatorWorker_.reset();
 }
 
+int Bridge::direction(box::Axis axis) const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return axis == box::Axis::Azimuth ? azimuthDirection_ : elevationDirection_;
+}
+
 bool Bridge::isPttOn() const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -312,7 +318,7 @@ double Bridge::latencyTravelDeg(box::Axis axis) const
     const double speed = axis == box::Axis::Azimuth ? azimuthSpeed_ : elevationSpeed_;
     const int measured =
         axis == box::Axis::Azimuth ? azimuthSpeedDirection_ : elevationSpeedDirection_;
-    if (speed <= 0.0 || measured != direction(axis))
+    if (speed <= 0.0 || measured != runningDirection(axis))
     {
         return 0.0;
     }
@@ -450,7 +456,7 @@ void Bridge::drive(box::Axis axis, int direction)
     }
     // Hamlib's stop stops both axes: the other one is sent on again, right after it.
     rotatorWorker_->dropQueued([axis](const Job& j) { return isMoveOf(j, axis); });
-    const int otherDirection = this->direction(other);
+    const int otherDirection = runningDirection(other);
     if (otherDirection != 0)
     {
         sendMove(other, otherDirection, true);
@@ -464,7 +470,7 @@ void Bridge::afterPosition()
 {
     for (const box::Axis axis : {box::Axis::Azimuth, box::Axis::Elevation})
     {
-        if (isAtStop(axis, direction(axis)))
+        if (isAtStop(axis, runningDirection(axis)))
         {
             log_.event("end stop", std::string(axisName(axis)) + " stopped");
             drive(axis, 0);
@@ -511,7 +517,17 @@ void Bridge::rotatorDone(const Job& job, const Reply& r)
     }
     const std::string why = "rotctld " + job.command + ": " +
                             (r.detail.empty() ? std::string("no position") : r.detail);
-    safetyStopLocked(why);
+    // A stop that is refused is not sent again and again: the program is told.
+    const bool wasStop = job.command == "S" || (job.command.rfind("P ", 0) == 0 &&
+                                                azimuthDirection_ == 0 && elevationDirection_ == 0);
+    if (wasStop)
+    {
+        log_.event("stop refused", why);
+    }
+    else
+    {
+        safetyStopLocked(why);
+    }
     failure_ = why;
 }
 
@@ -530,9 +546,9 @@ void Bridge::rotatorReconnected()
     {
         for (const box::Axis axis : {box::Axis::Azimuth, box::Axis::Elevation})
         {
-            if (direction(axis) != 0)
+            if (runningDirection(axis) != 0)
             {
-                sendMove(axis, direction(axis));
+                sendMove(axis, runningDirection(axis));
             }
         }
     }

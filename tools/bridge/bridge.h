@@ -129,15 +129,16 @@ class Bridge
     bool isRotatorConnected() const;
 
     const BridgeConfig& config() const { return config_; }
-    int direction(box::Axis axis) const
-    {
-        return axis == box::Axis::Azimuth ? azimuthDirection_ : elevationDirection_;
-    }
+    int direction(box::Axis axis) const;
     bool isPttOn() const;
     std::optional<Position> position() const;
 
   private:
     // Everything below runs with mutex_ held.
+    int runningDirection(box::Axis axis) const
+    {
+        return axis == box::Axis::Azimuth ? azimuthDirection_ : elevationDirection_;
+    }
     void rotatorDone(const Job& job, const Reply& reply);
     void rotatorReconnected();
     void rigDone(const Job& job, const Reply& reply);

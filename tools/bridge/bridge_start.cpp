@@ -17,7 +17,7 @@ constexpr int retryPauseMs = 250;
 
 } // namespace
 
-Started start(const BridgeOptions& options, EventLog& log)
+Started start(const BridgeOptions& options, EventLog& log, const std::atomic<bool>* stop)
 {
     Started s;
     const auto refuse = [&s](std::string why)
@@ -57,7 +57,7 @@ Started start(const BridgeOptions& options, EventLog& log)
     bool waited = false;
     while (!s.rotator->connect(deadline(), error))
     {
-        if (Clock::now() >= giveUp)
+        if (Clock::now() >= giveUp || (stop != nullptr && stop->load()))
         {
             return refuse("cannot reach rotctld at " + endpointText(options.rotctld) + ": " +
                           error);

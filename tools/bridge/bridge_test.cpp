@@ -400,6 +400,24 @@ TEST_F(BridgeTest, ARefusedOrGarbledRequestStopsTheRotatorAndLeavesTheNextComman
     }
 }
 
+TEST_F(BridgeTest, AStopTheBackendRefusesIsNotSentAgainAndAgain)
+{
+    for (const DriveMode mode : {DriveMode::Move, DriveMode::Target})
+    {
+        SCOPED_TRACE(mode == DriveMode::Move ? "move" : "target");
+        make(station(), mode);
+        rotDaemon.setPosition(100.0, 10.0);
+        send(pass);
+        send({1});
+        asked();
+        rotDaemon.setBehaviour(mode == DriveMode::Move ? "S" : "P", {B::Refuse, 0, ""});
+        EXPECT_EQ(send({0}), std::vector<int>{0});
+        EXPECT_EQ(asked(), mode == DriveMode::Move ? Requests{"S"} : Requests{"P 100.00 10.00"});
+        EXPECT_EQ(send({150}), std::vector<int>{-1});
+        rotDaemon.setBehaviour(mode == DriveMode::Move ? "S" : "P", {B::Normal, 0, ""});
+    }
+}
+
 TEST_F(BridgeTest, ASlowControllerNeverHoldsAnAnswerAndAStopGoesAheadOfQueuedRequests)
 {
     // Each position takes 400 ms: the answers come at once from the last position, and a stop

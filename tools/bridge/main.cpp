@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velorin-bridge: cannot write the log %s\n", options.logPath.c_str());
         return 2;
     }
-    bridge::Started started = bridge::start(options, log);
+    bridge::Started started = bridge::start(options, log, &stopRequested);
     if (!started.refusal.empty())
     {
         log.event("refused", started.refusal);
