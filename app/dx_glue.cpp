@@ -13,6 +13,19 @@ constexpr std::size_t prefixTooLong = 6;
 
 } // namespace
 
+void chooseDxStation(Context& ctx, float latitude, float longitude, const std::string& entry,
+                     const std::string& name)
+{
+    TrackingState& t = ctx.tracking;
+    t.dxLatitude = latitude;
+    t.dxLongitude = longitude;
+    t.dxChosen = true;
+    ui::Form& common = ctx.forms.form(FenetreCommune);
+    common.control(AffDXCC).setCaption(entry);
+    common.setCaption("DX: " + name);
+    updateDxGeometry(ctx);
+}
+
 void lookUpDxccPrefix(Context& ctx)
 {
     // No pass runs while the box is open: the drives must not run unsupervised.
@@ -26,7 +39,8 @@ void lookUpDxccPrefix(Context& ctx)
         if (answer.size() >= prefixTooLong)
             continue;
 
-        const dx::LookupResult found = dx::lookUpPrefixInFile(dx::databaseFileName, answer);
+        const dx::LookupResult found =
+            dx::lookUpPrefixIn(dx::locateDatabase(".", ctx.installedDatabase), answer);
         if (found.message)
             showMessage(ctx, *found.message);
         switch (found.status)
@@ -39,14 +53,8 @@ void lookUpDxccPrefix(Context& ctx)
             break;
         }
 
-        TrackingState& t = ctx.tracking;
-        t.dxLatitude = found.record.dxLatitude;
-        t.dxLongitude = found.record.dxLongitude;
-        t.dxChosen = true;
-        ui::Form& common = ctx.forms.form(FenetreCommune);
-        common.control(AffDXCC).setCaption(dx::upperCase(answer));
-        common.setCaption("DX: " + found.record.entityName);
-        updateDxGeometry(ctx);
+        chooseDxStation(ctx, found.record.dxLatitude, found.record.dxLongitude,
+                        dx::upperCase(answer), found.record.entityName);
         return;
     }
 }

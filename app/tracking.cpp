@@ -310,6 +310,7 @@ void runCycle(Context& ctx)
 {
     discardInput(ctx); // nothing without an interface
     clockStep(ctx);
+    weakSignalStep(ctx);
     trafficStep(ctx);
     exchange(ctx, antenna::InterfaceCommand::CycleStart); // the answer is not used
     readAntennaPosition(ctx);
