@@ -149,6 +149,11 @@ class Moves(BridgeTest):
         sent = [r["ms"] - r["elapsedMs"] for r in log if r.get("request") == "p"]
         self.assertGreater(len(sent), 20)
         self.assertLessEqual(len(sent), (sent[-1] - sent[0]) / 10.0 + 2)
+        # At a box's pace: an answer leaves two byte times at 9600 baud (2.08 ms) after its
+        # command, and the program sends the next command only once it has the answer.
+        times = [r["ms"] for r in log if "command" in r]
+        self.assertGreater(len(times), 100)
+        self.assertGreaterEqual(times[-1] - times[0], (len(times) - 1) * 2.0)
         s.keys("F3")
         s.wait_for(" TRACKING", absent=True)
         exit_code, _ = s.quit()

@@ -445,6 +445,56 @@ TEST_F(BridgeTest, ASlowControllerNeverHoldsAnAnswerAndAStopGoesAheadOfQueuedReq
     EXPECT_NEAR(decoded(station(), send(pass)).first, 120.0, 0.01);
 }
 
+TEST_F(BridgeTest, TheTravelALatencyCostsIsAllowedFor)
+{
+    // A controller answering in 200 ms, the azimuth running at 10 degrees a second (measured
+    // from two positions a second apart).
+    const auto runAt10DegreesASecond = [this](DriveMode mode)
+    {
+        make(station(), mode);
+        rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+        rotDaemon.setPosition(100.0, 10.0);
+        send(pass);
+        send({1});
+        // The first position after a start measures no speed: it has the start in it.
+        send(pass);
+        rotDaemon.setBehaviour("p", {B::Normal, 200, ""});
+        clock.advance(std::chrono::milliseconds(1000 - config.pollMs));
+        rotDaemon.setPosition(110.0, 10.0);
+        asked();
+        return send(pass);
+    };
+    // Move mode: the program is shown where a stop sent now would land, 0.2 s on; later as
+    // the position ages, and with a position on its way (which the stop waits for) 0.1 s old
+    // plus 0.2 plus 0.2; a stopped axis where it was read.
+    config.targetLeadDeg = 10.0;
+    EXPECT_NEAR(decoded(station(), runAt10DegreesASecond(DriveMode::Move)).first, 112.0, 0.1);
+    clock.advance(std::chrono::milliseconds(100));
+    std::vector<int> later{150};
+    for (const std::uint8_t b : std::vector<std::uint8_t>{128, 160, 192, 224})
+    {
+        later.push_back(*bridge->answer(b));
+    }
+    EXPECT_NEAR(decoded(station(), later).first, 115.0, 0.1);
+    settle();
+    send({0});
+    EXPECT_NEAR(decoded(station(), send(pass)).first, 110.0, 0.01);
+
+    // Target mode: the target leads by the travel until the next one lands (a position's
+    // round trip and the target's own way, 0.4 s: 4 degrees) when that is more than the lead.
+    config.targetLeadDeg = 1.0;
+    runAt10DegreesASecond(DriveMode::Target);
+    const Requests r = asked();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0], "p");
+    EXPECT_NEAR(std::stod(r[1].substr(2)), 114.0, 0.1) << r[1];
+    // No more than the lead when the controller is quick.
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+    send(pass);
+    EXPECT_EQ(asked(), (Requests{"p", "P 111.00 10.00"}));
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+}
+
 TEST_F(BridgeTest, ALostRotctldIsReconnectedAndTheProgramToldOnlyWhenItStaysAwayForTheDeadline)
 {
     config.timeoutMs = 2000;
