@@ -290,6 +290,7 @@ class Stops(BridgeTest):
         self.assertFalse(os.path.lexists(s.path("COM1")))
         events = [r.get("event") for r in s.bridge_log()]
         self.assertIn("rotctld lost", events)
+        self.assertIn("rotctld lost for good", events)
         self.assertEqual(self.rig.ptt(), 0)
         s.click_text("OK", 1)
         exit_code, _ = s.wait_exit()
@@ -362,6 +363,28 @@ class Reconnects(BridgeTest):
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
         self.assertEqual(self.rig.ptt(), 0)
+
+    def test_a_rotctld_back_within_the_deadline_is_no_port_error(self):
+        s = self.bridge_station("--retry-s", 5)
+        port = self.rot.port
+        self.rot.stop()
+        s.wait_until(lambda: "rotctld lost" in [r.get("event") for r in s.bridge_log()], 5,
+                     "the bridge seeing rotctld gone")
+        self.rot = s.start_daemon("rotctld", port=port)
+        s.wait_until(lambda: "rotctld reconnected" in [r.get("event") for r in s.bridge_log()],
+                     10, "reconnected")
+        # Stopped first on its return; the program's commands were all answered meanwhile.
+        log = s.bridge_log()
+        back = next(i for i, r in enumerate(log) if r.get("event") == "rotctld reconnected")
+        self.assertEqual(next(r["request"] for r in log[back:] if r.get("daemon") == "rotctld"),
+                         "S")
+        self.assertFalse([r for r in log if r.get("answer", 0) is None], self.bridge_story(s))
+        count = len(s.bridge_commands())
+        s.wait_until(lambda: len(s.bridge_commands()) > count + 50, 10, "passes going on")
+        self.assertNotIn("Communication Port Error", s.screen())
+        self.assertIsNone(s.bridge.poll())
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
 
     def test_a_rotctld_started_after_the_bridge_is_waited_for(self):
         s = self.station(shown=(1, 2, 3), places=PLACES)
