@@ -135,6 +135,8 @@ namespace
 constexpr auto firstValueWait = std::chrono::milliseconds(300);
 // Between two tries to reach a lost daemon.
 constexpr int reconnectMs = 250;
+// A position older than this is not answered while a fresh one can be had.
+constexpr int stalePositionMs = 1000;
 
 // The Hamlib move code's axis: 16 and 8 azimuth, 2 and 4 elevation.
 bool isMoveOf(const Job& j, box::Axis axis)
@@ -270,7 +272,7 @@ void Bridge::poll()
     pushRotator("p", "get_pos", Purpose::Read);
 }
 
-bool Bridge::awaitFirst(const std::function<bool()>& have)
+bool Bridge::awaitRotator(const std::function<bool()>& have)
 {
     if (have())
     {
@@ -310,6 +312,7 @@ void Bridge::takePosition(const Position& p, double latencyMs)
     }
     position_ = p;
     measuredAt_ = now;
+    ++positionCount_;
     latencyMs_ = latencyMs;
 }
 
@@ -649,17 +652,22 @@ std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
             latch.reset();
             return;
         }
-        if (!position_)
+        // None yet, or one from before a pause of the program (or of the port): a fresh one is
+        // waited for, bounded, so that the controller never acts on where the rotator was.
+        const bool stale =
+            !position_ || clock_.now() - measuredAt_ > std::chrono::milliseconds(stalePositionMs);
+        if (stale && !rotatorAwaySince_)
         {
             poll();
+            const long seen = positionCount_;
             lock.release();
-            const bool have = awaitFirst([this] { return position_.has_value(); });
+            awaitRotator([this, seen] { return positionCount_ != seen; });
             lock = std::unique_lock<std::mutex>(mutex_, std::adopt_lock);
-            if (!have)
-            {
-                result = unanswered(command, "no position from rotctld");
-                return;
-            }
+        }
+        if (!position_)
+        {
+            result = unanswered(command, "no position from rotctld");
+            return;
         }
         const Position shown = shownPosition();
         const box::SensorBytes b = axis == box::Axis::Azimuth

@@ -150,8 +150,8 @@ class Bridge
                  bool first = false);
     // The position asked unless one is on its way or the last is younger than pollMs.
     void poll();
-    // The first position (or level): waits for it, bounded, when none has come yet.
-    bool awaitFirst(const std::function<bool()>& have);
+    // Waits, bounded, until `have` holds, rotctld is away or a request failed.
+    bool awaitRotator(const std::function<bool()>& have);
     void takePosition(const Position& p, double latencyMs);
     // The position the program is shown: the latest, and in move mode a running axis carried on
     // by its speed over the position's age and the time a stop sent now would take to land.
@@ -186,6 +186,7 @@ class Bridge
     mutable std::mutex mutex_;
     std::optional<Position> position_; // last position from rotctld
     box::Nanos measuredAt_{0};         // when it came
+    long positionCount_ = 0;           // positions come so far
     box::Nanos askedAt_{0};            // when a position was last asked
     bool asked_ = false;               // a position has been asked
     bool passBegun_ = false;           // a pass has begun and its reads are not done

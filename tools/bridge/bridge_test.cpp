@@ -445,6 +445,23 @@ TEST_F(BridgeTest, ASlowControllerNeverHoldsAnAnswerAndAStopGoesAheadOfQueuedReq
     EXPECT_NEAR(decoded(station(), send(pass)).first, 120.0, 0.01);
 }
 
+TEST_F(BridgeTest, AfterAPauseThePassWaitsForAFreshPositionNotTheOldOne)
+{
+    // The program paused (a menu open, the port closed) while the rotator was turned by hand.
+    rotDaemon.setPosition(100.0, 10.0);
+    send(pass);
+    rotDaemon.setPosition(150.0, 10.0);
+    rotDaemon.setBehaviour("p", {B::Normal, 50, ""});
+    clock.advance(std::chrono::seconds(5));
+    std::vector<int> answers;
+    for (const std::uint8_t b : pass)
+    {
+        answers.push_back(*bridge->answer(b));
+    }
+    EXPECT_NEAR(decoded(station(), answers).first, 150.0, 0.01);
+    settle();
+}
+
 TEST_F(BridgeTest, TheTravelALatencyCostsIsAllowedFor)
 {
     // A controller answering in 200 ms, the azimuth running at 10 degrees a second (measured
