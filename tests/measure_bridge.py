@@ -3,7 +3,8 @@ rigctld -m 1 on 127.0.0.1), against velorin-boxsim at a box's pace:
 
   - passes per second (the number of 150 commands per second in the exchange trace);
   - rigctld level requests per second (the Signal window shown, so each pass asks 149);
-  - bytes per minute of the bridge's log as a station would keep it (--log alone);
+  - bytes per minute the bridge's log grows as a station would keep it (--log alone), while
+    the program passes with nothing to drive;
   - CPU of velorin-track and velorin-bridge, per cent of one core.
 
     python3 tests/measure_bridge.py [BUILD_DIR]
@@ -34,17 +35,23 @@ def has_trace_option():
     return "--log-trace" in out
 
 
-def run(station, pass_times, others=()):
-    """Passes per second and the CPU shares of the program and `others` over SECONDS."""
+def run(station, pass_times, others=(), sizes=None):
+    """Passes per second and the CPU shares of the program and `others` over SECONDS; the log
+    file's size at the start and the end of them appended to `sizes`, when given."""
     station.start()
     station.choose("Interface.DAT")
     station.wait_for(" -         Antenna ")
     time.sleep(2)
     start = pass_times()[-1] if pass_times() else 0
     pids = [station.pid] + [p.pid for p in others]
+    log = station.path("bridge.log")
     cpu0, t0 = [cpu_seconds(p) for p in pids], time.monotonic()
+    if sizes is not None:
+        sizes.append(os.path.getsize(log))
     time.sleep(SECONDS)
     cpu1, t1 = [cpu_seconds(p) for p in pids], time.monotonic()
+    if sizes is not None:
+        sizes.append(os.path.getsize(log))
     times = pass_times()
     station.quit()
     rate = len([ms for ms in times if start <= ms < start + SECONDS * 1000]) / SECONDS
@@ -69,19 +76,16 @@ def bridge_figures(trace):
         extra = ["--log-trace"] if trace else []
         s.start_bridge("--setup", "Interface.DAT", "--rotctld", rot.address, "--rigctld",
                        rig.address, *extra, trace=False)
-        size0 = [0]
+        sizes = []
 
         def passes():
             return [r["ms"] for r in s.bridge_log() if r.get("command") == 150]
-        t0 = time.monotonic()
         rate, cpu = run(s, passes if trace or not has_trace_option() else lambda: [],
-                        [s.bridge])
-        minutes = (time.monotonic() - t0) / 60
+                        [s.bridge], sizes)
         log = s.bridge_log()
         levels = [r for r in log if r.get("request", "").startswith("l ")]
         span = (log[-1]["ms"] - log[0]["ms"]) / 1000 if log else 1
-        size0[0] = os.path.getsize(s.path("bridge.log"))
-        return rate, len(levels) / span, size0[0] / minutes, cpu
+        return rate, len(levels) / span, (sizes[1] - sizes[0]) / (SECONDS / 60), cpu
     finally:
         s.close()
 
