@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Position readout: the sensor bytes of the interface box turned into degrees.
 //
@@ -41,6 +42,11 @@ struct Correction
     float elevation = 0;
 };
 Correction interpolateCorrection(const setup::CorrectionTable& table, float azimuth);
+
+// The corrections of one reading whose azimuth before correction is `azimuth` (any turn: it is
+// folded as the readout folds it); none while the table is not in force. The readout below
+// and every other judge of a reading (the bridge's end-stop guard) take them from here.
+Correction readingCorrection(const setup::CorrectionTable& table, float azimuth);
 
 // Stores one cycle's readings: `azimuth` folded into 0 ... 360, `azimuthDecoded` unfolded,
 // `elevation` as decoded; then, when the table is in force, the corrections of the folded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pace of the box's serial line: each command byte and each answer byte takes the wire time
 // of one byte, so an answer leaves two byte times after its command came in, or after the

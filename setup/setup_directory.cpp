@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_directory.h"
+
+#include "setup/correction_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +12,27 @@ namespace setup
 {
 
 namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// Dot files are the hidden files here; directories and devices are not listed.
+bool isListed(const fs::directory_entry& entry, const std::string& name)
+{
+    std::error_code ec;
+    return !name.empty() && name[0] != '.' && entry.is_regular_file(ec);
+}
+
+} // namespace
 
 bool isSetupFileName(const std::string& name)
 {
@@ -31,16 +55,37 @@ std::vector<std::string> listSetupFiles(const std::string& dir)
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
     {
         const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        // Dot files are the hidden files here; directories and devices are not listed.
-        if (!name.empty() && name[0] != '.' && it->is_regular_file(typeError) &&
-            isSetupFileName(name))
+        if (isListed(*it, name) && isSetupFileName(name))
         {
             names.push_back(name);
         }
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string correctionFilePath(const std::string& setupPath)
+{
+    const fs::path setup(setupPath);
+    const fs::path dir = setup.parent_path();
+    const std::string name = correctionFileName(setup.filename().string());
+    const fs::path exact = dir / name;
+    std::error_code ec;
+    if (fs::exists(exact, ec))
+    {
+        return exact.string();
+    }
+    const std::string wanted = lowerCase(name);
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+         it.increment(ec))
+    {
+        const std::string listed = it->path().filename().string();
+        if (lowerCase(listed) == wanted && isListed(*it, listed))
+        {
+            return (dir / listed).string();
+        }
+    }
+    return exact.string();
 }
 
 } // namespace setup

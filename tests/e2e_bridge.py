@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """velorin-track through velorin-bridge to Hamlib's dummy rotator and rig: AutoTrack, Az/El
 Position and Parking on the dummy rotator, PTT and the signal level from the dummy rig, and the
 bridge's own stops when the program dies or hangs and when rotctld goes away."""
@@ -110,7 +111,7 @@ class BridgeTest(StationTest):
 class Moves(BridgeTest):
 
     def test_autotrack_follows_the_moon(self):
-        s = self.bridge_station()
+        s = self.bridge_station("--drive", "move")
         s.keys("F3")
         s.wait_for(" TRACKING")
         self.wait_still(s)
@@ -159,8 +160,8 @@ class Moves(BridgeTest):
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
-    def test_az_el_position_reaches_the_target(self):
-        s = self.bridge_station()
+    def test_az_el_position_reaches_the_target_in_move_mode(self):
+        s = self.bridge_station("--drive", "move")
         s.keys("F1")
         self.enter(s, "AZIMUTH", "25")
         self.enter(s, "ELEVATION", "20")
@@ -169,8 +170,8 @@ class Moves(BridgeTest):
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
-    def test_target_drive_reaches_the_target_too(self):
-        s = self.bridge_station("--drive", "target")
+    def test_the_default_target_drive_reaches_the_target_too(self):
+        s = self.bridge_station()
         s.keys("F1")
         self.enter(s, "AZIMUTH", "25")
         self.enter(s, "ELEVATION", "20")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """velorin-track through velorin-bridge with Hamlib's dummy rotator and rig (rotctld -m 1,
 rigctld -m 1 on 127.0.0.1), against velorin-boxsim at a box's pace:
 

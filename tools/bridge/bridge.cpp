@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/bridge/bridge.h"
 
 #include <algorithm>
@@ -117,13 +118,15 @@ std::uint8_t levelByte(double value, const LevelScale& scale)
 
 std::optional<DriveMode> defaultDrive(const RotatorCaps& caps)
 {
-    if (caps.canMove)
-    {
-        return DriveMode::Move;
-    }
+    // A target is safe by design: a bridge that dies (SIGKILL, a power cut of its computer)
+    // leaves the rotator at most the target lead away, where a move would run on.
     if (caps.canSetPosition)
     {
         return DriveMode::Target;
+    }
+    if (caps.canMove)
+    {
+        return DriveMode::Move;
     }
     return std::nullopt;
 }
@@ -357,27 +360,47 @@ double Bridge::leadDeg(box::Axis axis) const
     return std::max(config_.targetLeadDeg, speed * renewal / 1000.0);
 }
 
+TravelPosition Bridge::corrected() const
+{
+    return view_.corrected(position_->azimuthDeg, position_->elevationDeg);
+}
+
 bool Bridge::isAtStop(box::Axis axis, int direction) const
 {
     if (!position_ || direction == 0)
     {
         return false;
     }
+    const TravelPosition p = corrected();
     if (axis == box::Axis::Azimuth)
     {
-        const double travel = view_.guardAzimuth(position_->azimuthDeg);
-        return direction > 0 ? travel >= view_.azimuthStopCw() : travel <= view_.azimuthStopCcw();
+        return direction > 0 ? p.azimuth >= view_.azimuthStopCw()
+                             : p.azimuth <= view_.azimuthStopCcw();
     }
-    const double e = view_.readElevation(position_->elevationDeg);
-    return direction > 0 ? e >= view_.elevationStopHigh() : e <= view_.elevationStopLow();
+    return direction > 0 ? p.elevation >= view_.elevationStopHigh()
+                         : p.elevation <= view_.elevationStopLow();
+}
+
+std::string Bridge::stopText(box::Axis axis, int direction) const
+{
+    const TravelPosition p = corrected();
+    const bool azimuth = axis == box::Axis::Azimuth;
+    const double stop =
+        azimuth ? (direction > 0 ? view_.azimuthStopCw() : view_.azimuthStopCcw())
+                : (direction > 0 ? view_.elevationStopHigh() : view_.elevationStopLow());
+    char text[96];
+    std::snprintf(text, sizeof text, "at %.2f, %s end stop %g", azimuth ? p.azimuth : p.elevation,
+                  azimuth ? (direction > 0 ? "CW" : "CCW") : (direction > 0 ? "high" : "low"),
+                  stop);
+    return text;
 }
 
 double Bridge::azimuthTarget() const
 {
     const double a = position_->azimuthDeg;
-    // The end stops in the rotator's scale: the program's travel and Hamlib's azimuth differ by
-    // whole turns (and a sensor step) around the present position.
-    const double shift = view_.guardAzimuth(a) - a;
+    // The end stops in the rotator's scale: the corrected travel and Hamlib's azimuth differ by
+    // whole turns and the correction around the present position.
+    const double shift = corrected().azimuth - a;
     double t = a + azimuthDirection_ * leadDeg(box::Axis::Azimuth);
     t = azimuthDirection_ > 0 ? std::min(t, view_.azimuthStopCw() - shift)
                               : std::max(t, view_.azimuthStopCcw() - shift);
@@ -387,7 +410,7 @@ double Bridge::azimuthTarget() const
 double Bridge::elevationTarget() const
 {
     const double e = position_->elevationDeg;
-    const double shift = view_.readElevation(e) - e;
+    const double shift = corrected().elevation - e;
     double t = e + elevationDirection_ * leadDeg(box::Axis::Elevation);
     t = elevationDirection_ > 0 ? std::min(t, view_.elevationStopHigh() - shift)
                                 : std::max(t, view_.elevationStopLow() - shift);
@@ -429,7 +452,8 @@ void Bridge::drive(box::Axis axis, int direction)
         if (isAtStop(axis, direction))
         {
             // Never past an end stop of the setup: the start is acknowledged, nothing moves.
-            log_.event("end stop", std::string(axisName(axis)) + " start refused");
+            log_.event("end stop",
+                       std::string(axisName(axis)) + " start refused " + stopText(axis, direction));
             if (running != 0)
             {
                 drive(axis, 0);
@@ -475,7 +499,8 @@ void Bridge::afterPosition()
     {
         if (isAtStop(axis, runningDirection(axis)))
         {
-            log_.event("end stop", std::string(axisName(axis)) + " stopped");
+            log_.event("end stop", std::string(axisName(axis)) + " stopped " +
+                                       stopText(axis, runningDirection(axis)));
             drive(axis, 0);
         }
     }
@@ -780,10 +805,21 @@ std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
 void Bridge::idle()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const bool running = azimuthDirection_ != 0 || elevationDirection_ != 0 || pttOn_;
-    if (running && clock_.now() - lastCommand_ >= std::chrono::milliseconds(config_.watchdogMs))
+    // A program that pauses (a menu or a box open, the Parking signal) stops its drives first,
+    // so a running drive with no command is a program that hangs. PTT stays on through such a
+    // pause within a transmit period: it has a limit of its own, a period and more.
+    const box::Nanos silent = clock_.now() - lastCommand_;
+    const bool driving = azimuthDirection_ != 0 || elevationDirection_ != 0;
+    if (driving && silent >= std::chrono::milliseconds(config_.watchdogMs))
     {
-        safetyStopLocked("watchdog: no command for " + std::to_string(config_.watchdogMs) + " ms");
+        safetyStopLocked("watchdog: no command for " + std::to_string(config_.watchdogMs) +
+                         " ms while a drive runs");
+        stoppedByWatchdog_ = true;
+    }
+    else if (pttOn_ && silent >= std::chrono::milliseconds(config_.pttWatchdogMs))
+    {
+        safetyStopLocked("watchdog: no command for " +
+                         std::to_string(config_.pttWatchdogMs / 1000) + " s while PTT is on");
         stoppedByWatchdog_ = true;
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/bridge/bridge_options.h"
 
 #include "base/command_line.h"
@@ -45,11 +46,16 @@ std::string usageText()
            "  --rotctld HOST:PORT   rotctld to connect to (default 127.0.0.1:4533)\n"
            "  --rigctld HOST:PORT   rigctld for PTT and the signal level (default none: 149\n"
            "                        answers 0, 3 and 4 key nothing)\n"
-           "  --link PATH           where the pty is linked (default ./COM1)\n"
-           "  --drive move|target   move: Hamlib's move (M) while a drive runs; target: a\n"
-           "                        position (P) a lead ahead, renewed with each position\n"
-           "                        asked (default: move when the backend can move,\n"
-           "                        otherwise target)\n"
+           "  --link PATH           where the pty is linked (default ./COM1); refused when\n"
+           "                        another tool serves there or PATH holds a link of the\n"
+           "                        user's\n"
+           "  --force-link          replace a symbolic link at PATH that no tool made\n"
+           "  --drive target|move   target: a position (P) a lead ahead of a running axis,\n"
+           "                        renewed with each position asked; move: Hamlib's move\n"
+           "                        (M) while a drive runs (default: target when the backend\n"
+           "                        can go to a position, otherwise move: a bridge that is\n"
+           "                        killed leaves the rotator at most the target lead away,\n"
+           "                        where a move runs on until the controller's own stop)\n"
            "  --target-lead DEG     lead of the target in target mode, degrees (default 10)\n"
            "  --speed N             speed of Hamlib's move, 1..100 (default 100)\n"
            "  --poll-ms N           ask rotctld for the position at most every N ms; a pass\n"
@@ -61,8 +67,12 @@ std::string usageText()
            "  --retry-s N           a lost rotctld (or one not yet there at the start) is tried\n"
            "                        again for N s before the bridge gives up (default 10)\n"
            "  --watchdog-ms N       stop the rotator and drop PTT when no command has come for\n"
-           "                        N ms while a drive runs or PTT is on (default 2000);\n"
-           "                        the program's next command is then left unanswered\n"
+           "                        N ms while a drive runs (default 2000); the program's\n"
+           "                        next command is then left unanswered\n"
+           "  --ptt-watchdog-s N    the same when no command has come for N s while PTT is\n"
+           "                        on and no drive runs (default 180: the longest period,\n"
+           "                        2.5 min, and a margin); a pause of the program with\n"
+           "                        nothing running ends nothing\n"
            "  --pace-us N           answer each command two byte times of N us after it came\n"
            "                        in, as a box at 9600 baud does (default 1042; 0: at once)\n"
            "  --level NAME          the rig's level read for 149: STRENGTH (dB relative to S9)\n"
@@ -84,7 +94,8 @@ std::string usageText()
            "and drops PTT, and the program's next command is left unanswered (it then reports\n"
            "a port error). The rotator is also stopped, and PTT dropped, when the station closes\n"
            "the port, on the watchdog, on SIGTERM, SIGINT or SIGHUP. A lost rigctld is tried\n"
-           "again, the level reading 0 meanwhile. Exit status 2: refused before linking.\n";
+           "again, the level reading 0 meanwhile. Exit status 2: refused before linking (the\n"
+           "command line, the setup file, the daemons, or the link path).\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args)
@@ -137,6 +148,8 @@ ParseResult parseOptions(const std::vector<std::string>& args)
         {"--poll-ms", [&o](const std::string& v) { return toInt(v, 0, 1000, o.pollMs); }},
         {"--watchdog-ms",
          [&o](const std::string& v) { return toInt(v, 1, 3600000, o.watchdogMs); }},
+        {"--ptt-watchdog-s",
+         [&o](const std::string& v) { return toInt(v, 1, 3600, o.pttWatchdogS); }},
         {"--log",
          [&o](const std::string& v)
          {
@@ -174,6 +187,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
 
     const std::map<std::string, std::function<void()>> flags = {
         {"--log-trace", [&o] { o.logTrace = true; }},
+        {"--force-link", [&o] { o.forceLink = true; }},
     };
     r.error = base::readOptions(args, {valued, flags}, o.help);
     if (o.help || !r.error.empty())

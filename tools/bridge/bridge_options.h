@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command line of velorin-bridge.
 #include "tools/bridge/hamlib_client.h"
@@ -28,6 +29,7 @@ struct BridgeOptions
     Endpoint rotctld{"127.0.0.1", 4533};
     std::optional<Endpoint> rigctld;
     std::string linkPath = "./COM1";
+    bool forceLink = false; // replace a symbolic link at linkPath that no tool of ours made
     std::string setupPath;
     std::optional<DriveMode> drive; // nullopt: from what the backend can do
     int timeoutMs = 2000;           // deadline of one Hamlib request
@@ -36,8 +38,11 @@ struct BridgeOptions
     int paceUs = 1042;              // one byte's wire time at 9600 baud (10 bits), each way
     std::string logPath;
     bool logTrace = false; // every exchange and request in the log, not only what changes
-    int watchdogMs = 2000; // a drive or PTT left on with no command for this long is stopped
-    int pollMs = 10;       // shortest time between two position requests
+    int watchdogMs = 2000; // a drive left running with no command for this long is stopped
+    // PTT left on with no command for this long is dropped: the longest period (2.5 minutes)
+    // and a margin, so that a pause of the program within a transmit period keeps it.
+    int pttWatchdogS = 180;
+    int pollMs = 10; // shortest time between two position requests
     double targetLeadDeg = 10.0;
     int speed = 100;                      // Hamlib move speed 1 ... 100
     std::string levelName = "STRENGTH";   // or RAWSTR

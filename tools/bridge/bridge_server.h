@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial side of the bridge: command bytes from the pty master go through the bridge, and
 // each answer goes back at the box's pace; the station side closing the port and the watchdog

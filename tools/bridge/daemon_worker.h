@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One Hamlib daemon's requests, run on a thread of their own so that the box's answers never
 // wait for a slow controller.
