@@ -138,6 +138,9 @@ namespace
 constexpr auto firstValueWait = std::chrono::milliseconds(300);
 // Between two tries to reach a lost daemon.
 constexpr int reconnectMs = 250;
+// How far short of an end stop a position carried on by a running axis' speed is kept,
+// degrees: one BCD step, the coarsest sensor's.
+constexpr double stopMarginDeg = 0.1;
 // A position older than this is not answered while a fresh one can be had.
 constexpr int stalePositionMs = 1000;
 
@@ -346,8 +349,20 @@ Position Bridge::shownPosition() const
     {
         return p;
     }
-    p.azimuthDeg += azimuthDirection_ * latencyTravelDeg(box::Axis::Azimuth);
-    p.elevationDeg += elevationDirection_ * latencyTravelDeg(box::Axis::Elevation);
+    // Never onto an end stop: the program is to see a stop only once the rotator has been read
+    // there, and the guard has stopped it.
+    const TravelPosition travel = corrected();
+    const auto shortOfStop = [](double carried, double toStop)
+    { return std::clamp(toStop - stopMarginDeg, 0.0, carried); };
+    const double az = shortOfStop(latencyTravelDeg(box::Axis::Azimuth),
+                                  azimuthDirection_ > 0 ? view_.azimuthStopCw() - travel.azimuth
+                                                        : travel.azimuth - view_.azimuthStopCcw());
+    const double el =
+        shortOfStop(latencyTravelDeg(box::Axis::Elevation),
+                    elevationDirection_ > 0 ? view_.elevationStopHigh() - travel.elevation
+                                            : travel.elevation - view_.elevationStopLow());
+    p.azimuthDeg += azimuthDirection_ * az;
+    p.elevationDeg += elevationDirection_ * el;
     return p;
 }
 

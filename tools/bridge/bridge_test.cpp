@@ -683,6 +683,20 @@ TEST_F(BridgeTest, TheTravelALatencyCostsIsAllowedFor)
     send({0});
     EXPECT_NEAR(decoded(station(), send(pass)).first, 110.0, 0.01);
 
+    // Never carried onto an end stop (CW 360): the program sees the stop only once the rotator
+    // has been read there.
+    make(station(), DriveMode::Move);
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+    rotDaemon.setPosition(349.0, 10.0);
+    send(pass);
+    send({1});
+    send(pass);
+    rotDaemon.setBehaviour("p", {B::Normal, 200, ""});
+    clock.advance(std::chrono::milliseconds(1000 - config.pollMs));
+    rotDaemon.setPosition(359.0, 10.0);
+    EXPECT_NEAR(decoded(station(), send(pass)).first, 359.9, 0.01);
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+
     // Target mode: the target leads by the travel until the next one lands (a position's
     // round trip and the target's own way, 0.4 s: 4 degrees) when that is more than the lead.
     config.targetLeadDeg = 1.0;
