@@ -40,12 +40,7 @@ bool isSetupFileName(const std::string& name)
     {
         return false;
     }
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end)
-    {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return end == ".dat";
+    return lowerCase(name.substr(name.size() - 4)) == ".dat";
 }
 
 std::vector<std::string> listSetupFiles(const std::string& dir)
@@ -62,6 +57,26 @@ std::vector<std::string> listSetupFiles(const std::string& dir)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<std::string> nameTakenInAnyCase(const std::string& name, const std::string& dir)
+{
+    const std::string wanted = lowerCase(name);
+    std::optional<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string entry = it->path().filename().string();
+        if (entry == name)
+        {
+            return entry;
+        }
+        if (lowerCase(entry) == wanted && (!found || entry < *found))
+        {
+            found = entry;
+        }
+    }
+    return found;
 }
 
 std::string correctionFilePath(const std::string& setupPath)

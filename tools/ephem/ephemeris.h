@@ -12,15 +12,28 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ephem
 {
 
+// The text of a value in a display pattern ("##0.00"), without the sign of a value that rounds
+// to zero: "0.00", never "-0.00". Every caption and cell of the planner is written with it.
+std::string caption(double value, const char* pattern);
+std::string caption(float value, const char* pattern);
+
 struct DxStation
 {
+    DxStation() = default;
+    DxStation(float lat, float lon, std::string entity = {})
+        : latitude(lat), longitude(lon), name(std::move(entity))
+    {
+    }
+
     float latitude = 0.0f;  // degrees, single precision as the program holds it
     float longitude = 0.0f; // degrees, east positive
+    std::string name;       // the DXCC entity of a station given by its prefix, else empty
 };
 
 // Texts of the traffic window's Doppler and extra-loss labels.
