@@ -97,6 +97,7 @@ int main(int argc, char** argv)
         if (weakSignal.fd() >= 0)
         {
             ctx.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };
+            ctx.followWeakSignal = commandLine.options.wsjtxPtt;
         }
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };

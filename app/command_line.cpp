@@ -62,6 +62,11 @@ bool readOptions(const std::vector<std::string>& words, Reading& r)
             }
             continue;
         }
+        if (w == "--wsjtx-ptt")
+        {
+            r.options.wsjtxPtt = true;
+            continue;
+        }
         if (name == "--stall-deg" || name == "--stall-s")
         {
             const bool degrees = name == "--stall-deg";
@@ -110,7 +115,8 @@ std::vector<std::string> wordsOf(const std::string& line)
 
 std::string helpText()
 {
-    return "Usage: velorin-track [--wsjtx [ADDR:]PORT] [--help] [--version]\n"
+    return "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]] [--stall-deg DEG]\n"
+           "                    [--stall-s SECONDS] [--help] [--version]\n"
            "Station control for an Earth-Moon-Earth amateur radio station, in an 80 x 25\n"
            "terminal. Start it with no argument in the directory that holds the station's\n"
            "files: the setup files (*.DAT, *.tcv), track.ini and dxccpref.dbr. After the banner\n"
@@ -121,6 +127,9 @@ std::string helpText()
            "                       224.0.0.0/4 joins that multicast group beside other\n"
            "                       listeners. The DX call and grid it names become the DX\n"
            "                       station, until it names another or the DXCC button is used\n"
+           "  --wsjtx-ptt          the box transmits when the weak-signal program does, in place\n"
+           "                       of the clock's periods, and receives when it does not, when\n"
+           "                       it closes or when nothing came from it for 20 s\n"
            "  --stall-deg DEG      a running axis that moves less than DEG degrees within\n"
            "                       the stall time is stopped and the operator told (default 1)\n"
            "  --stall-s SECONDS    the stall time (default 10; 0: no stall check)\n"
@@ -207,6 +216,14 @@ CommandLine readCommandLine(const std::vector<std::string>& args,
     {
         err << program << ": " << r.refusal
             << "\nTry 'velorin-track --help' for more information.\n";
+        result.exitStatus = exitUsage;
+        return result;
+    }
+    if (r.options.wsjtxPtt && !r.options.wsjtx)
+    {
+        err << program
+            << ": --wsjtx-ptt needs --wsjtx [ADDR:]PORT\nTry 'velorin-track --help' for more "
+               "information.\n";
         result.exitStatus = exitUsage;
         return result;
     }

@@ -27,6 +27,8 @@ struct TrackOptions
 {
     // --wsjtx [ADDR:]PORT: the weak-signal program's UDP messages name the DX station.
     std::optional<wsjtx::Endpoint> wsjtx;
+    // --wsjtx-ptt: the box's TX/RX follows the program's "Transmitting" (needs --wsjtx).
+    bool wsjtxPtt = false;
     // --stall-deg DEG, --stall-s SECONDS: a running axis that moves less than DEG degrees in
     // SECONDS is stopped (SECONDS 0: no stall check).
     antenna::StallLimits stall;

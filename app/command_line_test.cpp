@@ -40,7 +40,12 @@ TEST(TrackCommandLine, StartsWithNoArgumentAndAnswersOrRefusesAnyOther)
     };
     const Case cases[] = {
         {"no argument: the program starts", {}, std::nullopt, "", ""},
-        {"--help", {"--help"}, 0, "Usage: velorin-track [--wsjtx [ADDR:]PORT] [--help]", ""},
+        {"--help", {"--help"}, 0, "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]]", ""},
+        {"--wsjtx-ptt without --wsjtx",
+         {"--wsjtx-ptt"},
+         2,
+         "",
+         "velorin-track: --wsjtx-ptt needs --wsjtx [ADDR:]PORT" + hint},
         {"-h after an option", {"--wsjtx", "2237", "-h"}, 0, "Usage: velorin-track", ""},
         {"--version", {"--version"}, 0, "velorin-track (Velorin Tracking) ", ""},
         {"unknown option", {"--bogus"}, 2, "", "velorin-track: unknown option '--bogus'" + hint},
@@ -95,6 +100,11 @@ TEST(TrackCommandLine, TheWeakSignalProgramsEndpointFromTheFileOrTheCommandLine)
     r = run({}, "--wsjtx 2237\n--colour red\n");
     EXPECT_EQ(r.result.exitStatus, 2);
     EXPECT_EQ(r.err, "velorin-track: velorin.conf, line 2: unknown option '--colour'\n");
+
+    r = run({"--wsjtx-ptt"}, "--wsjtx 2237\n");
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    EXPECT_TRUE(r.result.options.wsjtxPtt);
+    EXPECT_FALSE(run({"--wsjtx", "2237"}).result.options.wsjtxPtt);
 
     r = run({}, "");
     EXPECT_FALSE(r.result.exitStatus);

@@ -58,6 +58,10 @@ struct Context
     // without --wsjtx (then nothing of it runs); and what they said.
     std::function<std::optional<std::vector<std::uint8_t>>()> receiveDatagram;
     wsjtx::Link weakSignal;
+    // --wsjtx-ptt: the box transmits when the program does, not on the clock's periods; what
+    // was last sent to the box that way (nothing yet at the start).
+    bool followWeakSignal = false;
+    std::optional<bool> weakSignalKeyed;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;

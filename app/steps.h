@@ -117,6 +117,9 @@ void chooseDxStation(Context& ctx, float latitude, float longitude, const std::s
 // The weak-signal program (wsjtx_glue.cpp): takes the datagrams that came since the last pass;
 // a DX call and grid it names become the DX station.
 void weakSignalStep(Context& ctx);
+// --wsjtx-ptt: the box transmits while the program is heard and transmits, and receives
+// otherwise; the Traffic window says so.
+void keyAsWeakSignalProgram(Context& ctx);
 
 // ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
 void openSetupChooser(Context& ctx);

@@ -368,6 +368,7 @@ void holdStep(Context& ctx)
         pauseDrives(ctx);
     // The period switches: a transmitter is never left keyed behind a box.
     clockStep(ctx);
+    weakSignalStep(ctx);
     trafficStep(ctx);
     if (ctx.station.comPort == 0)
         return;
