@@ -9,7 +9,7 @@ import time
 import unittest
 
 import harness
-from harness import ROTCTLD, RIGCTLD, StationTest
+from harness import ROTCTLD, RIGCTLD, StationTest, clock_offset
 
 # The example station moved to 50 degrees south: the Moon then stands near the north, at about
 # azimuth 11, elevation 10.5, a short way from where the dummy rotator starts (0, 0). A few
@@ -217,14 +217,16 @@ class Moves(BridgeTest):
 class Rig(BridgeTest):
 
     def test_periods_key_the_rig_and_the_signal_window_shows_its_strength(self):
-        s = self.bridge_station(shown=(1, 2, 3, 4, 6))
+        s = self.bridge_station(shown=(1, 2, 3, 4, 6), movable_clock=True)
         s.wait_for("Signal Level")
         self.assertEqual(self.rig.ptt(), 0)
         s.keys("M-t")
         s.wait_for("2,5 mn")
         s.click_text("1 mn", 1)
         s.wait_for("2,5 mn", absent=True)
-        # 20:30:00, minute 1230 since midnight, even: transmit.
+        # 20:30:00, minute 1230 since midnight, even: transmit. The clock is moved to just
+        # before it (and later before 20:31:00) instead of waited for.
+        s.set_wall_clock(clock_offset("2027-01-19 20:29:57"))
         s.wait_for("Tx", 30)
         s.wait_until(lambda: self.rig.ptt() == 1, 5, "PTT on")
         # Each 149 was answered with the dummy's strength on -54 ... +60 dB, as last read.
@@ -243,7 +245,10 @@ class Rig(BridgeTest):
         self.assertGreater(len(sent), 5)
         self.assertLessEqual(len(sent), (sent[-1] - sent[0]) / 100.0 + 2)
         self.assertGreater(len(pairs), 2 * len(sent))
-        levels = [r["answer"] / 5 for _, r in pairs]
+        # The window averages every level the program read, also those before the first reply
+        # of rigctld this log holds.
+        levels = [r["answer"] / 5 for r in log
+                  if r.get("command") == 149 and r.get("answer") is not None]
         rows = s.rows()
         below = next(i for i, row in enumerate(rows) if "┌Average" in row) + 1
         m = re.search(r"(\d+[.,]\d)", rows[below])
@@ -252,7 +257,8 @@ class Rig(BridgeTest):
         self.assertGreaterEqual(shown, min(levels) - 0.1)
         self.assertLessEqual(shown, max(levels) + 0.1)
         # 20:31:00: receive.
-        s.wait_for("Rx", 70)
+        s.set_wall_clock(clock_offset("2027-01-19 20:30:57"))
+        s.wait_for("Rx", 30)
         s.wait_until(lambda: self.rig.ptt() == 0, 5, "PTT off")
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
