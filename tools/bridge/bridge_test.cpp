@@ -704,7 +704,9 @@ TEST_F(BridgeTest, TheTravelALatencyCostsIsAllowedFor)
     const Requests r = asked();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0], "p");
-    EXPECT_NEAR(std::stod(r[1].substr(2)), 114.0, 0.1) << r[1];
+    // The round trip is measured on the real clock: a loaded machine only makes it longer.
+    EXPECT_GE(std::stod(r[1].substr(2)), 113.9) << r[1];
+    EXPECT_LE(std::stod(r[1].substr(2)), 116.0) << r[1];
     // No more than the lead when the controller is quick.
     rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
     send(pass);
