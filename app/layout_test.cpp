@@ -201,34 +201,54 @@ std::vector<std::string> otherEntries(const fs::path& d, const std::vector<std::
     return others;
 }
 
-TEST_F(LayoutTest, SaveNeverWritesThroughAPlantedLink)
+TEST_F(LayoutTest, SaveNeverWritesThroughAPlantedTemporaryName)
 {
     test::ScratchDirectory elsewhere;
     elsewhere.write("victim", "precious");
-    const fs::path victim = elsewhere.path() / "victim";
-    struct Case
-    {
-        const char* name;
-        const char* link; // the name planted as a link to the victim
-    };
-    const Case cases[] = {{"the temporary name of earlier saves", "track.ini.tmp"},
-                          {"the layout file itself", "track.ini"}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        test::ScratchDirectory own;
-        fs::create_symlink(victim, own.path() / c.link);
-        TestProgram q;
-        saveLayout(q.ctx);
-        EXPECT_TRUE(q.ui.boxes().empty());
-        EXPECT_EQ(elsewhere.read("victim"), "precious");
-        EXPECT_FALSE(fs::is_symlink(own.path() / "track.ini"));
-        EXPECT_EQ(own.read("track.ini").substr(0, 21), "UTC:Active-Top-Left\r\n");
-        EXPECT_EQ(fs::status(own.path() / "track.ini").permissions() & fs::perms::all,
-                  fs::perms(0644));
-        EXPECT_EQ(otherEntries(own.path(), {"track.ini"}), std::vector<std::string>{})
-            << "the planted link and the temporary file are gone";
-    }
+    test::ScratchDirectory own;
+    fs::create_symlink(elsewhere.path() / "victim", own.path() / "track.ini.tmp");
+    TestProgram q;
+    saveLayout(q.ctx);
+    EXPECT_TRUE(q.ui.boxes().empty());
+    EXPECT_EQ(elsewhere.read("victim"), "precious");
+    EXPECT_FALSE(fs::is_symlink(own.path() / "track.ini"));
+    EXPECT_EQ(own.read("track.ini").substr(0, 21), "UTC:Active-Top-Left\r\n");
+    EXPECT_EQ(fs::status(own.path() / "track.ini").permissions() & fs::perms::all, fs::perms(0644));
+    EXPECT_EQ(otherEntries(own.path(), {"track.ini"}), std::vector<std::string>{})
+        << "the planted link and the temporary file are gone";
+}
+
+TEST_F(LayoutTest, SaveKeepsALinkAndReplacesTheFileItLeadsTo)
+{
+    window(3).setVisible(true);
+    p.ui.moveWindow(FenetreAntenne, 14, 45);
+    const fs::path own = dir.path();
+    test::ScratchDirectory shared; // entered on construction: the program's is `own`
+    fs::current_path(own);
+    shared.write("layout.ini", std::string(5000, 'x'));
+    fs::create_symlink(shared.path() / "layout.ini", own / "track.ini");
+    saveLayout(p.ctx);
+    EXPECT_TRUE(p.ui.boxes().empty());
+    ASSERT_TRUE(fs::is_symlink(own / "track.ini"));
+    EXPECT_EQ(fs::read_symlink(own / "track.ini"), shared.path() / "layout.ini");
+    const std::string text = shared.read("layout.ini");
+    EXPECT_EQ(text.find('x'), std::string::npos);
+    EXPECT_NE(text.find("Antenna:Active-Top-Left\r\n-1 \r\n 14 \r\n 45 \r\n"), std::string::npos);
+    EXPECT_EQ(otherEntries(own, {"track.ini"}), std::vector<std::string>{});
+    EXPECT_EQ(otherEntries(shared.path(), {"layout.ini"}), std::vector<std::string>{})
+        << "no temporary file beside the target";
+    loadLayout(p.ctx);
+    EXPECT_TRUE(p.ui.boxes().empty());
+}
+
+TEST_F(LayoutTest, SaveThroughADanglingLinkIsTheWriteError)
+{
+    fs::create_symlink(dir.path() / "gone" / "layout.ini", dir.path() / "track.ini");
+    p.ui.expectMessageBox();
+    saveLayout(p.ctx);
+    expectOneBox("Write Error : Track.ini was not saved !");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "track.ini"));
+    EXPECT_EQ(otherEntries(dir.path(), {"track.ini"}), std::vector<std::string>{});
 }
 
 // Makes a directory refuse new entries while its files stay writable: by its mode for an
@@ -306,9 +326,8 @@ TEST_F(LayoutTest, ReadOnlyDirectoryRefusesWhatItCannotReplace)
         void (*prepare)(const test::ScratchDirectory& d, const fs::path& victim);
     };
     const Case cases[] = {
-        {"a linked track.ini is not written through",
-         [](const test::ScratchDirectory& d, const fs::path& victim)
-         { fs::create_symlink(victim, d.path() / "track.ini"); }},
+        {"a link to a device", [](const test::ScratchDirectory& d, const fs::path&)
+         { fs::create_symlink("/dev/null", d.path() / "track.ini"); }},
         {"no track.ini", [](const test::ScratchDirectory&, const fs::path&) {}},
         {"a FIFO as track.ini", [](const test::ScratchDirectory& d, const fs::path&)
          { ASSERT_EQ(::mkfifo((d.path() / "track.ini").c_str(), 0644), 0); }},

@@ -1,0 +1,195 @@
+"""Windows > Save killed: run as an ordinary user, in a directory that user cannot write
+(track.ini rewritten in place) and in one it can (through temporary files), killed at each step
+of a rewrite in place (held there by strace) and at random. After every kill track.ini is a
+layout the program reads, and the temporaries of killed saves go at the next save.
+VELORIN_SAVE_KILLS sets the number of random kills of each test (default 4)."""
+import os
+import pwd
+import random
+import re
+import shutil
+import signal
+import tempfile
+import time
+import unittest
+
+from harness import StationTest, TRACK, layout_bytes, sgr_mouse
+
+KILLS = int(os.environ.get("VELORIN_SAVE_KILLS", "4"))
+READ_ERROR = "Read Error : Track.ini was not read !"
+WRITE_ERROR = "Write Error : Track.ini was not saved !"
+NUMBER = re.compile(r"^[ \t]*[+-]?(\d+\.?\d*|\.\d+)([EeDd][+-]?\d+)?[ \t]*$")
+TEMPORARY = re.compile(r"^\.track\.ini\.\d+\.\d+\.[0-9a-f]{8}\.tmp$")
+
+
+def readable_layout(data):
+    """True when the program's reader takes these bytes whole: six blocks of a label and three
+    numbers, items ended by CR LF (what follows the sixth block is not read)."""
+    items = data.decode("latin-1").split("\r\n")
+    if len(items) < 25:
+        return False
+    return all(NUMBER.match(items[4 * b + i]) for b in range(6) for i in (1, 2, 3))
+
+
+def unprivileged():
+    """The command prefix that runs the program as an ordinary user, or None when the tests
+    already run as one; raises SkipTest where no ordinary user can be taken."""
+    if os.geteuid() != 0:
+        return None
+    setpriv = shutil.which("setpriv")
+    try:
+        nobody = pwd.getpwnam("nobody")
+    except KeyError:
+        nobody = None
+    if not setpriv or not nobody:
+        raise unittest.SkipTest("running as root, and no setpriv or no user nobody to run as")
+    return nobody, [setpriv, "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid,
+                    "--clear-groups", "--"]
+
+
+class KilledSaves(StationTest):
+
+    read_only = False
+
+    def prepare(self, directory_writable):
+        as_user = unprivileged()
+        s = self.station(shown=(1, 2), places={1: (1, 0), 2: (1, 20)})
+        # The numbers written longer than a save writes them: the first save leaves a shorter
+        # file, which a rewrite in place must cut.
+        s.write_layout(shown={1, 2}, places={1: (1, 0), 2: (1, 20)})
+        with open(s.path("track.ini"), "r+b") as f:
+            longer = f.read().replace(b" 0 \r\n", b" 0.000 \r\n")
+            f.seek(0)
+            f.write(longer)
+        for name in os.listdir(s.dir):
+            os.chmod(s.path(name), 0o666 if name == "track.ini" else 0o644)
+        if as_user:
+            # The scratch directory is root's: the ordinary user may enter it and, where
+            # asked, create files in it; the tmux socket stays root's.
+            os.chmod(s.dir, 0o777 if directory_writable else 0o555)
+        else:
+            self.read_only = not directory_writable
+            self.addCleanup(os.chmod, s.dir, 0o755)
+        return s, as_user
+
+    def start(self, s, as_user, tracer=()):
+        command = list(tracer) + (as_user[1] if as_user else []) + [TRACK]
+        if as_user:
+            s.start(program=command[0], args=command[1:])
+        else:
+            # The harness writes its start script and pid file into the directory: it is made
+            # read-only only once the program runs.
+            os.chmod(s.dir, 0o755)
+            s.start(program=command[0], args=command[1:])
+            if self.read_only:
+                os.chmod(s.dir, 0o555)
+
+    def save_clicks(self, s):
+        """The mouse bytes of one save: a click on Windows, one on its Save item."""
+        x, y = s.find("Windows")
+        s.click(x + 1, y)
+        s.wait_for("Save (Track.ini)")
+        sx, sy = s.find("Save (Track.ini)")
+        s.escape()
+        s.wait_for("Save (Track.ini)", absent=True)
+        return "".join(sgr_mouse(cx, cy, press) for cx, cy in ((x + 1, y), (sx + 1, sy))
+                       for press in (True, False))
+
+    def kill_during_saves(self, s, as_user, rng):
+        """Starts the program, chooses Home, shows every window, then sends a burst of saves
+        and kills the program at a random moment of it."""
+        self.start(s, as_user)
+        s.choose_home()
+        s.wait_for(" -     UTC")
+        s.raw(self.save_clicks(s) * 40)
+        time.sleep(rng.uniform(0.0, 0.3))
+        s.signal(signal.SIGKILL)
+        s.wait_exit()
+        data = s.read("track.ini")
+        self.assertTrue(readable_layout(data), "track.ini after a kill: %r" % data)
+
+    def next_start_reads_the_layout(self, s, as_user):
+        self.start(s, as_user)
+        s.wait_chooser()
+        self.assertNotIn(READ_ERROR, s.screen())
+        s.choose_home()
+        s.wait_for(" -     UTC")
+        return s
+
+    def test_read_only_directory_rewrite_holds_a_layout_after_each_of_its_steps(self):
+        strace = shutil.which("strace")
+        if not strace:
+            self.skipTest("strace is not installed")
+        logs = tempfile.mkdtemp(prefix="velorin-strace-")
+        self.addCleanup(shutil.rmtree, logs, True)
+        # strace holds the program for a while right after each system call that changes the
+        # file; what the file holds then is what a kill at that moment leaves.
+        for step in ("pwrite64", "ftruncate"):
+            with self.subTest(held_after=step):
+                s, as_user = self.prepare(directory_writable=False)
+                log = os.path.join(logs, step + ".log")
+                self.start(s, as_user, [strace, "-o", log, "-e", "trace=" + step,
+                                        "-e", "inject=%s:delay_exit=3000000" % step])
+                s.choose_home()
+                s.wait_for(" -     UTC")
+                s.raw(self.save_clicks(s))
+
+                def held():
+                    with open(log) as f:
+                        return re.search(re.escape(step) + r"\(.*\) += \d+ \(DELAYED\)",
+                                         f.read())
+                s.wait_until(held, 10, "the save held after " + step)
+                data = s.read("track.ini")
+                self.assertTrue(readable_layout(data), "track.ini held: %r" % data)
+                # The program itself reads it so.
+                other, _ = self.prepare(directory_writable=True)
+                with open(other.path("track.ini"), "wb") as f:
+                    f.write(data)
+                self.next_start_reads_the_layout(other, as_user)
+                other.close()
+                exit_code, _ = s.quit()
+                self.assertEqual(exit_code, 0)
+                s.close()
+
+    def test_read_only_directory_kills_leave_a_layout_the_program_reads(self):
+        s, as_user = self.prepare(directory_writable=False)
+        rng = random.Random(os.environ.get("VELORIN_SAVE_SEED"))
+        for n in range(KILLS):
+            with self.subTest(kill=n):
+                self.kill_during_saves(s, as_user, rng)
+        self.next_start_reads_the_layout(s, as_user)
+        self.assertEqual(s.read("track.ini"), layout_bytes({1, 2}, {1: (1, 0), 2: (1, 20)}))
+        self.assertEqual(sorted(os.listdir(s.dir)).count("track.ini"), 1)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_killed_saves_leave_a_layout_and_their_temporaries_go_at_the_next_save(self):
+        s, as_user = self.prepare(directory_writable=True)
+        rng = random.Random(os.environ.get("VELORIN_SAVE_SEED"))
+        # Temporaries as killed saves leave them: of a pid no process has now, and one of a
+        # running process (this test's), which stays.
+        dead = os.fork()
+        if dead == 0:
+            os._exit(0)
+        os.waitpid(dead, 0)
+        planted_dead = s.path(".track.ini.%d.0.0123abcd.tmp" % dead)
+        planted_live = s.path(".track.ini.%d.0.0123abcd.tmp" % os.getpid())
+        for name in (planted_dead, planted_live):
+            with open(name, "w") as f:
+                f.write("half a lay")
+        for n in range(KILLS):
+            with self.subTest(kill=n):
+                self.kill_during_saves(s, as_user, rng)
+        self.next_start_reads_the_layout(s, as_user)
+        s.raw(self.save_clicks(s))
+        s.wait_until(lambda: not os.path.exists(planted_dead), 10, "the next save")
+        time.sleep(0.5)
+        left = [n for n in os.listdir(s.dir) if TEMPORARY.match(n)]
+        self.assertEqual(left, [os.path.basename(planted_live)])
+        self.assertNotIn(WRITE_ERROR, s.screen())
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
