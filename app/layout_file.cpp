@@ -40,6 +40,16 @@ const LayoutBlock layoutBlocks[] = {
     {"CommonWindow:Active-Top-Left", 5}, {"Antenna:Active-Top-Left", 3},
     {"Signal:Active-Top-Left", 6},       {"Traffic:Active-Top-Left", 4}};
 
+// Where the display windows stand at a first start, when there is no layout file: apart from
+// each other on the 80 x 25 screen, where the design's places would pile them up.
+struct FirstStartPlace
+{
+    int window; // DisplayWindow number
+    std::int16_t top, left;
+};
+const FirstStartPlace firstStartPlaces[] = {{1, 2, 1},  {2, 2, 20},  {4, 2, 50},
+                                            {3, 10, 1}, {6, 10, 31}, {5, 17, 1}};
+
 // A 16-bit integer as printed to a text file: sign position, digits, one blank.
 std::string numberLine(int value)
 {
@@ -154,6 +164,21 @@ void saveLayout(Context& ctx)
 {
     if (!replaceFile(layoutFileName, layoutText(ctx)))
         showMessage(ctx, layoutWriteError);
+}
+
+void loadLayoutAtStart(Context& ctx)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(layoutFileName, &info) != 0 && errno == ENOENT)
+        for (const FirstStartPlace& place : firstStartPlaces)
+        {
+            ui::Form& window = ctx.forms.form(displayWindow(place.window));
+            window.setTop(place.top);
+            window.setLeft(place.left);
+        }
+    loadLayout(ctx);
 }
 
 void loadLayout(Context& ctx)

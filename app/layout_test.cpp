@@ -172,10 +172,50 @@ TEST_F(LayoutTest, NoFileAtStartShowsTheBoxBeforeTheBanner)
     expectOneBox("Read Error : Track.ini was not read !");
     EXPECT_TRUE(p.shown(Logo));
     EXPECT_TRUE(checkedItems().empty());
-    for (int i = 1; i <= 6; ++i)
-        expectPlace(i, designPlaces[i]);
     p.ui.runPasses(1);
     EXPECT_TRUE(p.shown(FeuilleChoixFichier));
+}
+
+// With no layout file at the first start each window has a place of its own on the 80 x 25
+// screen, so that those the operator switches on do not pile up; a later File > New without
+// the file leaves them where they stand.
+TEST_F(LayoutTest, NoFileAtStartPutsEachWindowApart)
+{
+    p.ui.expectMessageBox();
+    loadMainWindow(p.ctx);
+    const Place firstStart[] = {{0, 0}, {2, 1}, {2, 20}, {10, 1}, {2, 50}, {17, 1}, {10, 31}};
+    for (int i = 1; i <= 6; ++i)
+        expectPlace(i, firstStart[i]);
+    // The frame's title row comes on top of the design's height.
+    for (int i = 1; i <= 6; ++i)
+    {
+        const ui::Form& a = window(i);
+        EXPECT_LE(a.top() + a.height() + 1, 25) << i;
+        EXPECT_LE(a.left() + a.width(), 80) << i;
+        for (int j = i + 1; j <= 6; ++j)
+        {
+            const ui::Form& b = window(j);
+            const bool apart = a.top() + a.height() + 1 <= b.top() ||
+                               b.top() + b.height() + 1 <= a.top() ||
+                               a.left() + a.width() <= b.left() || b.left() + b.width() <= a.left();
+            EXPECT_TRUE(apart) << "windows " << i << " and " << j << " overlap";
+        }
+    }
+
+    p.ui.moveWindow(FenetreUTC, 5, 5);
+    p.ui.expectMessageBox();
+    loadLayout(p.ctx);
+    expectPlace(1, {5, 5});
+}
+
+TEST_F(LayoutTest, FileAtStartPlacesTheWindowsItDoesNotReachAtTheDesignPlaces)
+{
+    dir.write("track.ini", block("UTC:Active-Top-Left", "-1", 1, 1));
+    p.ui.expectMessageBox();
+    loadMainWindow(p.ctx);
+    expectPlace(1, {1, 1});
+    for (int i = 2; i <= 6; ++i)
+        expectPlace(i, designPlaces[i]);
 }
 
 TEST_F(LayoutTest, FailedSaveKeepsTheEarlierFile)

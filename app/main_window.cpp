@@ -180,7 +180,7 @@ void loadMainWindow(Context& ctx)
     ctx.forms.setScreenColour(16, 5);
     ctx.forms.setScreenColour(9, 15);
     ctx.forms.setScreenColour(1, 7);
-    loadLayout(ctx);
+    loadLayoutAtStart(ctx);
     showBanner(ctx);
 }
 

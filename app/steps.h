@@ -113,6 +113,9 @@ void chooserListClick(Context& ctx);
 // ---- layout_file.cpp ----
 void saveLayout(Context& ctx);
 void loadLayout(Context& ctx);
+// At program start: as loadLayout, and with no layout file each display window first goes to a
+// place of its own.
+void loadLayoutAtStart(Context& ctx);
 
 // ---- banner.cpp ----
 void showBanner(Context& ctx);

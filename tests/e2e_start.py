@@ -1,10 +1,11 @@
 """Start-up: banner, chooser, the first setup, the layout file read error, Cancel, Quit and the
 computer date check."""
+import os
 import re
 import time
 import unittest
 
-from harness import StationTest
+from harness import StationTest, layout_bytes
 
 
 class StartUp(StationTest):
@@ -74,6 +75,36 @@ class StartUp(StationTest):
         self.assertNotIn("√", screen)
         s.escape()
         exit_code, flags = s.quit(via_menu=True)
+        self.assertEqual(exit_code, 0)
+
+    def test_first_start_puts_each_window_switched_on_at_a_place_of_its_own(self):
+        s = self.station(track_ini=False)
+        s.start()
+        s.wait_for("Read Error : Track.ini was not read !")
+        s.click_text("OK", 1)
+        s.choose_home()
+        for item, title in (("U.T.C", " -     UTC"), ("Source", "Moon"),
+                            ("Traffic", "Calibration"), ("Station<=>DX", "Station <=> DX")):
+            s.keys("M-w")
+            s.wait_for("Save (Track.ini)")
+            s.click_text("· " + item, 2)
+            s.wait_for("Save (Track.ini)", absent=True)
+            s.wait_for(title)
+        # Every window whole on the screen: none covers another's frame.
+        rows = s.rows()
+        self.assertTrue(rows[2][1:].startswith(" -     UTC"), rows[2])
+        self.assertRegex(rows[2][20:], r"^ - +Moon +▼")
+        self.assertRegex(rows[2][50:], r"^ - +Calibration +▼")
+        self.assertRegex(rows[17][1:], r"^ - +Station <=> DX")
+        self.assertRegex(rows[6][1:], r"^└─+┘ ")
+        s.keys("M-w")
+        s.wait_for("Save (Track.ini)")
+        s.click_text("Save (Track.ini)", 1)
+        s.wait_until(lambda: os.path.exists(s.path("track.ini")), 5, "the layout saved")
+        time.sleep(0.3)
+        places = {1: (2, 1), 2: (2, 20), 4: (2, 50), 3: (10, 1), 6: (10, 31), 5: (17, 1)}
+        self.assertEqual(s.read("track.ini"), layout_bytes({1, 2, 4, 5}, places))
+        exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
     def test_cancel_at_start_leaves_only_the_file_menu(self):
