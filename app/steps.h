@@ -93,6 +93,8 @@ void selectPeriod(Context& ctx, int item);
 void selectDuration(Context& ctx, int item);
 
 // ---- dx_glue.cpp ----
+// A window title cut to the room of its title bar, as the first characters and an ellipsis.
+std::string fitTitle(const std::string& title, int windowWidth);
 void lookUpDxccPrefix(Context& ctx);
 
 // ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
