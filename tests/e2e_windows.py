@@ -76,6 +76,28 @@ class CloseBox(StationTest):
                 self.assertEqual(exit_code, 0)
 
 
+class ControlMenu(StationTest):
+
+    def test_fixed_size_window_offers_move_minimize_and_close_only(self):
+        s = self.station(shown=(1, 2), places={1: (3, 0), 2: (3, 20)})
+        s.start_home()
+        s.wait_for(" -     UTC")
+        x, y = s.find(" -     UTC")
+        s.click(x + 1, y)
+        screen = s.wait_for("Minimize")
+        for item in ("│ Move     │", "│ Minimize │", "│ Close    │"):
+            self.assertIn(item, screen)
+        for item in ("Zoom", "Size"):
+            self.assertNotIn(item, screen)
+        # Move still moves: three columns right by the keyboard.
+        s.click_text("Move ", 0)
+        time.sleep(0.3)
+        s.keys("Right", "Right", "Right", "Enter")
+        s.wait_until(lambda: s.rows()[3][3:].startswith(" -     UTC"), 5, "the window moved")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
 class LayoutFile(StationTest):
 
     def test_save_then_restart_shows_the_same_windows_at_the_same_places(self):
