@@ -45,7 +45,7 @@ class CloseBox(StationTest):
             s.click(x + 1, y, double=True)
         elif way == "control menu":
             s.click(x + 1, y)
-            s.wait_for("Move/Size")
+            s.wait_for("Minimize")
             s.click_text("Close ", 1)
 
     def test_each_way_of_closing_hides_and_the_menu_brings_it_back_in_place(self):
