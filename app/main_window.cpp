@@ -60,9 +60,8 @@ void toggleDisplayWindow(Context& ctx, int number)
     ctx.forms.form(displayWindow(number)).setVisible(it.checked());
 }
 
-void switchMenuTitles(Context& ctx)
+void switchMenuTitles(Context& ctx, bool on)
 {
-    const bool on = !ctx.forms.title(MenuFichierP).enabled();
     for (const MenuTitleEntry& t : menuBar)
         ctx.forms.title(t.title).setEnabled(on);
 }

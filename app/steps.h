@@ -41,7 +41,9 @@ int showMessage(Context& ctx, const base::Message& message);
 void connectHandlers(Context& ctx);
 // Load of Form2: screen colours, layout file, banner.
 void loadMainWindow(Context& ctx);
-void switchMenuTitles(Context& ctx);
+// The seven menu titles all on or all off. Said, not toggled: a chooser opened twice (by a key
+// that acted before the banner handed over) must not leave them inverted.
+void switchMenuTitles(Context& ctx, bool on);
 // Menu commands: File > New, File > Quit, Control > Az/El Position, Windows > 1 ... 6.
 void newSetup(Context& ctx);
 void askQuit(Context& ctx);

@@ -2,10 +2,13 @@
 computer date check."""
 import os
 import re
+import shutil
+import signal
+import tempfile
 import time
 import unittest
 
-from harness import StationTest, layout_bytes
+from harness import TRACK, StationTest, layout_bytes
 
 
 class StartUp(StationTest):
@@ -106,6 +109,61 @@ class StartUp(StationTest):
         self.assertEqual(s.read("track.ini"), layout_bytes({1, 2, 4, 5}, places))
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
+
+    def keys_act_after_choosing_home(self, s):
+        """Only the chooser stands, with nothing opened over it; after Home every key acts."""
+        s.wait_chooser()
+        time.sleep(0.5)
+        screen = s.screen()
+        self.assertEqual(screen.count("Setup Filename"), 1)
+        self.assertNotIn("Ctrl+N", screen, "the File menu opened before the chooser")
+        self.assertNotIn("Velorin V 4.2 Eng for DOS", screen)
+        s.choose_home()
+        s.wait_for(" -     UTC")
+        s.keys("M-w")
+        s.wait_for("Save (Track.ini)")
+        s.escape()
+        s.wait_for("Save (Track.ini)", absent=True)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_keys_before_the_banner_hands_over_open_nothing(self):
+        # The program held right after it opened the layout file, before the banner's wait,
+        # as a loaded machine holds it: the keys typed meanwhile reach the loop first.
+        strace = shutil.which("strace")
+        if not strace:
+            self.skipTest("strace is not installed")
+        logs = tempfile.mkdtemp(prefix="velorin-strace-")
+        self.addCleanup(shutil.rmtree, logs, True)
+        log = os.path.join(logs, "start.log")
+        s = self.station(shown=(1,))
+        s.start(program=strace, args=["-o", log, "-P", "track.ini", "-e", "trace=openat",
+                                      "-e", "inject=openat:delay_exit=1500000", TRACK])
+
+        def held():
+            with open(log) as f:
+                return "(DELAYED)" in f.read()
+        s.wait_until(held, 10, "the start held at the layout file")
+        s.keys("F10")
+        time.sleep(0.2)
+        s.keys("Enter")
+        time.sleep(0.2)
+        s.keys("Enter")
+        self.keys_act_after_choosing_home(s)
+
+    def test_keys_queued_during_the_banner_are_dropped(self):
+        s = self.station(shown=(1,))
+        s.start()
+        s.wait_for("Velorin V 4.2 Eng for DOS")
+        s.signal(signal.SIGSTOP)
+        try:
+            for key in ("F10", "Enter", "Enter", "C-n", "C-q", "M-f"):
+                s.keys(key)
+            s.click_text("File", 1)
+            time.sleep(2.5)
+        finally:
+            s.signal(signal.SIGCONT)
+        self.keys_act_after_choosing_home(s)
 
     def test_cancel_at_start_leaves_only_the_file_menu(self):
         s = self.station()
