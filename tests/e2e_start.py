@@ -165,6 +165,29 @@ class StartUp(StationTest):
             s.signal(signal.SIGCONT)
         self.keys_act_after_choosing_home(s)
 
+    def test_input_once_the_chooser_stands_belongs_to_it(self):
+        # Held as soon as the chooser is on the screen, the program then finds the key or the
+        # click waiting: it goes to the chooser.
+        for way in ("Enter", "click on Home.dat"):
+            with self.subTest(way=way):
+                s = self.station(shown=(1,))
+                s.start()
+                s.wait_regex(r"│ Home\.dat +│", 15)
+                s.signal(signal.SIGSTOP)
+                try:
+                    if way == "Enter":
+                        s.keys("Enter")
+                    else:
+                        s.click_text("Home.dat  ", 1)
+                    time.sleep(0.5)
+                finally:
+                    s.signal(signal.SIGCONT)
+                s.wait_for("Setup Filename", absent=True, timeout=5)
+                s.wait_for(" -     UTC")
+                exit_code, _ = s.quit()
+                self.assertEqual(exit_code, 0)
+                s.close()
+
     def test_cancel_at_start_leaves_only_the_file_menu(self):
         s = self.station()
         s.start()
