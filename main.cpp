@@ -2,15 +2,22 @@
 // Wiring only: the real forms backend, serial device and clock around the start-up of app.
 #include "antenna/interface_link.h"
 #include "antenna/posix_serial_device.h"
+#include "app/command_line.h"
 #include "app/context.h"
 #include "app/form_design.h"
 #include "app/steps.h"
+#include "base/program_info.h"
 #include "clock/system_clock.h"
 #include "ui/finalcut_backend.h"
+#include "wsjtx/udp_listener.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -27,8 +34,32 @@ void stopDrivesAfterFault() noexcept
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // Before the screen is taken: --help and --version need no terminal, a refusal leaves it be.
+    std::string confError;
+    const std::optional<std::string> conf = app::readOptionsFile(confError);
+    if (!confError.empty())
+    {
+        std::fprintf(stderr, "velorin-track: %s\n", confError.c_str());
+        return app::exitUsage;
+    }
+    const app::CommandLine commandLine = app::readCommandLine(
+        std::vector<std::string>(argv + 1, argv + argc), conf, std::cout, std::cerr);
+    if (commandLine.exitStatus)
+    {
+        return base::finishStandardOutput("velorin-track", *commandLine.exitStatus);
+    }
+    wsjtx::UdpListener weakSignal;
+    if (const auto& where = commandLine.options.wsjtx)
+    {
+        std::string error;
+        if (!weakSignal.open(*where, error))
+        {
+            std::fprintf(stderr, "velorin-track: --wsjtx: %s\n", error.c_str());
+            return 1;
+        }
+    }
     try
     {
         ui::Forms forms;
@@ -42,6 +73,10 @@ int main()
         app::Context ctx(forms, clock, terminal, &serial);
         // The link times its exchanges to know a late byte from an answer.
         ctx.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
+        if (weakSignal.fd() >= 0)
+        {
+            ctx.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };
+        }
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
         terminal.run(app::startUp(ctx));

@@ -36,7 +36,19 @@ TEST(PositionReadout, DecodeBcd)
     {
         std::uint8_t b;
         int value;
-    } bytes[] = {{0x35, 35}, {0x92, 92}, {0x3A, 3}, {0xA5, 0}, {0x07, 7}, {0x0C, 0}, {0x00, 0}};
+    } bytes[] = {{0x35, 35},
+                 {0x92, 92},
+                 {0x3A, 3},
+                 {0xA5, 0},
+                 {0x07, 7},
+                 {0x0C, 0},
+                 {0x00, 0},
+                 // The digit 9 in either place, and the first non-digit after it.
+                 {0x99, 99},
+                 {0x09, 9},
+                 {0x0A, 0},
+                 {0x9A, 9},
+                 {0x19, 19}};
     for (const auto& c : bytes)
         EXPECT_EQ(bcdByteValue(c.b), c.value) << std::hex << int{c.b};
 
@@ -44,6 +56,8 @@ TEST(PositionReadout, DecodeBcd)
     EXPECT_FLOAT_EQ(decodeBcd(0x35, 0x92, 10), 369.2f);
     EXPECT_FLOAT_EQ(decodeBcd(0x00, 0x05, 0), 0.5f);
     EXPECT_FLOAT_EQ(decodeBcd(0x36, 0x00, 0), 360.0f);
+    EXPECT_FLOAT_EQ(decodeBcd(0x19, 0x53, 0), 195.3f) << "not 15.3";
+    EXPECT_FLOAT_EQ(decodeBcd(0x99, 0x99, 0), 999.9f);
     EXPECT_FLOAT_EQ(normaliseAzimuth(decodeBcd(0x36, 0x00, 0)), 0.0f);
 }
 

@@ -6,11 +6,18 @@
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
 #include "clock/clock.h"
+#include "dx/prefix_database.h"
 #include "setup/correction_file.h"
 #include "setup/station_setup.h"
 #include "traffic/traffic_sequencer.h"
 #include "ui/event_loop.h"
 #include "ui/forms.h"
+#include "wsjtx/link.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace app
 {
@@ -26,6 +33,8 @@ struct Context
     ui::Forms& forms;
     clocks::Clock& clock;
     ui::EventLoop& loop;
+    // The prefix database read when the station's directory has none.
+    std::string installedDatabase = dx::installedDatabasePath();
 
     TrackingState tracking;
     setup::StationSetup station;
@@ -36,6 +45,11 @@ struct Context
     setup::CorrectionTable corrections;
     antenna::SignalLevelMeter level;
     traffic::TrafficSequencer traffic;
+
+    // The weak-signal program: its datagrams, one at a time, none when the program was started
+    // without --wsjtx (then nothing of it runs); and what they said.
+    std::function<std::optional<std::vector<std::uint8_t>>()> receiveDatagram;
+    wsjtx::Link weakSignal;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;

@@ -46,10 +46,18 @@ std::string fitTitle(const std::string& title, int windowWidth)
     return cut + "\u2026";
 }
 
-namespace
+void chooseDxStation(Context& ctx, float latitude, float longitude, const std::string& entry,
+                     const std::string& name)
 {
-
-} // namespace
+    TrackingState& t = ctx.tracking;
+    t.dxLatitude = latitude;
+    t.dxLongitude = longitude;
+    t.dxChosen = true;
+    ui::Form& common = ctx.forms.form(FenetreCommune);
+    common.control(AffDXCC).setCaption(entry);
+    common.setCaption(fitTitle("DX: " + name, common.width()));
+    updateDxGeometry(ctx);
+}
 
 void lookUpDxccPrefix(Context& ctx)
 {
@@ -64,7 +72,8 @@ void lookUpDxccPrefix(Context& ctx)
         if (answer.size() >= prefixTooLong)
             continue;
 
-        const dx::LookupResult found = dx::lookUpPrefixInFile(dx::databaseFileName, answer);
+        const dx::LookupResult found =
+            dx::lookUpPrefixIn(dx::locateDatabase(".", ctx.installedDatabase), answer);
         if (found.message)
             showMessage(ctx, *found.message);
         switch (found.status)
@@ -77,14 +86,8 @@ void lookUpDxccPrefix(Context& ctx)
             break;
         }
 
-        TrackingState& t = ctx.tracking;
-        t.dxLatitude = found.record.dxLatitude;
-        t.dxLongitude = found.record.dxLongitude;
-        t.dxChosen = true;
-        ui::Form& common = ctx.forms.form(FenetreCommune);
-        common.control(AffDXCC).setCaption(dx::upperCase(answer));
-        common.setCaption(fitTitle("DX: " + found.record.entityName, common.width()));
-        updateDxGeometry(ctx);
+        chooseDxStation(ctx, found.record.dxLatitude, found.record.dxLongitude,
+                        dx::upperCase(answer), found.record.entityName);
         return;
     }
 }

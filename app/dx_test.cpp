@@ -33,6 +33,8 @@ struct DxLookupTest : ::testing::Test
             std::filesystem::temp_directory_path() / ("app_dx_tests_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
+        // An installed database of the test's own, absent unless a test writes it.
+        p.ctx.installedDatabase = (dir / "installed" / dx::databaseFileName).string();
 
         p.item(MenuFenetre::StationDx).setChecked(true);
         p.clock.set(1994, 1, 2, 5, 0, 0);
@@ -47,16 +49,20 @@ struct DxLookupTest : ::testing::Test
         std::filesystem::remove_all(dir);
     }
 
-    void writeDatabase(const std::string& text)
+    void writeDatabase(const std::string& text, const std::string& path = dx::databaseFileName)
     {
-        std::ofstream out(dx::databaseFileName, std::ios::binary);
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty())
+            std::filesystem::create_directories(parent);
+        std::ofstream out(path, std::ios::binary);
         out << text;
     }
-    void writeSample()
+    void writeSample(const std::string& path = dx::databaseFileName)
     {
         writeDatabase("F\tFrance\t46\t0\tN\t2\t0\tE\r\n"
                       "K\tUnited States\t40\t0\tN\t75\t0\tW\r\n"
-                      "VK\tAustralia\t25\t0\tS\t135\t0\tE\r\n");
+                      "VK\tAustralia\t25\t0\tS\t135\t0\tE\r\n",
+                      path);
     }
     bool clickDxcc() { return p.ui.click(BoutonFenetreCommune); }
     const std::string& windowCaption() { return p.forms.form(FenetreCommune).caption(); }
@@ -189,6 +195,20 @@ TEST_F(DxLookupTest, NotFoundAsksAgain)
     EXPECT_FLOAT_EQ(p.ctx.tracking.dxLongitude, 2.0f);
 }
 
+TEST_F(DxLookupTest, AStationWithoutADatabaseUsesTheInstalledOneAndItsOwnFirst)
+{
+    writeSample(p.ctx.installedDatabase);
+    p.ui.expectInput("VK");
+    ASSERT_TRUE(clickDxcc());
+    EXPECT_EQ(windowCaption(), "DX: Australia");
+    EXPECT_EQ(p.ui.takeBoxes().size(), 1u) << "the input box alone, no error";
+
+    writeDatabase("VK\tAustralia (own)\t30\t0\tS\t140\t0\tE\r\n");
+    p.ui.expectInput("VK");
+    ASSERT_TRUE(clickDxcc());
+    EXPECT_EQ(windowCaption(), "DX: Australia (own)");
+}
+
 TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
 {
     struct Case
@@ -196,13 +216,18 @@ TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
         const char* name;
         bool present;
         const char* text;
+        std::string shown;
     };
+    const std::string notRead = "DXCC DataBase was not read !";
     const Case cases[] = {
-        {"no database file", false, ""},
+        {"no database file, here or installed", false, "",
+         notRead + "\rNeither ./dxccpref.dbr nor " + p.ctx.installedDatabase + " exists."},
         {"a line without TAB before the match", true,
          "F\tFrance\t46\t0\tN\t2\t0\tE\r\nJunk\r\n"
-         "K\tUnited States\t40\t0\tN\t75\t0\tW\r\n"},
-        {"the matching record has too few TABs", true, "K\tUnited States\t40\t0\tN\t75\t0W\r\n"},
+         "K\tUnited States\t40\t0\tN\t75\t0\tW\r\n",
+         notRead},
+        {"the matching record has too few TABs", true, "K\tUnited States\t40\t0\tN\t75\t0W\r\n",
+         notRead},
     };
     writeSample();
     p.ui.expectInput("F");
@@ -221,7 +246,7 @@ TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
         clickDxcc();
         const std::vector<ui::ShownBox>& boxes = p.ui.boxes();
         ASSERT_EQ(boxes.size(), 2u) << "the lookup ends after the error";
-        EXPECT_EQ(boxes[1].text, "DXCC DataBase was not read !");
+        EXPECT_EQ(boxes[1].text, c.shown);
         EXPECT_EQ(boxes[1].type, ui::box::critical);
         EXPECT_EQ(boxes[1].title, "Velorin : Read Error");
         EXPECT_FLOAT_EQ(p.ctx.tracking.dxLatitude, 46.0f);

@@ -98,6 +98,14 @@ void selectDuration(Context& ctx, int item);
 // A window title cut to the room of its title bar, as the first characters and an ellipsis.
 std::string fitTitle(const std::string& title, int windowWidth);
 void lookUpDxccPrefix(Context& ctx);
+// The DX station at (latitude, longitude), degrees north and east: the common window shows
+// `entry` in its DXCC field and "DX: name" as its title, and the DX values for it.
+void chooseDxStation(Context& ctx, float latitude, float longitude, const std::string& entry,
+                     const std::string& name);
+
+// The weak-signal program (wsjtx_glue.cpp): takes the datagrams that came since the last pass;
+// a DX call and grid it names become the DX station.
+void weakSignalStep(Context& ctx);
 
 // ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
 void openSetupChooser(Context& ctx);

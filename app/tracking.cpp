@@ -81,15 +81,15 @@ void startTracking(Context& ctx)
     for (int i = MenuSource::first; i <= MenuSource::last; ++i)
         setChecked(ctx, MenuSource::at(i), i == MenuSource::Moon.index);
 
-    // Traffic: the first period; 2 minute periods, 2.5 above 400 MHz.
+    // Traffic: the first period, and the duration the station's frequency asks for.
     setChecked(ctx, MenuPeriode::OnePeriod, true);
     setChecked(ctx, MenuPeriode::TwoPeriods, false);
     ctx.traffic.transmitPeriodParity = 0;
-    const bool above400 = ctx.station.frequency > 400;
-    ctx.traffic.periodLength = above400 ? 150 : 120;
-    setChecked(ctx, MenuDuree::OneMinute, false);
-    setChecked(ctx, MenuDuree::TwoMinutes, !above400);
-    setChecked(ctx, MenuDuree::TwoAndAHalfMinutes, above400);
+    const int duration = traffic::defaultDurationItem(ctx.station.frequency);
+    ctx.traffic.periodLength = traffic::periodLengthOfItem(duration);
+    setChecked(ctx, MenuDuree::OneMinute, duration == 0);
+    setChecked(ctx, MenuDuree::TwoMinutes, duration == 1);
+    setChecked(ctx, MenuDuree::TwoAndAHalfMinutes, duration == 2);
 
     // Control: no positioning, no tracking, levels absolute.
     setChecked(ctx, MenuControl::AzElPosition, false);
@@ -310,6 +310,7 @@ void runCycle(Context& ctx)
 {
     discardInput(ctx); // nothing without an interface
     clockStep(ctx);
+    weakSignalStep(ctx);
     trafficStep(ctx);
     exchange(ctx, antenna::InterfaceCommand::CycleStart); // the answer is not used
     readAntennaPosition(ctx);

@@ -35,12 +35,12 @@ FileContents readStationFile(const std::string& path, std::size_t maxBytes)
     // Non-blocking: opening a FIFO for reading would otherwise wait for a writer for ever.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
-        return {FileStatus::NotOpened, {}};
+        return {FileStatus::NotOpened, {}, errno};
     struct stat info
     {
     };
     if (::fstat(fd.get(), &info) != 0)
-        return {FileStatus::ReadFailed, {}};
+        return {FileStatus::ReadFailed, {}, errno};
     if (!S_ISREG(info.st_mode))
         return {FileStatus::NotRegular, {}};
     if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes)
@@ -56,7 +56,7 @@ FileContents readStationFile(const std::string& path, std::size_t maxBytes)
         {
             if (errno == EINTR)
                 continue;
-            return {FileStatus::ReadFailed, {}};
+            return {FileStatus::ReadFailed, {}, errno};
         }
         if (n == 0)
             return contents;

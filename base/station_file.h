@@ -27,6 +27,7 @@ struct FileContents
 {
     FileStatus status = FileStatus::NotOpened;
     std::string bytes;
+    int errorNumber = 0; // errno of a failed open or read (NotOpened, ReadFailed)
 };
 
 // Opens path (following symbolic links), checks that it is a regular file, reads at most

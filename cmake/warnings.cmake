@@ -9,7 +9,12 @@ function(velorin_warnings target)
 endfunction()
 
 # A test executable of one folder, registered with CTest.
+# With VELORIN_TESTS off it is declared outside the build.
 function(velorin_tests target)
+    if(NOT VELORIN_TESTS)
+        add_executable(${target} EXCLUDE_FROM_ALL ${ARGN})
+        return()
+    endif()
     add_executable(${target} ${ARGN})
     velorin_warnings(${target})
     target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)

@@ -5,6 +5,7 @@
 #include "base/station_file.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 
 namespace dx
@@ -117,6 +118,33 @@ LookupResult withMessage(LookupResult r)
 LookupResult lookUpPrefix(std::istream& in, const std::string& prefix)
 {
     return withMessage(scan(in, prefix));
+}
+
+std::string installedDatabasePath()
+{
+    return VELORIN_INSTALLED_DATABASE;
+}
+
+DatabaseLocation locateDatabase(const std::string& dir, const std::string& installed)
+{
+    DatabaseLocation where;
+    where.own = (dir.empty() ? std::string(".") : dir) + "/" + databaseFileName;
+    where.installed = installed;
+    std::error_code ec;
+    if (std::filesystem::exists(where.own, ec))
+        where.path = where.own;
+    else if (!installed.empty() && std::filesystem::exists(installed, ec))
+        where.path = installed;
+    return where;
+}
+
+LookupResult lookUpPrefixIn(const DatabaseLocation& where, const std::string& prefix)
+{
+    if (!where.path.empty())
+        return lookUpPrefixInFile(where.path, prefix);
+    LookupResult r = withMessage({LookupStatus::databaseError, {}, {}});
+    r.message->text += "\rNeither " + where.own + " nor " + where.installed + " exists.";
+    return r;
 }
 
 LookupResult lookUpPrefixInFile(const std::string& path, const std::string& prefix)

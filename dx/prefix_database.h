@@ -24,8 +24,22 @@
 namespace dx
 {
 
-// The database file, in the current directory.
+// The database file, in the station's directory.
 constexpr const char* databaseFileName = "dxccpref.dbr";
+
+// The database an installed copy of the programs ships: DATADIR/velorin/dxccpref.dbr.
+std::string installedDatabasePath();
+
+// Where the database is read from: the station's own, `dir`/dxccpref.dbr, when that file
+// exists (an unreadable one is still the one to read, and fails as such), otherwise
+// `installed` when it exists; `path` empty when there is neither.
+struct DatabaseLocation
+{
+    std::string path;
+    std::string own;       // dir/dxccpref.dbr, as tried
+    std::string installed; // as tried
+};
+DatabaseLocation locateDatabase(const std::string& dir, const std::string& installed);
 
 // A record as the lookup uses it.
 struct DxccRecord
@@ -76,5 +90,9 @@ LookupResult lookUpPrefix(std::istream& in, const std::string& prefix);
 
 // Opens `path`, scans it from the top and closes it: the database is not kept in memory.
 LookupResult lookUpPrefixInFile(const std::string& path, const std::string& prefix);
+
+// The lookup in the located database. With neither file there the databaseError box says
+// which two files were looked for.
+LookupResult lookUpPrefixIn(const DatabaseLocation& where, const std::string& prefix);
 
 } // namespace dx

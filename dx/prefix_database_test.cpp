@@ -116,6 +116,9 @@ TEST(LookupTest, MatchesTheWholePrefixFieldInEitherCase)
     const std::string db = database({france, germany, spain});
     const Case cases[] = {
         {"entry in lower case", db, "dl", LookupStatus::found, "Fed. Rep. of Germany"},
+        {"every letter up to z in lower case",
+         database({france, record({"ZS", "South Africa", "29", "0", "S", "24", "0", "E"})}), "zs",
+         LookupStatus::found, "South Africa"},
         {"prefix in lower case in the file", db, "EA", LookupStatus::found, "Spain"},
         {"trailing blank does not match", db, "DL ", LookupStatus::notFound, ""},
         {"part of a prefix does not match", db, "D", LookupStatus::notFound, ""},
@@ -216,6 +219,34 @@ TEST_F(DatabaseFileTest, MissingFileThenTheFilePutInPlace)
     std::filesystem::create_directory(path);
     EXPECT_EQ(lookUpPrefixInFile(path, "F").status, LookupStatus::databaseError)
         << "a directory cannot be read";
+}
+
+TEST_F(DatabaseFileTest, TheStationsOwnDatabaseComesBeforeTheInstalledOne)
+{
+    const std::filesystem::path station = dir / "station";
+    const std::filesystem::path installed = dir / "share" / databaseFileName;
+    std::filesystem::create_directories(station);
+    std::filesystem::create_directories(installed.parent_path());
+    const std::string own = (station / databaseFileName).string();
+
+    DatabaseLocation where = locateDatabase(station.string(), installed.string());
+    EXPECT_EQ(where.path, "") << "neither file";
+    const LookupResult none = lookUpPrefixIn(where, "F");
+    EXPECT_EQ(none.status, LookupStatus::databaseError);
+    ASSERT_TRUE(none.message);
+    EXPECT_EQ(none.message->text, "DXCC DataBase was not read !\rNeither " + own + " nor " +
+                                      installed.string() + " exists.");
+
+    std::ofstream(installed, std::ios::binary) << database({france});
+    where = locateDatabase(station.string(), installed.string());
+    EXPECT_EQ(where.path, installed.string());
+    EXPECT_EQ(lookUpPrefixIn(where, "F").record.entityName, "France");
+
+    std::ofstream(own, std::ios::binary) << database({germany});
+    where = locateDatabase(station.string(), installed.string());
+    EXPECT_EQ(where.path, own);
+    EXPECT_EQ(lookUpPrefixIn(where, "F").status, LookupStatus::notFound);
+    EXPECT_EQ(locateDatabase("", installed.string()).own, "./dxccpref.dbr");
 }
 
 } // namespace

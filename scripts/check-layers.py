@@ -37,18 +37,21 @@ LIBRARIES = {
     "astro": ["base"],
     "traffic": ["base"],
     "dx": ["base"],
+    # The weak-signal program's messages; the socket they come on is for executables.
+    "wsjtx": [],
+    "wsjtx_udp": ["wsjtx"],
     # The antenna also on its serial seam and on the setup's station record.
     "serial_device": [],
     "antenna": ["base", "setup", "serial_device"],
     "antenna_serial": ["serial_device"],
     "antenna_fake": ["serial_device", "box"],
     # The program on top.
-    "app": ["base", "clock", "ui", "setup", "astro", "antenna", "traffic", "dx"],
+    "app": ["base", "clock", "ui", "setup", "astro", "antenna", "traffic", "dx", "wsjtx"],
     "app_testkit": ["app", "ui_headless", "clock_fake", "antenna_fake"],
 }
 
 # Linked by executables only: the toolkit adapter, the termios device, the machine's clock.
-EXECUTABLE_ONLY = {"ui_finalcut", "antenna_serial", "clock_system"}
+EXECUTABLE_ONLY = {"ui_finalcut", "antenna_serial", "clock_system", "wsjtx_udp"}
 
 # Test doubles: any test executable may link them, no library but the program's test kit.
 TEST_DOUBLES = {"ui_headless", "clock_fake", "antenna_fake"}
@@ -61,7 +64,7 @@ BELOW_APP = [
 
 # Executables named here may link exactly these (and their own folder's libraries).
 EXECUTABLES = {
-    "velorin-track": ["app", "ui_finalcut", "antenna_serial", "clock_system"],
+    "velorin-track": ["app", "ui_finalcut", "antenna_serial", "clock_system", "wsjtx_udp"],
     "finalcut_demo": ["ui_finalcut"],
 }
 
@@ -80,11 +83,13 @@ FOLDERS = [
     # The fuzz targets drive the readers and the serial link as the unit tests do: any library,
     # a tool's too ("*").
     ("fuzz", ["*"]),
+    # The benchmarks and their yardsticks: the libraries they measure.
+    ("bench", BELOW_APP),
 ]
 
 # Folders that hold sources of ours; an include "x/..." names one of them.
-SOURCE_FOLDERS = ["base", "clock", "box", "ui", "setup", "astro", "antenna", "traffic", "dx",
-                  "app", "tools/*", "fuzz"]
+SOURCE_FOLDERS = ["base", "clock", "box", "ui", "setup", "astro", "antenna", "traffic", "dx", "wsjtx",
+                  "app", "tools/*", "fuzz", "bench"]
 
 # Commands of our CMake functions that declare an executable and its libraries in one call:
 # name -> index of the first library argument.

@@ -9,6 +9,7 @@ packages=(
     tmux faketime libfaketime python3 clang-format strace
     libhamlib-utils liberfa-dev hamradio-files
     clang libfuzzer-14-dev libclang-rt-14-dev
+    help2man dpkg-dev fakeroot file
 )
 
 missing=()

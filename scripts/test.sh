@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+# The end-to-end cases spend most of their time waiting for the screen or the rotator: four of
+# them a processor (at most 16) keep the processors busy without crowding them.
+test_jobs=$((jobs * 4 < 16 ? jobs * 4 : 16))
 status=0
 
 run_build() {
@@ -27,10 +30,10 @@ run_build out/sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON || status=1
 if [ $status -eq 0 ]; then
     echo "== Tests, release"
     # A test without a time limit of its own is ended after ten minutes: a hang fails it.
-    ctest --test-dir out/release --output-on-failure --timeout 600 -j "$jobs" || status=1
+    ctest --test-dir out/release --output-on-failure --timeout 600 -j "$test_jobs" || status=1
     echo "== Tests, Debug with sanitizers"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir out/sanitize --output-on-failure --timeout 600 -j "$jobs" || status=1
+        ctest --test-dir out/sanitize --output-on-failure --timeout 600 -j "$test_jobs" || status=1
 fi
 
 echo "== Layers"

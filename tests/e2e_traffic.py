@@ -3,10 +3,11 @@ indicator of the traffic window."""
 import time
 import unittest
 
-from harness import StationTest
+from harness import StationTest, clock_offset
 
-# A few seconds before a full UTC minute, leaving time for the chooser and the menu.
-BEFORE_MINUTE = "@2027-01-15 15:59:38"
+# Some seconds before a full UTC minute, leaving time for the chooser and the menu; the clock
+# is then moved to just before each period start instead of waited for.
+BEFORE_MINUTE = "2027-01-15 15:59:38"
 PLACES = {1: (1, 0), 2: (1, 20), 3: (8, 0), 4: (8, 50)}
 
 
@@ -15,7 +16,7 @@ class Periods(StationTest):
     def test_one_minute_periods_send_tx_then_rx_once_each(self):
         s = self.station(shown=(1, 2, 3, 4), places=PLACES)
         s.start_boxsim("--az", 145, "--el", 49)
-        s.start(faketime=BEFORE_MINUTE)
+        s.start(faketime=clock_offset(BEFORE_MINUTE), movable_clock=True)
         s.choose("Interface.DAT")
         s.wait_for(" -   Calibration   ▼")
         s.keys("M-t")
@@ -27,6 +28,7 @@ class Periods(StationTest):
         self.assertNotIn(3, s.commands())
         # 16:00:00: period 960 since midnight, even: transmit in the first period.
         s.wait_for(" -     Traffic     ▼", 30)
+        s.set_wall_clock(clock_offset("2027-01-15 15:59:57"))
         s.wait_for("Tx", 30)
         self.assertEqual(s.colours_of("Tx"), (97, 101))
         screen = s.screen()
@@ -34,7 +36,8 @@ class Periods(StationTest):
         self.assertIn("Doppler Hz", screen)
         s.wait_until(lambda: 4 in s.commands(), 5, "transmit command")
         # 16:01:00: receive.
-        s.wait_for("Rx", 70)
+        s.set_wall_clock(clock_offset("2027-01-15 16:00:57"))
+        s.wait_for("Rx", 30)
         s.wait_until(lambda: 3 in s.commands(), 5, "receive command")
         time.sleep(1.5)
         commands = s.commands()

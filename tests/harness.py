@@ -1,5 +1,6 @@
 """Drives velorin-track (and the box simulator, or the Hamlib bridge with Hamlib's dummy rotator
 and rig) in tmux at 80 x 25 and reads the screen."""
+import calendar
 import json
 import os
 import re
@@ -50,6 +51,15 @@ def layout_bytes(shown, places=None):
 
 def free_int(n):
     return ("-%d " % -n) if n < 0 else (" %d " % n)
+
+
+def clock_offset(when):
+    """The movable clock's setting ("+N" or "-N" seconds from the real clock) that makes the
+    wall clock read `when` ("YYYY-MM-DD hh:mm:ss", UTC) now: for start(faketime=...,
+    movable_clock=True) and set_wall_clock, so that a test jumps to a moment just before a
+    period start instead of waiting for it."""
+    target = calendar.timegm(time.strptime(when, "%Y-%m-%d %H:%M:%S"))
+    return "%+d" % round(target - time.time())
 
 
 def sgr_mouse(x, y, press):
@@ -486,6 +496,66 @@ class Station:
                 self.sim.kill()
                 self.sim.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class WeakSignalProgram:
+    """Stands in for the weak-signal program: writes its UDP datagrams (Heartbeat, Status,
+    Close, in its QDataStream layout) from a table of fields to 127.0.0.1:port."""
+
+    def __init__(self, port, program_id="WSJT-X"):
+        self.port = port
+        self.id = program_id
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+
+    def close(self):
+        self.sock.close()
+
+    @staticmethod
+    def text(s):
+        if s is None:
+            return b"\xff\xff\xff\xff"
+        b = s.encode()
+        return len(b).to_bytes(4, "big") + b
+
+    def header(self, message_type, schema=2):
+        return (0xadbccbda).to_bytes(4, "big") + schema.to_bytes(4, "big") + \
+            message_type.to_bytes(4, "big") + self.text(self.id)
+
+    def status_bytes(self, dx_call="", dx_grid="", transmitting=False, dial_hz=1296100000,
+                     period_s=60, schema=2):
+        fields = [
+            ("u64", dial_hz), ("text", "Q65"), ("text", dx_call), ("text", "-21"),
+            ("text", "Q65"), ("bool", True), ("bool", transmitting), ("bool", False),
+            ("u32", 1500), ("u32", 1500), ("text", "F6XYZ"), ("text", "JN18eu"),
+            ("text", dx_grid), ("bool", False), ("text", "A"), ("bool", False), ("u8", 0),
+            ("u32", 50), ("u32", period_s), ("text", "Default"),
+        ]
+        out = self.header(1, schema)
+        for kind, value in fields:
+            out += {"u64": lambda v: v.to_bytes(8, "big"), "u32": lambda v: v.to_bytes(4, "big"),
+                    "u8": lambda v: v.to_bytes(1, "big"), "bool": lambda v: bytes([int(v)]),
+                    "text": self.text}[kind](value)
+        return out
+
+    def send_bytes(self, data):
+        self.sock.sendto(data, ("127.0.0.1", self.port))
+
+    def status(self, **fields):
+        self.send_bytes(self.status_bytes(**fields))
+
+    def heartbeat(self):
+        self.send_bytes(self.header(0) + (3).to_bytes(4, "big") + self.text("2.6.1") +
+                        self.text("abc"))
+
+    def close_message(self):
+        self.send_bytes(self.header(6))
+
+
+def free_udp_port():
+    """A UDP port on 127.0.0.1 that nothing is bound to just now."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
 
 
 def free_port():

@@ -26,6 +26,11 @@ std::int32_t periodLengthOfItem(int k)
     }
 }
 
+int defaultDurationItem(std::int32_t frequencyMHz)
+{
+    return frequencyMHz > 400 ? 2 : 1;
+}
+
 std::int32_t periodNumber(std::int32_t secondOfDay, std::int32_t periodLength)
 {
     assert(periodLength > 0 && secondOfDay >= 0);

@@ -62,6 +62,10 @@ bool startCalibration(TrafficSequencer& seq);
 // 0 for any other k.
 std::int32_t periodLengthOfItem(int k);
 
+// The duration item a tracking start chooses for a station on `frequencyMHz`: 2 minute periods,
+// 2.5 minute ones above 400 MHz.
+int defaultDurationItem(std::int32_t frequencyMHz);
+
 // Period number since UTC midnight and second within the period.
 //   secondOfDay   whole UTC seconds since midnight, 0 ... 86399
 //   periodLength  s, > 0

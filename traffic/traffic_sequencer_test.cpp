@@ -123,6 +123,10 @@ TEST(PeriodTest, NumberAndDirectionFromTheUtcSecond)
     EXPECT_EQ(periodLengthOfItem(1), 120);
     EXPECT_EQ(periodLengthOfItem(2), 150);
     EXPECT_EQ(periodLengthOfItem(3), 0);
+    EXPECT_EQ(periodLengthOfItem(defaultDurationItem(144)), 120);
+    EXPECT_EQ(periodLengthOfItem(defaultDurationItem(400)), 120);
+    EXPECT_EQ(periodLengthOfItem(defaultDurationItem(401)), 150);
+    EXPECT_EQ(periodLengthOfItem(defaultDurationItem(10368)), 150);
 }
 
 TEST(PeriodStartTest, OneCommandPerPeriodStartHoweverManyPasses)

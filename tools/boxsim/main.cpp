@@ -1,5 +1,6 @@
 // velorin-boxsim: the antenna interface box on a pseudo-terminal, for trying the station program
 // without the hardware.
+#include "base/program_info.h"
 #include "box/box_protocol.h"
 #include "tools/boxsim/box_server.h"
 #include "tools/boxsim/options.h"
@@ -12,12 +13,15 @@
 
 int main(int argc, char** argv)
 {
-    const boxsim::ParseResult parsed =
-        boxsim::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (base::asksForVersion(args))
+    {
+        return base::writeStandardOutput("velorin-boxsim", base::versionText("velorin-boxsim"));
+    }
+    const boxsim::ParseResult parsed = boxsim::parseOptions(args);
     if (parsed.options.help)
     {
-        std::fputs(boxsim::usageText().c_str(), stdout);
-        return 0;
+        return base::writeStandardOutput("velorin-boxsim", boxsim::usageText());
     }
     if (!parsed.error.empty())
     {

@@ -389,9 +389,18 @@ TEST(LevelByte, MapsTheScaleOntoTheByte)
         LevelScale scale;
         int byte;
     };
-    const Case cases[] = {{-54.0, {}, 0},         {60.0, {}, 255},     {-100.0, {}, 0},
-                          {100.0, {}, 255},       {-20.0, {}, 76},     {3.0, {}, 128},
-                          {120.0, {0, 255}, 120}, {-5.0, {0, 255}, 0}, {50.0, {100, 0}, 128}};
+    const Case cases[] = {{-54.0, {}, 0},
+                          {60.0, {}, 255},
+                          {-100.0, {}, 0},
+                          {100.0, {}, 255},
+                          {-20.0, {}, 76},
+                          {3.0, {}, 128},
+                          {120.0, {0, 255}, 120},
+                          {-5.0, {0, 255}, 0},
+                          {50.0, {100, 0}, 128},
+                          // Just above the bottom of the scale: the first step, not 0.
+                          {-53.6, {}, 1},
+                          {-53.9, {}, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.value);

@@ -1,5 +1,6 @@
 // velorin-bridge: the antenna interface box on a pseudo-terminal, played by a real rotator and
 // rig through Hamlib's rotctld and rigctld.
+#include "base/program_info.h"
 #include "tools/bridge/bridge.h"
 #include "tools/bridge/bridge_server.h"
 #include "tools/bridge/bridge_start.h"
@@ -13,12 +14,15 @@
 
 int main(int argc, char** argv)
 {
-    const bridge::ParseResult parsed =
-        bridge::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (base::asksForVersion(args))
+    {
+        return base::writeStandardOutput("velorin-bridge", base::versionText("velorin-bridge"));
+    }
+    const bridge::ParseResult parsed = bridge::parseOptions(args);
     if (parsed.options.help)
     {
-        std::fputs(bridge::usageText().c_str(), stdout);
-        return 0;
+        return base::writeStandardOutput("velorin-bridge", bridge::usageText());
     }
     if (!parsed.error.empty())
     {

@@ -1,4 +1,5 @@
 // velorin-ephem: wiring only, the system clock and the process streams.
+#include "base/program_info.h"
 #include "tools/ephem/ephem_app.h"
 
 #include <chrono>
@@ -7,6 +8,11 @@
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (base::asksForVersion(args))
+    {
+        return base::writeStandardOutput("velorin-ephem", base::versionText("velorin-ephem"));
+    }
     const std::time_t seconds =
         std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -18,6 +24,6 @@ int main(int argc, char** argv)
     now.hour = utc.tm_hour;
     now.minute = utc.tm_min;
     now.second = utc.tm_sec > 59 ? 59 : utc.tm_sec; // a leap second shows as :59
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return ephem::runEphem(args, std::cout, std::cerr, now);
+    return base::finishStandardOutput("velorin-ephem",
+                                      ephem::runEphem(args, std::cout, std::cerr, now));
 }

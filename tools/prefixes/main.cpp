@@ -1,4 +1,5 @@
 // velorin-prefixes: wiring only, the process streams.
+#include "base/program_info.h"
 #include "tools/prefixes/prefixes_app.h"
 
 #include <iostream>
@@ -6,5 +7,10 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return prefixes::runPrefixes(args, std::cout, std::cerr);
+    if (base::asksForVersion(args))
+    {
+        return base::writeStandardOutput("velorin-prefixes", base::versionText("velorin-prefixes"));
+    }
+    return base::finishStandardOutput("velorin-prefixes",
+                                      prefixes::runPrefixes(args, std::cout, std::cerr));
 }

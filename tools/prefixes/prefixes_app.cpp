@@ -5,6 +5,7 @@
 #include "tools/prefixes/country_file.h"
 #include "tools/prefixes/prefix_list.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace prefixes
@@ -16,17 +17,34 @@ namespace
 constexpr const char* tool = "velorin-prefixes: ";
 
 constexpr const char* usage =
-    "usage: velorin-prefixes [--from-csv] INPUT OUTPUT\n"
+    "usage: velorin-prefixes [--from-csv] [--quiet | --verbose] [INPUT [OUTPUT]]\n"
     "Reads the amateur radio country file INPUT (cty.dat; cty.csv with --from-csv) and writes\n"
     "the DXCC prefix database OUTPUT (dxccpref.dbr) that the tracker's DXCC button reads.\n"
-    "Prefixes and calls longer than 5 characters are left out (the lookup takes at most 5).\n"
+    "INPUT defaults to the country file of Debian's hamradio-files\n"
+    "(/usr/share/hamradio-files/cty.dat, or cty.csv with --from-csv), OUTPUT to\n"
+    "./dxccpref.dbr. Prefixes and calls longer than 5 characters are left out (the lookup\n"
+    "takes at most 5).\n"
+    "  --from-csv   INPUT is the CSV form of the country file\n"
+    "  --quiet      write nothing on success (for cron)\n"
+    "  --verbose    also list each prefix that two entities give, written once\n"
+    "  --help       show this text and exit\n"
+    "  --version    show the version and exit\n"
     "Exit status: 0 written, 1 OUTPUT not written, 2 bad arguments or input.\n";
+
+enum class Verbosity
+{
+    quiet,
+    normal,
+    verbose,
+};
 
 } // namespace
 
-int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const DefaultFiles& defaults)
 {
     bool fromCsv = false;
+    Verbosity verbosity = Verbosity::normal;
     std::vector<std::string> paths;
     bool optionsEnded = false;
     for (const std::string& a : args)
@@ -38,6 +56,10 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         if (!optionsEnded && a == "--from-csv")
             fromCsv = true;
+        else if (!optionsEnded && a == "--quiet")
+            verbosity = Verbosity::quiet;
+        else if (!optionsEnded && a == "--verbose")
+            verbosity = Verbosity::verbose;
         else if (!optionsEnded && a == "--")
             optionsEnded = true;
         else if (!optionsEnded && a.size() > 1 && a[0] == '-')
@@ -48,13 +70,15 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
         else
             paths.push_back(a);
     }
-    if (paths.size() != 2)
+    if (paths.size() > 2)
     {
-        err << tool << "give INPUT and OUTPUT\n" << usage;
+        err << tool << "give at most INPUT and OUTPUT\n" << usage;
         return 2;
     }
-    const std::string& input = paths[0];
-    const std::string& output = paths[1];
+    const std::string input = !paths.empty() ? paths[0]
+                              : fromCsv      ? defaults.csvInput
+                                             : defaults.datInput;
+    const std::string output = paths.size() > 1 ? paths[1] : defaults.output;
 
     // Whole into memory, a regular file only: a FIFO or a device never blocks the tool.
     const base::FileContents contents = base::readStationFile(input);
@@ -63,7 +87,8 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
     case base::FileStatus::Ok:
         break;
     case base::FileStatus::NotOpened:
-        err << tool << "cannot open " << input << "\n";
+        err << tool << "cannot open " << input << ": " << std::strerror(contents.errorNumber)
+            << "\n";
         return 2;
     case base::FileStatus::NotRegular:
         err << tool << input << " is not a regular file\n";
@@ -72,7 +97,8 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
         err << tool << input << " is larger than " << (base::maxStationFileBytes >> 20) << " MiB\n";
         return 2;
     case base::FileStatus::ReadFailed:
-        err << tool << input << " could not be read\n";
+        err << tool << input << " could not be read: " << std::strerror(contents.errorNumber)
+            << "\n";
         return 2;
     }
     std::istringstream in(contents.bytes);
@@ -91,8 +117,11 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
         err << tool << fault << "\n" << tool << output << " not written\n";
         return 1;
     }
-    for (const std::string& note : list.notes)
-        out << tool << note << "\n";
+    if (verbosity == Verbosity::quiet)
+        return 0;
+    if (verbosity == Verbosity::verbose)
+        for (const std::string& note : list.notes)
+            out << tool << note << "\n";
     out << tool << output << ": " << list.records.size() << " prefixes of " << read.entities.size()
         << " entities; " << list.skippedTooLong << " longer than 5 characters skipped; "
         << list.notes.size() << " given by two entities written once\n";

@@ -65,10 +65,16 @@ class PrefixesAppTest : public ::testing::Test
         return all;
     }
 
+    // The default files of the test: none of the machine's.
+    DefaultFiles defaults() const
+    {
+        return {dir + "/default.dat", dir + "/default.csv", dir + "/default.dbr"};
+    }
+
     int run(std::vector<std::string> args)
     {
         std::ostringstream o, e;
-        const int status = runPrefixes(args, o, e);
+        const int status = runPrefixes(args, o, e, defaults());
         out = o.str();
         err = e.str();
         return status;
@@ -79,7 +85,7 @@ TEST_F(PrefixesAppTest, WritesTheDatabaseFromEitherForm)
 {
     const std::string expected = fileText(PREFIXES_TESTDATA "/fixture.dbr");
     const std::string db = dir + "/dxccpref.dbr";
-    ASSERT_EQ(run({PREFIXES_TESTDATA "/fixture.dat", db}), 0) << err;
+    ASSERT_EQ(run({"--verbose", PREFIXES_TESTDATA "/fixture.dat", db}), 0) << err;
     EXPECT_EQ(fileText(db), expected);
     EXPECT_EQ(err, "");
     EXPECT_NE(out.find("velorin-prefixes: duplicate JR: kept for Japan"), std::string::npos);
@@ -100,6 +106,38 @@ TEST_F(PrefixesAppTest, WritesTheDatabaseFromEitherForm)
     ASSERT_EQ(::stat(db.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(names(), std::set<std::string>{"dxccpref.dbr"}) << "no temporary file left";
+}
+
+TEST_F(PrefixesAppTest, DefaultFilesAndHowMuchIsSaid)
+{
+    const std::string expected = fileText(PREFIXES_TESTDATA "/fixture.dbr");
+    const std::string summary = ": 20 prefixes of 8 entities; 5 longer than 5 characters "
+                                "skipped; 3 given by two entities written once\n";
+
+    // Nothing named: the default country file into the default database.
+    EXPECT_EQ(run({}), 2);
+    EXPECT_EQ(err,
+              "velorin-prefixes: cannot open " + dir + "/default.dat: No such file or directory\n");
+    writeText(dir + "/default.dat", fileText(PREFIXES_TESTDATA "/fixture.dat"));
+    ASSERT_EQ(run({}), 0) << err;
+    EXPECT_EQ(fileText(dir + "/default.dbr"), expected);
+    EXPECT_EQ(out, "velorin-prefixes: " + dir + "/default.dbr" + summary)
+        << "the summary alone: the duplicates only with --verbose";
+
+    // INPUT alone: the default database; the csv form has a default of its own.
+    writeText(dir + "/default.csv", fileText(PREFIXES_TESTDATA "/fixture.csv"));
+    ::unlink((dir + "/default.dbr").c_str());
+    ASSERT_EQ(run({"--from-csv"}), 0) << err;
+    EXPECT_EQ(fileText(dir + "/default.dbr"), expected);
+    ::unlink((dir + "/default.dbr").c_str());
+    ASSERT_EQ(run({"--quiet", PREFIXES_TESTDATA "/fixture.dat"}), 0) << err;
+    EXPECT_EQ(fileText(dir + "/default.dbr"), expected);
+    EXPECT_EQ(out, "") << "--quiet says nothing on success";
+    EXPECT_EQ(err, "");
+
+    // --quiet keeps the failures.
+    EXPECT_EQ(run({"--quiet", dir + "/missing.dat"}), 2);
+    EXPECT_NE(err.find("cannot open"), std::string::npos);
 }
 
 TEST_F(PrefixesAppTest, MalformedInputLeavesTheOldDatabase)
@@ -140,17 +178,18 @@ TEST_F(PrefixesAppTest, MalformedInputLeavesTheOldDatabase)
 TEST_F(PrefixesAppTest, CommandLineAndFileFailures)
 {
     const std::string input = PREFIXES_TESTDATA "/fixture.dat";
-    EXPECT_EQ(run({}), 2);
-    EXPECT_NE(err.find("usage: velorin-prefixes [--from-csv] INPUT OUTPUT"), std::string::npos);
-    EXPECT_EQ(run({input}), 2);
     EXPECT_EQ(run({input, dir + "/a", dir + "/b"}), 2);
+    EXPECT_NE(err.find("usage: velorin-prefixes [--from-csv] [--quiet | --verbose] [INPUT "
+                       "[OUTPUT]]"),
+              std::string::npos);
     EXPECT_EQ(run({"--csv", input, dir + "/a"}), 2);
     EXPECT_NE(err.find("unknown option --csv"), std::string::npos);
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_NE(out.find("usage:"), std::string::npos);
 
     EXPECT_EQ(run({dir + "/missing.dat", dir + "/a"}), 2);
-    EXPECT_EQ(err, "velorin-prefixes: cannot open " + dir + "/missing.dat\n");
+    EXPECT_EQ(err,
+              "velorin-prefixes: cannot open " + dir + "/missing.dat: No such file or directory\n");
     ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
     EXPECT_EQ(run({dir + "/fifo", dir + "/a"}), 2) << "refused without waiting for a writer";
     EXPECT_EQ(err, "velorin-prefixes: " + dir + "/fifo is not a regular file\n");

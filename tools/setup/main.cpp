@@ -1,4 +1,5 @@
 // velorin-setup: the station setup editor, or with --check / --print a look at setup files.
+#include "base/program_info.h"
 #include "tools/setup/command_line.h"
 #include "tools/setup/editor.h"
 #include "tools/setup/editor_design.h"
@@ -12,9 +13,13 @@ int main(int argc, char** argv)
 {
     std::string file;
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (base::asksForVersion(args))
+    {
+        return base::writeStandardOutput("velorin-setup", base::versionText("velorin-setup"));
+    }
     if (const auto code = setuptool::runCommandLine(args, std::cout, std::cerr, file))
     {
-        return *code;
+        return base::finishStandardOutput("velorin-setup", *code);
     }
     try
     {

@@ -2,11 +2,11 @@
 #include "astro/coordinates.h"
 #include "astro/dx_geometry.h"
 #include "astro/moon.h"
-#include "astro/moon_series_by_hand.h"
 #include "astro/path_quantities.h"
 #include "astro/sources.h"
 #include "astro/time_base.h"
 #include "base/number_format.h"
+#include "bench/moon_series_by_hand.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -30,30 +30,10 @@ void fullMoon(benchmark::State& run)
 }
 BENCHMARK(fullMoon);
 
-// True when the series and the one written out by hand agree bit for bit over four years.
-bool seriesAgree()
-{
-    for (int day = 0; day < 4 * 366; day += 3)
-    {
-        astro::AstronomyState a;
-        astro::updateSiderealTime(a, {34333.5 + day, 0.37, 8.88}, home.longitudeHours);
-        astro::AstronomyState b = a;
-        astro::computeMoonSeries(a);
-        bench::moonSeriesByHand(b);
-        if (std::memcmp(&a.eclipticLongitude, &b.eclipticLongitude, sizeof(double)) != 0 ||
-            std::memcmp(&a.eclipticLatitude, &b.eclipticLatitude, sizeof(double)) != 0 ||
-            std::memcmp(&a.horizontalParallax, &b.horizontalParallax, sizeof(double)) != 0)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The same full refresh with the series written out by hand: the yardstick for fullMoon.
 void fullMoonByHand(benchmark::State& run)
 {
-    if (!seriesAgree())
+    if (bench::firstDisagreement(34333.5, 4 * 366, home.longitudeHours) >= 0)
     {
         run.SkipWithError("the series written out by hand gives other bits");
         return;

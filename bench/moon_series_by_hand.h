@@ -2,10 +2,15 @@
 // The Moon series written out by hand, term by term, for the benchmark that compares it with
 // astro::computeMoonSeries: the same arithmetic in the same order (bit for bit the same
 // results), each longitude argument's cosine kept for the parallax term with that argument.
+// It is the benchmark's yardstick only: the program's series is astro/moon.cpp, and
+// bench_tests checks that the two agree, so a change to one that is not made to the other fails.
 #include "astro/astronomy_state.h"
 #include "astro/coordinates.h"
+#include "astro/moon.h"
+#include "astro/time_base.h"
 
 #include <cmath>
+#include <cstring>
 #include <math.h>
 
 namespace bench
@@ -259,6 +264,28 @@ inline void moonSeriesByHand(astro::AstronomyState& state)
     parallax += static_cast<double>(-0.000023f) * std::cos(Mp + 2.0 * F - 2.0 * D);
     parallax += static_cast<double>(+0.000019f) * E * c37;
     state.horizontalParallax = astro::toRadians(parallax);
+}
+
+// The first day (counted from `firstDay`, every third day over `days`) on which the series and
+// the one written out by hand give other bits for the ecliptic longitude, latitude or the
+// horizontal parallax; -1 when they agree throughout.
+inline int firstDisagreement(double firstDay, int days, double longitudeHours)
+{
+    for (int day = 0; day < days; day += 3)
+    {
+        astro::AstronomyState a;
+        astro::updateSiderealTime(a, {firstDay + day, 0.37, 8.88}, longitudeHours);
+        astro::AstronomyState b = a;
+        astro::computeMoonSeries(a);
+        moonSeriesByHand(b);
+        if (std::memcmp(&a.eclipticLongitude, &b.eclipticLongitude, sizeof(double)) != 0 ||
+            std::memcmp(&a.eclipticLatitude, &b.eclipticLatitude, sizeof(double)) != 0 ||
+            std::memcmp(&a.horizontalParallax, &b.horizontalParallax, sizeof(double)) != 0)
+        {
+            return day;
+        }
+    }
+    return -1;
 }
 
 } // namespace bench

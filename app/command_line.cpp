@@ -1,0 +1,180 @@
+#include "app/command_line.h"
+
+#include "base/program_info.h"
+#include "base/station_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+namespace app
+{
+
+namespace
+{
+
+constexpr const char* program = "velorin-track";
+
+// What the options read so far say, and the first refusal.
+struct Reading
+{
+    TrackOptions options;
+    std::string refusal;
+};
+
+// Reads options (from the command line or from one line of the file) into `r`; the words
+// after an option are its value. False once something was refused.
+bool readOptions(const std::vector<std::string>& words, Reading& r)
+{
+    for (std::size_t i = 0; i < words.size(); ++i)
+    {
+        const std::string& w = words[i];
+        std::string name = w;
+        std::optional<std::string> value;
+        if (const std::size_t eq = w.find('='); w.rfind("--", 0) == 0 && eq != std::string::npos)
+        {
+            name = w.substr(0, eq);
+            value = w.substr(eq + 1);
+        }
+        if (name == "--wsjtx")
+        {
+            if (!value)
+            {
+                if (i + 1 == words.size())
+                {
+                    r.refusal = "option '--wsjtx' needs a value: [ADDR:]PORT";
+                    return false;
+                }
+                value = words[++i];
+            }
+            std::string error;
+            r.options.wsjtx = wsjtx::parseEndpoint(*value, error);
+            if (!r.options.wsjtx)
+            {
+                r.refusal = "--wsjtx: " + error;
+                return false;
+            }
+            continue;
+        }
+        r.refusal =
+            (w.size() > 1 && w[0] == '-' ? "unknown option '" : "unexpected argument '") + w + "'";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+} // namespace
+
+std::string helpText()
+{
+    return "Usage: velorin-track [--wsjtx [ADDR:]PORT] [--help] [--version]\n"
+           "Station control for an Earth-Moon-Earth amateur radio station, in an 80 x 25\n"
+           "terminal. Start it with no argument in the directory that holds the station's\n"
+           "files: the setup files (*.DAT, *.tcv), track.ini and dxccpref.dbr. After the banner\n"
+           "the chooser lists the setup files; File > Quit (Ctrl+Q) ends the program.\n"
+           "\n"
+           "  --wsjtx [ADDR:]PORT  listen for the weak-signal program's UDP messages (its UDP\n"
+           "                       server setting): PORT alone is 127.0.0.1:PORT; an ADDR in\n"
+           "                       224.0.0.0/4 joins that multicast group beside other\n"
+           "                       listeners. The DX call and grid it names become the DX\n"
+           "                       station, until it names another or the DXCC button is used\n"
+           "  --help               show this text and exit\n"
+           "  --version            show the version and exit\n"
+           "\n"
+           "The options may also stand in velorin.conf in the station directory, one a line;\n"
+           "the command line wins.\n"
+           "Exit status: 0 after Quit, 1 after \"Communication Port Error\", a refused date or a\n"
+           "port that cannot be opened, 2 for a refused command line, 128 + N after termination\n"
+           "signal N.\n";
+}
+
+std::optional<std::string> readOptionsFile(std::string& error)
+{
+    const base::FileContents f = base::readStationFile(optionsFileName);
+    switch (f.status)
+    {
+    case base::FileStatus::Ok:
+        return f.bytes;
+    case base::FileStatus::NotOpened:
+        if (f.errorNumber != ENOENT)
+            error =
+                std::string("cannot open ") + optionsFileName + ": " + std::strerror(f.errorNumber);
+        return std::nullopt;
+    case base::FileStatus::NotRegular:
+        error = std::string(optionsFileName) + " is not a regular file";
+        return std::nullopt;
+    case base::FileStatus::TooLarge:
+        error = std::string(optionsFileName) + " is too large";
+        return std::nullopt;
+    case base::FileStatus::ReadFailed:
+        error = std::string("cannot read ") + optionsFileName + ": " + std::strerror(f.errorNumber);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+CommandLine readCommandLine(const std::vector<std::string>& args,
+                            const std::optional<std::string>& conf, std::ostream& out,
+                            std::ostream& err)
+{
+    CommandLine result;
+    if (base::asksForVersion(args))
+    {
+        out << base::versionText(program);
+        result.exitStatus = out.flush() ? 0 : 1;
+        return result;
+    }
+    for (const std::string& a : args)
+    {
+        if (a == "--")
+            break;
+        if (a == "--help" || a == "-h")
+        {
+            out << helpText();
+            result.exitStatus = out.flush() ? 0 : 1;
+            return result;
+        }
+    }
+    Reading r;
+    if (conf)
+    {
+        std::istringstream lines(*conf);
+        int number = 0;
+        for (std::string line; std::getline(lines, line);)
+        {
+            ++number;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const std::vector<std::string> words = wordsOf(line);
+            if (words.empty() || words[0][0] == '#')
+                continue;
+            if (!readOptions(words, r))
+            {
+                err << program << ": " << optionsFileName << ", line " << number << ": "
+                    << r.refusal << "\n";
+                result.exitStatus = exitUsage;
+                return result;
+            }
+        }
+    }
+    if (!readOptions(args, r))
+    {
+        err << program << ": " << r.refusal
+            << "\nTry 'velorin-track --help' for more information.\n";
+        result.exitStatus = exitUsage;
+        return result;
+    }
+    result.options = r.options;
+    return result;
+}
+
+} // namespace app

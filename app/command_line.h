@@ -1,0 +1,50 @@
+#pragma once
+// The command line of velorin-track. The program starts with no argument in the station's
+// directory; --help and --version answer without a terminal; the options below join it to the
+// station's weak-signal program. The same options may stand in the station directory's
+// velorin.conf, one a line ("--wsjtx 2237"; blank lines and lines beginning with # are
+// skipped); the command line wins. Anything refused ends the program before the screen is taken.
+#include "wsjtx/endpoint.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app
+{
+
+// Exit status of a refused command line.
+constexpr int exitUsage = 2;
+
+// The name of the options file in the station directory.
+constexpr const char* optionsFileName = "velorin.conf";
+
+struct TrackOptions
+{
+    // --wsjtx [ADDR:]PORT: the weak-signal program's UDP messages name the DX station.
+    std::optional<wsjtx::Endpoint> wsjtx;
+};
+
+struct CommandLine
+{
+    // Set: end now with this status (after --help, --version or a refusal).
+    std::optional<int> exitStatus;
+    TrackOptions options;
+};
+
+// The --help text.
+std::string helpText();
+
+// The text of velorin.conf in the current directory; nullopt when there is none. A file that is
+// there but cannot be read (not a regular file, too large, unreadable) sets `error`.
+std::optional<std::string> readOptionsFile(std::string& error);
+
+// `args` without the program name; `conf` the text of velorin.conf, or nullopt when there is
+// none. --help and --version are written to `out`, a refusal (one line with a hint to --help)
+// to `err`.
+CommandLine readCommandLine(const std::vector<std::string>& args,
+                            const std::optional<std::string>& conf, std::ostream& out,
+                            std::ostream& err);
+
+} // namespace app

@@ -1,0 +1,112 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace app
+{
+namespace
+{
+
+struct Outcome
+{
+    CommandLine result;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args, const std::optional<std::string>& conf = {})
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome r{readCommandLine(args, conf, out, err), {}, {}};
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+const std::string hint = "\nTry 'velorin-track --help' for more information.\n";
+
+TEST(TrackCommandLine, StartsWithNoArgumentAndAnswersOrRefusesAnyOther)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<int> status;
+        const char* outStart; // what standard output begins with
+        std::string err;      // standard error, whole
+    };
+    const Case cases[] = {
+        {"no argument: the program starts", {}, std::nullopt, "", ""},
+        {"--help", {"--help"}, 0, "Usage: velorin-track [--wsjtx [ADDR:]PORT] [--help]", ""},
+        {"-h after an option", {"--wsjtx", "2237", "-h"}, 0, "Usage: velorin-track", ""},
+        {"--version", {"--version"}, 0, "velorin-track (Velorin Tracking) ", ""},
+        {"unknown option", {"--bogus"}, 2, "", "velorin-track: unknown option '--bogus'" + hint},
+        {"a file name",
+         {"Home.dat"},
+         2,
+         "",
+         "velorin-track: unexpected argument 'Home.dat'" + hint},
+        {"--wsjtx without its value",
+         {"--wsjtx"},
+         2,
+         "",
+         "velorin-track: option '--wsjtx' needs a value: [ADDR:]PORT" + hint},
+        {"--wsjtx with a host name",
+         {"--wsjtx", "localhost:2237"},
+         2,
+         "",
+         "velorin-track: --wsjtx: bad address in localhost:2237 (a dotted IPv4 address)" + hint},
+        {"--wsjtx=PORT",
+         {"--wsjtx=70000"},
+         2,
+         "",
+         "velorin-track: --wsjtx: bad port in 70000 (1 ... 65535)" + hint},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.result.exitStatus, c.status);
+        EXPECT_EQ(r.out.rfind(c.outStart, 0), 0u) << r.out;
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(TrackCommandLine, TheWeakSignalProgramsEndpointFromTheFileOrTheCommandLine)
+{
+    Outcome r = run({"--wsjtx", "2238"});
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    ASSERT_TRUE(r.result.options.wsjtx);
+    EXPECT_EQ(wsjtx::toString(*r.result.options.wsjtx), "127.0.0.1:2238");
+
+    r = run({}, "# the station's programs\r\n\r\n--wsjtx 239.255.0.1:2237\r\n");
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    ASSERT_TRUE(r.result.options.wsjtx);
+    EXPECT_TRUE(r.result.options.wsjtx->multicast);
+
+    r = run({"--wsjtx=2240"}, "--wsjtx 239.255.0.1:2237\n");
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    EXPECT_EQ(wsjtx::toString(*r.result.options.wsjtx), "127.0.0.1:2240")
+        << "the command line wins";
+
+    r = run({}, "--wsjtx 2237\n--colour red\n");
+    EXPECT_EQ(r.result.exitStatus, 2);
+    EXPECT_EQ(r.err, "velorin-track: velorin.conf, line 2: unknown option '--colour'\n");
+
+    r = run({}, "");
+    EXPECT_FALSE(r.result.exitStatus);
+    EXPECT_FALSE(r.result.options.wsjtx);
+}
+
+TEST(TrackCommandLine, AnOutputThatCannotBeWrittenIsAFailure)
+{
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    std::ostringstream err;
+    EXPECT_EQ(readCommandLine({"--help"}, std::nullopt, out, err).exitStatus, 1);
+}
+
+} // namespace
+} // namespace app

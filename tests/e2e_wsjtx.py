@@ -1,0 +1,129 @@
+"""The weak-signal program's UDP messages (--wsjtx): the DX station it names, what cannot name
+one, and the DXCC button beside it."""
+import json
+import os
+import re
+import subprocess
+import time
+import unittest
+
+from harness import StationTest, WeakSignalProgram, free_udp_port
+
+EPHEM = os.environ.get("VELORIN_EPHEM", "")
+# The Moon is up both at the example station and in Japan here.
+BOTH_SEE_MOON_IN_JAPAN = "@2027-01-16 14:00:00"
+PLACES = {1: (1, 0), 2: (1, 20), 5: (8, 0)}
+CAPTIONS = {"Azim": "AffAzimDX", "Elev": "AffElevDX", "Doppler": "AffDopplerDX",
+            "Polar": "AffPolarDX", "Dist": "AffDistance"}
+
+
+def common_values(s):
+    """The five captions of the common window, by their labels, from rows 10 to 14."""
+    values = {}
+    for row in s.rows()[10:15]:
+        m = re.search(r"(Elev|Azim|Doppler|Polar|Dist) *(\S*) *│", row[:29])
+        if m:
+            values[m.group(1)] = m.group(2)
+    return values
+
+
+def utc_time(s):
+    m = re.search(r"│ +(\d\d:\d\d:\d\d) +│", s.rows()[4])
+    return m.group(1) if m else None
+
+
+class WeakSignal(StationTest):
+
+    def start(self, conf=None, args=None):
+        port = free_udp_port()
+        files = {"velorin.conf": conf % port} if conf else None
+        s = self.station(shown=(1, 2, 5), places=PLACES, files=files)
+        s.start(faketime=BOTH_SEE_MOON_IN_JAPAN,
+                args=args if args is not None else ("--wsjtx", str(port)))
+        program = WeakSignalProgram(port)
+        self.addCleanup(program.close)
+        s.choose_home()
+        s.wait_for("Station <=> DX")
+        return s, program
+
+    def test_the_dx_call_and_grid_become_the_dx_station_as_ephem_computes_it(self):
+        s, program = self.start()
+        program.heartbeat()
+        program.status(dx_call="JA1ABC", dx_grid="PM95")
+        s.wait_for("DX: JA1ABC PM95")
+        s.wait_until(lambda: all(common_values(s).values()), what="the five DX values")
+        instant = utc_time(s)
+        shown = common_values(s)
+        self.assertRegex(s.rows()[11], r"^│ +JA1ABC ")
+        if EPHEM:
+            run = subprocess.run([EPHEM, "--setup", "Home.dat", "--dx-locator", "PM95", "--utc",
+                                  "2027-01-16T" + instant, "--json"], cwd=s.dir,
+                                 capture_output=True, text=True, timeout=30, check=True)
+            captions = json.loads(run.stdout)["captions"]
+            # The values were computed at the pass that took the datagram, within a second of
+            # the instant read: the Moon moves a few hundredths of a degree meanwhile.
+            for label, name in CAPTIONS.items():
+                with self.subTest(label=label):
+                    tolerance = {"Azim": 0.03, "Elev": 0.03, "Doppler": 1, "Polar": 0.2,
+                                 "Dist": 1}[label]
+                    self.assertAlmostEqual(float(shown[label]), float(captions[name]),
+                                           delta=tolerance)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_what_cannot_name_a_station_changes_nothing(self):
+        s, program = self.start(conf="# the station's programs\n--wsjtx %d\n", args=())
+        program.status(dx_call="W1AW", dx_grid="FN31")
+        s.wait_for("DX: W1AW FN31")
+        before = common_values(s)
+        bad = [
+            b"",
+            b"\xad\xbc\xcb",
+            b"\xde\xad\xbe\xef" + bytes(20),
+            program.status_bytes(dx_call="K1JT", dx_grid="FN20", schema=4),
+            program.status_bytes(dx_call="K1JT", dx_grid="FN20")[:40],
+            program.header(1) + (1000).to_bytes(4, "big") + b"K1JT",
+            program.status_bytes(dx_call="K1JT", dx_grid="ZZ99"),
+            bytes(range(256)) * 4,
+        ]
+        for datagram in bad:
+            program.send_bytes(datagram)
+        other = WeakSignalProgram(program.port, "WSJT-X - rig 2")
+        self.addCleanup(other.close)
+        other.status(dx_call="DL1ABC", dx_grid="JO62")
+        time.sleep(1.5)
+        self.assertIn("DX: W1AW FN31", s.screen())
+        self.assertEqual(common_values(s)["Dist"], before["Dist"])
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0, "nothing of it ended the program")
+
+    def test_the_dxcc_button_holds_until_another_dx_call(self):
+        s, program = self.start()
+        program.status(dx_call="JA1ABC", dx_grid="PM95")
+        s.wait_for("DX: JA1ABC PM95")
+        s.click_text("DXCC", 1)
+        s.wait_for("Enter the DXXC prefix !")
+        s.literal("F")
+        s.keys("Enter")
+        s.wait_for("DX: France")
+        program.status(dx_call="JA1ABC", dx_grid="PM95", transmitting=True)
+        time.sleep(1.0)
+        self.assertIn("DX: France", s.screen())
+        program.status(dx_call="VK2XYZ", dx_grid="QF56")
+        s.wait_for("DX: VK2XYZ QF56")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_a_port_that_cannot_be_had_ends_before_the_screen(self):
+        port = free_udp_port()
+        holder = WeakSignalProgram(port)
+        holder.sock.bind(("127.0.0.1", port))
+        self.addCleanup(holder.close)
+        s = self.station(shown=(1,), places=PLACES)
+        s.start(args=("--wsjtx", str(port)))
+        s.wait_for("EXIT=1")
+        self.assertIn("velorin-track: --wsjtx: cannot listen on 127.0.0.1:%d" % port, s.screen())
+
+
+if __name__ == "__main__":
+    unittest.main()
