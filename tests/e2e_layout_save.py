@@ -9,6 +9,7 @@ import random
 import re
 import shutil
 import signal
+import subprocess
 import tempfile
 import time
 import unittest
@@ -95,6 +96,21 @@ class KilledSaves(StationTest):
         return "".join(sgr_mouse(cx, cy, press) for cx, cy in ((x + 1, y), (sx + 1, sy))
                        for press in (True, False))
 
+    def fresh_terminal(self, s):
+        """The killed program leaves the terminal raw and the clicks it had not read to the
+        shell: the next start gets a tmux server of its own (a new name, so that it does not
+        race the old server's exit)."""
+        subprocess.run(s.tmux + ["kill-server"], capture_output=True)
+        try:
+            os.remove(os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"),
+                                   "tmux-%d" % os.getuid(), s.session))
+        except OSError:
+            pass
+        self.terminals = getattr(self, "terminals", 0) + 1
+        s.session = "%s-%d" % (os.path.basename(s.dir), self.terminals)
+        s.tmux = ["tmux", "-L", s.session]
+        s.started = False
+
     def kill_during_saves(self, s, as_user, rng):
         """Starts the program, chooses Home, shows every window, then sends a burst of saves
         and kills the program at a random moment of it."""
@@ -105,6 +121,7 @@ class KilledSaves(StationTest):
         time.sleep(rng.uniform(0.0, 0.3))
         s.signal(signal.SIGKILL)
         s.wait_exit()
+        self.fresh_terminal(s)
         data = s.read("track.ini")
         self.assertTrue(readable_layout(data), "track.ini after a kill: %r" % data)
 
