@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-track: the station program, started with no arguments in the station's directory.
 // Wiring only: the real forms backend, serial device and clock around the start-up of app.
 #include "antenna/interface_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // AntennaControlState: where the antenna points, the targets of a move and which drive runs,
 // in which direction and why. Angles in degrees.

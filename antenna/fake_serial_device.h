@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial device for tests, in one of two modes.
 //
@@ -47,6 +48,8 @@ class FakeSerialDevice final : public SerialDevice
     void failAt(int exchange, Fault fault);
     void failFrom(int exchange, Fault fault);
     void failOpen(bool fails = true) { openFails_ = fails; }
+    // Opens fail as on a port another program holds.
+    void failOpenInUse() { openFails_ = openInUse_ = true; }
     // waitingCount reports an error (-1) while set.
     void failWaitingCount(bool fails = true) { waitingCountFails_ = fails; }
 
@@ -84,6 +87,7 @@ class FakeSerialDevice final : public SerialDevice
     int lastReadTimeoutMs() const { return lastTimeoutMs_; }
 
     bool open(int port) override;
+    bool portInUse() const override { return openFails_ && openInUse_; }
     bool writeByte(std::uint8_t b) override;
     std::optional<std::uint8_t> readByte(int timeoutMs) override;
     int waitingCount() override;
@@ -118,6 +122,7 @@ class FakeSerialDevice final : public SerialDevice
     int exchanges_ = 0;
     bool open_ = false;
     bool openFails_ = false;
+    bool openInUse_ = false;
     bool waitingCountFails_ = false;
     int lastPort_ = 0;
     int openCount_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/fake_serial_device.h"
 
 #include <gtest/gtest-spi.h>

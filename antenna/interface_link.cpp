@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/interface_link.h"
 
 #include "antenna/serial_device.h"
@@ -30,10 +31,15 @@ void openLink(InterfaceLink& link, int port)
 {
     link.port = port;
     link.portOpen = false;
+    link.portInUse = false;
     if (port == 0 || !link.device)
         return;
     if (!link.device->open(port))
-        throw SerialError("cannot open COM" + std::to_string(port));
+    {
+        link.portInUse = link.device->portInUse();
+        throw SerialError("cannot open COM" + std::to_string(port) +
+                          (link.portInUse ? ": in use by another program" : ""));
+    }
     link.portOpen = true;
 }
 
@@ -202,6 +208,15 @@ std::string serialErrorText(int port)
     // The port number in the free form: a blank before a positive number.
     return "Error on the serial port " + base::freeForm(static_cast<std::int32_t>(port)) +
            "\rVerify the data and hardware !\r\rQuit the Tracking of Velorin !";
+}
+
+const char* const portInUseTitle = "Serial port in use";
+
+std::string portInUseText(int port)
+{
+    return "COM" + std::to_string(port) +
+           ": port in use by another program\rNothing was sent to the antenna interface.\r"
+           "Close the other program (or its link) first.\r\rQuit the Tracking of Velorin !";
 }
 
 } // namespace antenna

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // InterfaceLink: the serial channel to the antenna interface box.
 //
@@ -40,9 +41,10 @@ struct InterfaceLink
 {
     SerialDevice* device = nullptr; // the machine's port, or a test double
     // Kept by the functions below only.
-    int port = 0;          // comPort of the setup: 0 none, 1 COM1, 2 COM2
-    bool portOpen = false; // the device is open on `port`
-    bool failed = false;   // a serial error is being reported: no second report
+    int port = 0;           // comPort of the setup: 0 none, 1 COM1, 2 COM2
+    bool portOpen = false;  // the device is open on `port`
+    bool failed = false;    // a serial error is being reported: no second report
+    bool portInUse = false; // the open was refused: another program holds the port
 
     // Seconds of a monotonic clock; when set, an answer that comes far sooner than the box
     // answers is known as a byte that was already on its way (see exchange).
@@ -90,7 +92,8 @@ class SerialError : public std::runtime_error
 
 // Takes `port` (0 none, 1 or 2) as the link's port and opens it on the link's device, which
 // sets `portOpen`. Port 0 opens nothing. A link without a device opens nothing either: its first
-// exchange fails. Throws SerialError when the device refuses the port.
+// exchange fails. Throws SerialError when the device refuses the port, with `portInUse` set when
+// another program holds it.
 void openLink(InterfaceLink& link, int port);
 
 // Writes `command` as one raw byte and returns the answer byte, waiting at most
@@ -121,5 +124,9 @@ void closeLink(InterfaceLink& link);
 
 // Message text of a serial failure on `port`, lines separated by CR.
 std::string serialErrorText(int port);
+
+// Title and text of the message for a port another program holds, lines separated by CR.
+extern const char* const portInUseTitle;
+std::string portInUseText(int port);
 
 } // namespace antenna

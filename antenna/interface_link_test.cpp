@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/fake_serial_device.h"
 #include "antenna/interface_link.h"
 #include "box/box_model.h"
@@ -36,7 +37,15 @@ TEST_F(InterfaceLinkTest, OpenSetsThePort)
     other.device = &refusing;
     EXPECT_THROW(openLink(other, 1), SerialError);
     EXPECT_FALSE(other.portOpen);
+    EXPECT_FALSE(other.portInUse);
     EXPECT_EQ(other.port, 1) << "the report names the port that failed";
+    refusing.failOpenInUse();
+    EXPECT_THROW(openLink(other, 2), SerialError);
+    EXPECT_TRUE(other.portInUse);
+    refusing.failOpen(false);
+    openLink(other, 2);
+    EXPECT_TRUE(other.portOpen);
+    EXPECT_FALSE(other.portInUse) << "each open starts afresh";
 
     // Without a device nothing is opened; the first exchange is the failure.
     InterfaceLink none;

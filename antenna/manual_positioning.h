@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moving the antenna by hand: a typed position, the arrow keys, the parking position. Moves are
 // only started here; the controller's supervision stops each axis once it has passed its

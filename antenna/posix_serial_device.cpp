@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/posix_serial_device.h"
 
 #include <atomic>
@@ -6,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -52,6 +54,13 @@ int pollUntil(int fd, short events, SteadyClock::time_point deadline)
 
 constexpr short hangUpEvents = POLLHUP | POLLERR | POLLNVAL;
 
+// Gives up the exclusive mode before the close. A pseudo-terminal keeps the mode after its
+// last close for as long as its master lives, which would keep every later open out.
+void releaseExclusive(int fd) noexcept
+{
+    (void)::ioctl(fd, TIOCNXCL);
+}
+
 // The descriptor of the port open now, for a write from a signal handler; -1 when none is.
 std::atomic<int> openDescriptor{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -89,6 +98,7 @@ bool PosixSerialDevice::open(int port)
     if (path.empty())
     {
         close();
+        inUse_ = false;
         return false;
     }
     return openPath(path);
@@ -97,6 +107,7 @@ bool PosixSerialDevice::open(int port)
 bool PosixSerialDevice::openPath(const std::string& path)
 {
     close();
+    inUse_ = false;
     // Non-blocking: the open must not wait for a carrier, and reads and writes are bounded by
     // poll instead.
     int fd;
@@ -106,12 +117,30 @@ bool PosixSerialDevice::openPath(const std::string& path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
     {
+        // EBUSY: another program holds the port exclusively (TIOCEXCL).
+        inUse_ = errno == EBUSY;
+        return false;
+    }
+    // One program per port: the lock goes with the descriptor however the holder ends; the
+    // exclusive mode also keeps out programs that do not lock. Nothing of the port is touched
+    // before both are ours, so a second program neither changes the settings nor drops the
+    // input of the one that holds the port.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        inUse_ = errno == EWOULDBLOCK;
+        ::close(fd);
+        return false;
+    }
+    if (::ioctl(fd, TIOCEXCL) != 0)
+    {
+        ::close(fd);
         return false;
     }
 
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
     {
+        releaseExclusive(fd);
         ::close(fd);
         return false;
     }
@@ -124,6 +153,7 @@ bool PosixSerialDevice::openPath(const std::string& path)
     if (::cfsetispeed(&tio, B9600) != 0 || ::cfsetospeed(&tio, B9600) != 0 ||
         ::tcsetattr(fd, TCSANOW, &tio) != 0)
     {
+        releaseExclusive(fd);
         ::close(fd);
         return false;
     }
@@ -240,6 +270,7 @@ void PosixSerialDevice::close()
     if (fd_ >= 0)
     {
         openDescriptor.store(-1);
+        releaseExclusive(fd_);
         ::close(fd_);
         fd_ = -1;
     }
@@ -259,10 +290,11 @@ void PosixSerialDevice::writeFromSignalHandler(const std::uint8_t* bytes,
     {
         int queued = 0;
         if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
-            return;
+            break;
         const timespec oneMs{0, 1000000};
         nanosleep(&oneMs, nullptr);
     }
+    releaseExclusive(fd);
 }
 
 } // namespace antenna

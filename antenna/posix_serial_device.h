@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real serial port, on termios.
 //
@@ -7,9 +8,11 @@
 //
 // Settings: raw (no character translation, no echo, no signals), 9600 bit/s, 8 data bits,
 // no parity, 1 stop bit, carrier ignored (CLOCAL), no RTS/CTS and no XON/XOFF flow control,
-// RTS cleared after open. The descriptor is non-blocking and every wait goes through poll with
-// a bound. A hang-up of the other side (a pty master closed, a cable modem line dropped) makes
-// reads, writes and waitingCount fail at once.
+// RTS cleared after open. The port is this program's alone while open: it is locked (flock,
+// LOCK_EX) and put in exclusive mode (TIOCEXCL) before anything else is done with it, and a
+// port another program holds is refused untouched (portInUse). The descriptor is non-blocking
+// and every wait goes through poll with a bound. A hang-up of the other side (a pty master closed,
+// a cable modem line dropped) makes reads, writes and waitingCount fail at once.
 #include "antenna/serial_device.h"
 
 #include <cstddef>
@@ -32,6 +35,7 @@ class PosixSerialDevice final : public SerialDevice
     PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
 
     bool open(int port) override;
+    bool portInUse() const override { return inUse_; }
     bool writeByte(std::uint8_t b) override;
     std::optional<std::uint8_t> readByte(int timeoutMs) override;
     int waitingCount() override;
@@ -52,6 +56,7 @@ class PosixSerialDevice final : public SerialDevice
   private:
     std::string directory_;
     int fd_ = -1;
+    bool inUse_ = false;
 };
 
 } // namespace antenna

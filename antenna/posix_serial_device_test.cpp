@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/posix_serial_device.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -132,6 +134,8 @@ TEST_F(PosixSerialDeviceTest, SetsRawNineSixHundredEightNOne)
 {
     ASSERT_TRUE(device.open(1));
     EXPECT_TRUE(device.isOpen());
+    // The settings stay with the pty; the port is closed first, as it keeps others out.
+    device.close();
     const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     termios t{};
@@ -145,6 +149,64 @@ TEST_F(PosixSerialDeviceTest, SetsRawNineSixHundredEightNOne)
     EXPECT_EQ(t.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | ISTRIP), 0u);
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
+}
+
+// Whether the pty's slave is in exclusive mode: seen through a descriptor of its own, which
+// only a privileged process gets while the mode is on.
+bool slaveExclusive(const std::string& slave)
+{
+    const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+    {
+        return errno == EBUSY;
+    }
+    int exclusive = 0;
+    const bool known = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    ::close(fd);
+    return known && exclusive != 0;
+}
+
+// One program per port: a second open of a held port is refused as in use and leaves the first
+// one's settings and unread input alone; the port is free again once closed, the exclusive mode
+// included, which a pty would otherwise keep after the last close.
+TEST_F(PosixSerialDeviceTest, ASecondOpenOfAHeldPortIsRefused)
+{
+    ASSERT_TRUE(device.open(1));
+    EXPECT_FALSE(device.portInUse());
+    EXPECT_TRUE(slaveExclusive(slave));
+    masterWrite({0x5a});
+    for (int i = 0; i < 1000 && device.waitingCount() < 1; ++i)
+    {
+        ::usleep(1000);
+    }
+
+    PosixSerialDevice second(dir.string());
+    for (const bool byPort : {true, false})
+    {
+        SCOPED_TRACE(byPort ? "COM1" : "the pty itself");
+        EXPECT_FALSE(byPort ? second.open(1) : second.openPath(slave));
+        EXPECT_TRUE(second.portInUse());
+        EXPECT_FALSE(second.isOpen());
+        EXPECT_FALSE(second.writeByte(0x01));
+    }
+    EXPECT_EQ(device.waitingCount(), 1) << "the refused open dropped the holder's input";
+    EXPECT_EQ(device.readByte(timeoutMs), 0x5a);
+    ASSERT_TRUE(device.writeByte(160));
+    EXPECT_EQ(masterRead(1), std::vector<std::uint8_t>{160});
+
+    device.close();
+    EXPECT_FALSE(slaveExclusive(slave));
+    ASSERT_TRUE(second.open(1));
+    EXPECT_FALSE(second.portInUse());
+    EXPECT_FALSE(device.open(1));
+    EXPECT_TRUE(device.portInUse());
+    second.close();
+
+    // A port that cannot be opened for another reason is not in use.
+    EXPECT_FALSE(second.open(3));
+    EXPECT_FALSE(second.portInUse());
+    EXPECT_FALSE(second.openPath((dir / "missing").string()));
+    EXPECT_FALSE(second.portInUse());
 }
 
 TEST_F(PosixSerialDeviceTest, EveryByteValuePassesUnchangedBothWays)

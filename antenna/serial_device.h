@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial device seam between the interface link and the port it talks through.
 //
@@ -18,6 +19,10 @@ class SerialDevice
     // Opens port 1 (COM1) or 2 (COM2) at 9600 bit/s, 8N1, raw, no flow control.
     // False when the port does not exist or cannot be set up; the device then stays closed.
     virtual bool open(int port) = 0;
+
+    // Whether the last open failed because another program holds the port; the device must
+    // then not be used to reach it.
+    virtual bool portInUse() const = 0;
 
     // Sends one raw byte. False on error or when the device is not open.
     virtual bool writeByte(std::uint8_t b) = 0;

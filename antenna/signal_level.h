@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SignalLevelMeter: a sliding mean of the last twenty level samples and the peak of the current
 // block of twenty. Level unit: the answer byte / 5 (0.0 ... 51.0).

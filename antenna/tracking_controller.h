@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controller of the two rotator drives: the drive toggles, automatic tracking with a
 // start/stop hysteresis, the supervision of moves and end stops, the pause for a menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interface link, position readout, controller, positioning and signal level, as the cycle and
 // the menus call them. Without an interface every exchange answers 0 and touches nothing.
 //
@@ -191,8 +192,12 @@ void reportSerialError(Context& ctx)
         attempt(
             [&ctx]
             {
-                ctx.forms.messageBox(antenna::serialErrorText(ctx.link.port), ui::box::exclamation,
-                                     "Communication Port Error");
+                if (ctx.link.portInUse)
+                    ctx.forms.messageBox(antenna::portInUseText(ctx.link.port),
+                                         ui::box::exclamation, antenna::portInUseTitle);
+                else
+                    ctx.forms.messageBox(antenna::serialErrorText(ctx.link.port),
+                                         ui::box::exclamation, "Communication Port Error");
             });
     }
     shutdown(ctx);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The antenna operations wired into the program: the pass with an interface, the menus, the
 // keys, the boxes and the serial error path, against the scripted or the simulated device.
 #include "antenna/fake_serial_device.h"
@@ -540,6 +541,25 @@ TEST(AntennaEnd, ShutdownIsSafeAtAnyTime)
         EXPECT_EQ(p.ui.boxes()[0].title, "Communication Port Error");
         EXPECT_TRUE(p.ctx.endRequested);
         EXPECT_TRUE(device.written().empty());
+    }
+    {
+        // Another program holds the port: the box says so, and nothing reaches the port.
+        antenna::FakeSerialDevice device;
+        device.failOpenInUse();
+        TestProgram p(&device);
+        p.ui.expectMessageBox();
+        p.forms.handlerGuard([&p] { p.start(TestProgram::interfaceStation()); });
+        ASSERT_EQ(p.ui.boxes().size(), 1u);
+        EXPECT_EQ(p.ui.boxes()[0].title, "Serial port in use");
+        EXPECT_EQ(p.ui.boxes()[0].text,
+                  "COM1: port in use by another program\rNothing was sent to the antenna "
+                  "interface.\rClose the other program (or its link) first.\r\r"
+                  "Quit the Tracking of Velorin !");
+        EXPECT_EQ(p.ui.boxes()[0].type, ui::box::exclamation);
+        EXPECT_TRUE(p.ctx.endRequested);
+        EXPECT_TRUE(device.written().empty());
+        EXPECT_EQ(device.closeCount(), 0);
+        EXPECT_EQ(exitStatus(p.ctx), exitFailure);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The astronomy seen from the cycle: the home station as observer, the selected source, and the
 // captions that the astronomy's results feed.
 #include "app/steps.h"

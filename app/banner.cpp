@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up banner: shown for two seconds, then it hands over to the setup chooser.
 #include "app/steps.h"
 #include "base/number_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of velorin-track. The program starts with no argument in the station's
 // directory; --help and --version answer without a terminal; the options below join it to the

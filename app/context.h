@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program: its forms, its platform seams and its program-wide records, one instance each.
 #include "antenna/antenna_state.h"

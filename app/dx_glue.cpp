@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DXCC prefix lookup of the common window.
 #include "app/steps.h"
 #include "dx/prefix_database.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/fake_serial_device.h"
 #include "app/test_program.h"
 #include "box/box_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows of the program as data on the forms model: the main window Form2 with its menu
 // bar, the six display windows, the setup file chooser and the start-up banner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every form, control, menu title and menu item of the program, declared once under the
 // design's name. form_design.cpp builds the model from these and the program addresses it

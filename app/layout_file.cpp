@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layout file "track.ini": for each display window whether it is shown, and its
 // Top and Left. Six blocks of four lines, each line ended by CR LF: the block's label, the
 // active flag (-1 shown, 0 hidden), Top, Left; numbers in free form with one trailing blank.

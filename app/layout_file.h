@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader of the window layout file "track.ini" (layout_file.cpp describes the file).
 #include "base/message.h"

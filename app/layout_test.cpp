@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/layout_file.h"
 #include "app/test_program.h"
 #include "app/testdata/scratch_directory.h"

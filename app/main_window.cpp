@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window Form2: its load, its menu commands, and the events of the display windows.
 #include "app/form_design.h"
 #include "app/form_ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu bar of Form2 in one table: each item's title, id, caption, shortcut and handler.
 // form_design.cpp builds the menus from it and connectHandlers registers its handlers, so an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setup file, chooser, correction file and summary boxes, as the menus and buttons call them.
 #include "app/form_design.h"
 #include "app/steps.h"

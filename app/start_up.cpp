@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up of the program, shared by main and the tests.
 #include "app/steps.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operations of the program on its Context: the tracking start and the pass, the menu
 // commands and the steps that the subsystems supply. Each group lives in its own file of app/.

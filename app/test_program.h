@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program on the headless backend, for tests: forms, a fake clock, scripted boxes.
 #include "app/context.h"

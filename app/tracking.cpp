@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tracking start and the tracking cycle.
 //
 // The cycle runs as the event loop's idle step: `startTracking` arms it and returns, and each

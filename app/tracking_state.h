@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TrackingState: the clock and UTC date, the selected source and where it stands, the DX
 // station, the setup file name and the cycle flag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transmit/receive periods as the cycle and the Traffic menu call them.
 #include "app/steps.h"
 #include "traffic/traffic_sequencer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weak-signal program's datagrams, taken once a pass.
 #include "app/steps.h"
 #include "astro/locator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/test_program.h"
 #include "astro/locator.h"
 #include "wsjtx/datagram_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records shared by the astronomy routines: the state they fill in, and the small input and
 // result records through which the rest of the program hands over the clock and the observer

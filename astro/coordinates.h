@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Angle helpers and the chain of coordinate conversions every source goes through: ecliptic to
 // equatorial with nutation, then geocentric equatorial to topocentric horizon with the

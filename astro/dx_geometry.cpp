@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "astro/dx_geometry.h"
 
 #include "astro/coordinates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Geometry of a Moon path from the home station to a DX station: the Moon at the DX station,
 // the Doppler over the path, the polarisation offset and the distance between the stations.

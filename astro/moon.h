@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moon ephemeris: a truncated lunar series (mean elements of 1900, 50 periodic terms in
 // longitude, 45 in latitude, a constant and 30 periodic terms in parallax).

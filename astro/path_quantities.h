@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quantities of the Earth-Moon-Earth path: the extra path loss relative to the Moon at
 // 357000 km, the two-way Doppler of the echo at the home station, and the polarisation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry point of the astronomy for the tracking pass, the Sun's apparent position and the
 // fixed radio sources precessed from their 1950.0 catalogue positions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "astro/time_base.h"
 
 #include "astro/coordinates.h"

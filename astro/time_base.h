@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Day numbers and sidereal time: the time arguments of every position computation.
 #include "astro/astronomy_state.h"

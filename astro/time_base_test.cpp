@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "astro/coordinates.h"
 #include "astro/time_base.h"
 

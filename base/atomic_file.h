@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file whole or not at all: the text goes into a fresh temporary file beside the
 // target, is flushed to the disk, and then takes the target's name in one step; the directory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calendar of the program and the tools: leap years, month lengths and weekdays.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of the tools that take "--name value" options: one reading loop and its
 // messages, one rule for a number given as a value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sequential reading of comma-and-line separated items, as the setup, correction, layout and
 // prefix files are read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A message for the operator: what a reader or a check hands to the program with its result.
 // The program shows it in a message box, exactly as given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every executable says of itself: its name, the project's version and the licence.
 #include <string>

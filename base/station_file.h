@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a station file from outside (setup, correction, layout, prefix database) whole into
 // memory before it is parsed, so that no file can block the program or fill its memory.

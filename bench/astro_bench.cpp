@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the astronomy steps of one tracking pass.
 #include "astro/coordinates.h"
 #include "astro/dx_geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Moon series written out by hand, term by term, for the benchmark that compares it with
 // astro::computeMoonSeries: the same arithmetic in the same order (bit for bit the same

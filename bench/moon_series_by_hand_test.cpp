@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/moon_series_by_hand.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The monotonic clock the simulated box runs on, as a seam so tests move time by hand.
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The motors and sensors of the antenna interface box, in degrees and seconds, without any
 // byte protocol: the serial protocol of the box and bridges to other rotator controllers drive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte protocol of the antenna interface box: one command byte in, exactly one answer
 // byte out.

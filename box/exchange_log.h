@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exchange log the simulator and the bridge write: one JSON object per line, each with "ms",
 // the milliseconds since the log was opened.

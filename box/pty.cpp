@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "box/pty.h"
 
 #include <cerrno>
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -97,6 +99,21 @@ int Pty::unreadBySlave() const
     return heldSlave_ >= 0 && ::ioctl(heldSlave_, FIONREAD, &count) == 0 ? count : -1;
 }
 
+void Pty::releaseStaleExclusive()
+{
+    int exclusive = 0;
+    if (heldSlave_ < 0 || ::ioctl(heldSlave_, TIOCGEXCL, &exclusive) != 0 || exclusive == 0)
+    {
+        return;
+    }
+    // A program that holds the port keeps its lock until it has cleared the mode itself.
+    if (::flock(heldSlave_, LOCK_EX | LOCK_NB) == 0)
+    {
+        (void)::ioctl(heldSlave_, TIOCNXCL);
+        (void)::flock(heldSlave_, LOCK_UN);
+    }
+}
+
 void Pty::close()
 {
     closeMaster();
@@ -129,38 +146,6 @@ bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs)
             }
         }
         return false;
-    }
-}
-
-bool makeLink(const std::string& target, const std::string& link, std::string& error)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(link.c_str(), &st) == 0)
-    {
-        if (!S_ISLNK(st.st_mode))
-        {
-            error = link + " exists and is not a symlink";
-            return false;
-        }
-        ::unlink(link.c_str());
-    }
-    if (::symlink(target.c_str(), link.c_str()) != 0)
-    {
-        error = "cannot link " + link + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-void removeLink(const std::string& target, const std::string& link)
-{
-    char buffer[256];
-    const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer - 1);
-    if (n > 0 && std::string(buffer, static_cast<std::size_t>(n)) == target)
-    {
-        ::unlink(link.c_str());
     }
 }
 

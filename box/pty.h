@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The pseudo-terminal that stands in for the box's serial port, the link the station program
-// opens it by, and the signals that stop a pty server. Shared by the simulator and the bridge.
+// The pseudo-terminal that stands in for the box's serial port, and the signals that stop a pty
+// server; shared by the simulator and the bridge. The link the station program opens it by is
+// in pty_link.h.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -37,6 +39,11 @@ class Pty
     // Bytes written by the master that no slave has read yet; -1 on error or with the slave
     // released.
     int unreadBySlave() const;
+    // With the slave held: clears the exclusive mode (TIOCEXCL) a station program left when it
+    // died without closing the port (SIGKILL), known by no process holding the port's lock
+    // (flock) any more. A pty keeps the mode while its master lives, which would keep every
+    // later open of the port out.
+    void releaseStaleExclusive();
     void close();
 
     int masterFd() const { return master_; }
@@ -52,13 +59,6 @@ class Pty
 // Writes one byte to the non-blocking master, waiting up to `timeoutMs` for room each time the
 // pty is full; false when it cannot.
 bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs);
-
-// Makes `link` a symlink to `target`, replacing a symlink already there but never any other
-// kind of file; false with the reason in `error`.
-bool makeLink(const std::string& target, const std::string& link, std::string& error);
-
-// Removes `link` if it still points to `target`.
-void removeLink(const std::string& target, const std::string& link);
 
 // Makes SIGTERM, SIGINT and SIGHUP raise the returned flag (without SA_RESTART, so a waiting
 // poll returns at once with EINTR) and ignores SIGPIPE.

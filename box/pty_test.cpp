@@ -1,33 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "box/pty.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace box
 {
 namespace
 {
-
-namespace fs = std::filesystem;
-
-// A fresh directory under the test's temporary folder, removed at the end.
-struct TempDir
-{
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "box_pty_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
-};
 
 int openSlave(const Pty& pty)
 {
@@ -127,6 +115,49 @@ TEST(Pty, HoldingTheSlaveDecidesWhetherTheMasterHangsUp)
     EXPECT_EQ(held.unreadBySlave(), -1);
 }
 
+// Whether the slave is in exclusive mode: seen through a descriptor of its own, which only a
+// privileged process gets while the mode is on.
+bool slaveExclusive(const Pty& pty)
+{
+    const int fd = openSlave(pty);
+    if (fd < 0)
+    {
+        return errno == EBUSY;
+    }
+    int exclusive = 0;
+    const bool known = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    ::close(fd);
+    return known && exclusive != 0;
+}
+
+// A station program killed while it held the port leaves the exclusive mode on the pty; the
+// held slave clears it once nobody holds the port's lock, and never under a live holder.
+TEST(Pty, AStaleExclusiveModeIsClearedOnlyWithoutALockHolder)
+{
+    Pty pty(SlaveHold::Held);
+    std::string error;
+    ASSERT_TRUE(pty.open(error)) << error;
+    const int station = openSlave(pty);
+    ASSERT_GE(station, 0);
+    ASSERT_EQ(::flock(station, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::ioctl(station, TIOCEXCL), 0);
+    pty.releaseStaleExclusive();
+    EXPECT_TRUE(slaveExclusive(pty)) << "cleared under a live holder";
+
+    ::close(station); // as a SIGKILL leaves it: the lock gone with the descriptor, the mode on
+    EXPECT_TRUE(slaveExclusive(pty));
+    pty.releaseStaleExclusive();
+    EXPECT_FALSE(slaveExclusive(pty));
+    const int next = openSlave(pty);
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(::flock(next, LOCK_EX | LOCK_NB), 0) << "the clearing kept the lock";
+    ::close(next);
+
+    Pty released(SlaveHold::Released);
+    ASSERT_TRUE(released.open(error)) << error;
+    released.releaseStaleExclusive(); // no slave of its own: nothing to clear through
+}
+
 TEST(Pty, WritingToAClosedMasterFails)
 {
     Pty pty(SlaveHold::Held);
@@ -136,36 +167,6 @@ TEST(Pty, WritingToAClosedMasterFails)
     pty.closeMaster();
     EXPECT_FALSE(writeMasterByte(fd, 0x42, 10));
     EXPECT_EQ(pty.masterFd(), -1);
-}
-
-// The link replaces a stale symlink but never a file; it is removed only while it still points
-// to the pty it was made for.
-TEST(PtyLink, ReplacesOnlySymlinksAndRemovesOnlyItsOwn)
-{
-    TempDir dir;
-    const std::string link = (dir.path / "COM1").string();
-    std::string error;
-
-    fs::create_symlink("/nonexistent/stale", link);
-    ASSERT_TRUE(makeLink("/dev/pts/first", link, error)) << error;
-    EXPECT_EQ(fs::read_symlink(link), "/dev/pts/first");
-
-    removeLink("/dev/pts/other", link);
-    EXPECT_TRUE(fs::is_symlink(link)) << "removed a link to another pty";
-    removeLink("/dev/pts/first", link);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
-
-    std::ofstream(link) << "keep\n";
-    EXPECT_FALSE(makeLink("/dev/pts/first", link, error));
-    EXPECT_EQ(error, link + " exists and is not a symlink");
-    removeLink("/dev/pts/first", link);
-    std::string kept;
-    std::getline(std::ifstream(link), kept);
-    EXPECT_EQ(kept, "keep");
-
-    const std::string inMissingDir = (dir.path / "missing" / "COM1").string();
-    EXPECT_FALSE(makeLink("/dev/pts/first", inMissingDir, error));
-    EXPECT_EQ(error.rfind("cannot link " + inMissingDir + ": ", 0), 0u) << error;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two position sensor encodings of the interface box, as the station program decodes them:
 //   BIN  value = (h / 256 + l / 65536) * range + offset      a 16-bit fraction of full scale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer clock seam: local calendar date, local time of day, a monotonic clock for
 // waits, and the console beep. The machine's clock is in system_clock.h (executables only), a

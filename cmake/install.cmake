@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation and the Debian package: the executables, the example station, the manual pages and
 # the prefix database written at build time from the country file Debian's hamradio-files
 # installs.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Our warning set, applied to our own targets only.
 function(velorin_warnings target)
     target_compile_options(${target} PRIVATE

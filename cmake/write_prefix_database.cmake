@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DPROGRAM=velorin-prefixes -DINPUT=cty.dat -DOUTPUT=dxccpref.dbr -P this file: writes the
 # database, its report kept beside it in OUTPUT.log rather than in the build's output.
 execute_process(COMMAND ${PROGRAM} ${INPUT} ${OUTPUT}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dx/prefix_database.h"
 
 #include "base/item_reader.h"

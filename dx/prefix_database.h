@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The DXCC prefix database: one record per line, TAB-separated,
 //   prefix TAB entity TAB lat deg TAB lat min TAB N|S TAB lon deg TAB lon min TAB E|W

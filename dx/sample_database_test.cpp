@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database shipped with the example station, written by velorin-prefixes from the amateur
 // radio country file: every line must read and cut as the program reads it, and every prefix
 // must find its own line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correction reader over arbitrary bytes; a table it puts in force gives finite
 // corrections within its limits for any azimuth, inside the turn or not.
 #include "antenna/position_readout.h"

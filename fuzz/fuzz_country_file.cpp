@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The country file readers of velorin-prefixes over arbitrary text: the first byte chooses the
 // form (odd: cty.csv, even: cty.dat), the rest is the file. Whatever a reader accepts must give
 // a database whose every line the tracker's lookup reads back as one record.

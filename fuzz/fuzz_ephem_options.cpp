@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-ephem's command line: the input is the argument list, NUL-separated.
 #include "tools/ephem/options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item reader over arbitrary bytes: every kind of read, in an order the input chooses.
 #include "base/item_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layout file over arbitrary bytes, then written back and read again: the second
 // read gives the windows exactly as the first left them.
 #include "fuzz/fuzz_program.h"

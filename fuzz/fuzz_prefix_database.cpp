@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DXCC prefix lookup over an arbitrary database: the first line of the input is the
 // prefix typed, the rest the database file.
 #include "dx/prefix_database.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program on the headless backend for the fuzz targets: every message box and input
 // box is answered from the fuzz input instead of a test's script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface link fed arbitrary answer bytes, stray input and device faults, through the
 // whole headless program with the operator's keys in between. Whatever the box says, the
 // readings stay finite.
@@ -30,6 +31,7 @@ class FuzzDevice final : public antenna::SerialDevice
         open_ = in_.ConsumeIntegralInRange<int>(0, 31) != 0;
         return open_;
     }
+    bool portInUse() const override { return false; }
     bool writeByte(std::uint8_t b) override
     {
         if (!open_ || in_.ConsumeIntegralInRange<int>(0, 63) == 0)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup reader, its checks and the summary texts over arbitrary bytes; a setup that passes
 // the checks then decodes every sensor reading to a finite position.
 #include "antenna/antenna_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A datagram on the weak-signal program's port: the reader, then the followed program's state,
 // which must stay consistent whatever comes (never transmitting without a live Status).
 #include "wsjtx/link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over the files named on the command line (a directory: each file in it,
 // in name order), so that the seed corpus and the reproducers of past crashes are a test of
 // every build, with or without libFuzzer.

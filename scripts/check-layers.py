@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the targets and the includes keep the layers of the program.
 
 Every `target_link_libraries` of our CMake files and every `#include "folder/..."` of our sources

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tests of check-layers.py on small trees: each crossing is found and named by file and line."""
 
 import importlib.util

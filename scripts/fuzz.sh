@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in out/fuzz and runs each over its seed corpus
 # (fuzz/corpus/<target>/, copied so that the tree is never written).
 #

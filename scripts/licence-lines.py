@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every source file of the project carries the licence line near its top:
 
     SPDX-License-Identifier: GPL-3.0-or-later

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Single mutations of the program's rules, each built and tested alone: a test suite that
 catches what it should fails every one. Not part of CI (one build and test run a mutation);
 run it when the rules or their tests change:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program and starts the demo station in a scratch copy of
 # examples/station/, with the antenna interface box simulated on a pseudo-terminal at ./COM1.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds a release build with -Werror and a Debug build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, runs the whole test suite in both, checks the
 # layers (scripts/check-layers.py) and the formatting. Exits non-zero on any failure.
@@ -39,6 +40,9 @@ fi
 echo "== Layers"
 python3 scripts/check-layers.py || status=1
 python3 scripts/check_layers_test.py -q || status=1
+
+echo "== Licence lines"
+python3 scripts/licence-lines.py || status=1
 
 echo "== Formatting"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')

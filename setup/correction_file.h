@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The antenna correction file: pointing corrections every 10 degrees of azimuth.
 //

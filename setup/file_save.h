@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a file whole or not at all: the text goes to a new temporary file beside the target
 // (created exclusively, never through a symbolic link), is flushed to the disk, and then takes

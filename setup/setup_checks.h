@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks of a station setup, one rule at a time, each refusal naming its item and saying
 // why in the operator's words. The tracker's verdict (checkSetup) is "no refusal"; the setup

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a station setup and its correction table in the file form that the readers take:
 // one `"label",value` pair per line, texts between double quotes, numbers bare, CR LF line ends.

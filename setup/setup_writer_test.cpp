@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/item_reader.h"
 #include "setup/correction_file.h"
 #include "setup/setup_checks.h"

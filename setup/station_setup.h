@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The station and antenna values of the loaded setup file.
 #include <cstdint>

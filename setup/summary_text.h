@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of the two setup summary boxes of the Parameters menu: lines separated by a lone CR,
 // numbers in free text form (base/number_format.h) after labels that end with "=" or ":".

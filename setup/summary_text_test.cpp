@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_file.h"
 #include "setup/summary_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tests only: setup records generated near the edges of every check, for the round trips of
 // the writer and of the editor.

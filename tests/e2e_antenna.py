@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The antenna interface against the box simulator: the pass, AutoTrack, Az/El Position,
 Parking, the stops at the end of the program and a box that fails."""
 import re

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """velorin-track through velorin-bridge to Hamlib's dummy rotator and rig: AutoTrack, Az/El
 Position and Parking on the dummy rotator, PTT and the signal level from the dummy rig, and the
 bridge's own stops when the program dies or hangs and when rotctld goes away."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A step of the computer clock, back or forward, while the program runs: keys are still
 handled, the screen kept current, and the UTC display follows the computer clock."""
 import re

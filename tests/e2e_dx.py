@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The DXCC button of the common window: prefix lookup and the DX values."""
 import json
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Files, bytes and signals from outside against the real program and the box simulator: a
 planted link at the layout save, a read-only station directory, control characters in station
 texts, FIFOs and endless devices as station files, stray bytes from the box, the port error,

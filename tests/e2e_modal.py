@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keys that must do nothing: while the banner stands, while the chooser has the titles off, and
 behind every kind of modal box."""
 import time

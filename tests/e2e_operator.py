@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program under an operator's hands: which window takes the keys, what Escape closes, and
 commands that need the interface."""
 import time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The terminal's size: a resize redraws everything, a screen below 80 x 25 is said to be too
 small, and the banner and the chooser stand centred on a larger one."""
 import re

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """velorin-setup as a new station uses it: from an empty directory to a saved setup, then
 velorin-track on it, against the box simulator."""
 import time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up: banner, chooser, the first setup, the layout file read error, Cancel, Quit and the
 computer date check."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Transmit/receive periods: the command to the box once at each period start, and the
 indicator of the traffic window."""
 import time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sources menu, the close box of the display windows, the Windows menu and the layout file."""
 import re
 import time

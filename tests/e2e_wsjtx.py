@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The weak-signal program's UDP messages (--wsjtx): the DX station it names, what cannot name
 one, and the DXCC button beside it."""
 import json

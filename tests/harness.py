@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives velorin-track (and the box simulator, or the Hamlib bridge with Hamlib's dummy rotator
 and rig) in tmux at 80 x 25 and reads the screen."""
 import calendar
@@ -93,6 +94,19 @@ class Station:
         self.bridge = None
         self.daemons = []
         self.started = False
+        self.owns_dir = True
+
+    def companion(self):
+        """A second terminal on this station's directory, with a tmux server of its own: a
+        program started from it shares the station's files and port. Closed with the station's
+        test, it leaves the directory to the station."""
+        other = Station(with_examples=False, track_ini=False)
+        shutil.rmtree(other.dir, ignore_errors=True)
+        other.dir = self.dir
+        other.owns_dir = False
+        other.session = self.session + "-2"
+        other.tmux = ["tmux", "-L", other.session]
+        return other
 
     def path(self, name):
         return os.path.join(self.dir, name)
@@ -495,7 +509,8 @@ class Station:
             except subprocess.TimeoutExpired:
                 self.sim.kill()
                 self.sim.wait()
-        shutil.rmtree(self.dir, ignore_errors=True)
+        if self.owns_dir:
+            shutil.rmtree(self.dir, ignore_errors=True)
 
 
 class WeakSignalProgram:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The installed programs: `cmake --install` into a scratch DESTDIR, each program answers
 --version and --help from another directory and does one real job there; the Debian package
 holds the same files and declares its dependencies."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the unittest names (Class.test_method) of a test file, one a line, for CTest: each
 end-to-end case is a test of its own, so that cases that wait run side by side."""
 import ast

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Passes per second of velorin-track through velorin-bridge with Hamlib's dummy rotator
 (rotctld -m 1 on 127.0.0.1), against velorin-boxsim unpaced in the same run, from each one's log
 (the number of 150 commands per second). Goal: the bridge at least 90 % of the simulator.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared set-up of the measurement scripts: the binaries from a build directory."""
 import os
 import sys

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """CPU time of velorin-track without an interface over 20 s, and the bytes it writes to the
 terminal per second, with the UTC, Source and Traffic windows shown.
 

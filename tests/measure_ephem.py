@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Rows per second and peak memory of velorin-ephem's planning tables: one year at one-minute
 steps with a DX station (525,600 rows), in the tracking program's numbers and with --precise,
 on every processor this script may use, then on two and on one of them.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Passes per second of velorin-track against the box simulator, paced at 9600 bit/s and not
 paced, from the simulator's log (the number of 150 commands per second), against the wire
 limit of a pass of five exchanges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal backend: draws the forms model with the FINAL CUT toolkit and forwards the
 // operator's events into the model's event entry points. It decides nothing: which events

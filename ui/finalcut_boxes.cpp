@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/finalcut_parts.h"
 #include "ui/finalcut_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small hand-built model on the terminal backend, to try the backend by hand:
 //
 //   finalcut_demo            two menus, a display window and a file list window

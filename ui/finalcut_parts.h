@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Inside the terminal backend: the widget classes and the backend's state, shared by its
 // parts. Each part holds one kind of widget: menus (finalcut_menus.cpp), windows

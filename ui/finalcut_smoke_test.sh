@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke test of the terminal backend: runs the demo in a detached tmux at 80x25, opens the
 # File menu, checks the screen, quits through the confirmation box and checks that the demo
 # ended normally and gave the terminal back (canonical mode and echo on again).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless backend of the tests: the model is the whole state, modal boxes are answered
 // from a script, and the idle step runs when the test says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Datagrams written as the weak-signal program writes them, for the tests and the fuzz seeds.
 #include <cstdint>

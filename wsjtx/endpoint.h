@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the tracker listens for the weak-signal program: "[ADDR:]PORT".
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tracker knows of the weak-signal program from its datagrams: whether it is there,
 // whether it transmits, and the DX station it names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The UDP messages of the weak-signal program (WSJT-X, and the programs that speak its
 // protocol), as it sends them to a listener: Qt's QDataStream layout, big-endian.

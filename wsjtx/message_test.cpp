@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wsjtx/datagram_writer.h"
 #include "wsjtx/message.h"
 

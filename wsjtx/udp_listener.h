@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tracker's end of the weak-signal program's UDP messages: a non-blocking socket bound to
 // the endpoint (a multicast group joined, with the address and port shared, so that other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test's own working directory: an empty temporary directory entered on construction, left
 // and removed on destruction, with the fixture files of app/testdata at hand.

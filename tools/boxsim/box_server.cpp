@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/boxsim/box_server.h"
 
 #include <algorithm>
@@ -166,6 +167,10 @@ ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
         if (ready > 0 && (p.revents & (POLLHUP | POLLERR)) != 0)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(noSlaveSleepMs));
+        }
+        if (ready == 0)
+        {
+            pty.releaseStaleExclusive();
         }
         protocol_.tick();
         writeState();

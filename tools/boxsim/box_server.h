@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial side of the simulator: reads command bytes from the pty master, answers each
 // through the protocol, and plays the fault modes. Also writes the command log and the state

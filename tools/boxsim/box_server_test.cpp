@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/posix_serial_device.h"
 #include "tools/boxsim/box_server.h"
 

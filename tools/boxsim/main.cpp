@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-boxsim: the antenna interface box on a pseudo-terminal, for trying the station program
 // without the hardware.
 #include "base/program_info.h"
 #include "box/box_protocol.h"
+#include "box/pty_link.h"
 #include "tools/boxsim/box_server.h"
 #include "tools/boxsim/options.h"
 #include "tools/boxsim/pty.h"
@@ -31,9 +33,16 @@ int main(int argc, char** argv)
     const boxsim::SimOptions& options = parsed.options;
 
     const std::atomic<bool>& stopRequested = box::installStopSignals();
-    boxsim::Pty pty;
+    // The link path first: a refused start touches no log or state file of the one serving.
+    box::PtyLink link("velorin-boxsim");
     std::string error;
-    if (!pty.open(error) || !box::makeLink(pty.slavePath(), options.linkPath, error))
+    if (!link.claim(options.linkPath, options.forceLink, error))
+    {
+        std::fprintf(stderr, "velorin-boxsim: %s\n", error.c_str());
+        return 2;
+    }
+    boxsim::Pty pty;
+    if (!pty.open(error) || !link.make(pty.slavePath(), error))
     {
         std::fprintf(stderr, "velorin-boxsim: %s\n", error.c_str());
         return 1;
@@ -47,7 +56,7 @@ int main(int argc, char** argv)
     boxsim::BoxServer server(protocol, clock, options.server);
     const boxsim::ServerEnd end = server.run(pty, stopRequested);
 
-    box::removeLink(pty.slavePath(), options.linkPath);
+    link.release();
     pty.close();
     std::fprintf(stderr, "velorin-boxsim: %s after %ld commands\n",
                  end == boxsim::ServerEnd::HungUp   ? "hung up"

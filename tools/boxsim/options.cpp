@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/boxsim/options.h"
 
 #include "base/command_line.h"
@@ -67,7 +68,10 @@ std::string usageText()
     return "Usage: velorin-boxsim [options]\n"
            "Simulates the antenna interface box on a pseudo-terminal linked at PATH.\n"
            "\n"
-           "  --link PATH              symlink to the pty slave (default ./COM1)\n"
+           "  --link PATH              symlink to the pty slave (default ./COM1); refused when\n"
+           "                           another tool serves there or PATH holds a link of the\n"
+           "                           user's\n"
+           "  --force-link             replace a symbolic link at PATH that no tool made\n"
            "  --az-speed DEG_S         azimuth motor speed (default 2)\n"
            "  --el-speed DEG_S         elevation motor speed (default 1)\n"
            "  --az-min DEG, --az-max DEG   azimuth limits (default 0, 360)\n"
@@ -85,7 +89,9 @@ std::string usageText()
            "  --stray-every N          send an unsolicited byte (85) after every N-th answer\n"
            "  --log FILE               one JSON line per command: ms, command, answer\n"
            "  --state FILE             current position, motors and mode, kept up to date\n"
-           "  --help                   this text\n";
+           "  --help                   this text\n"
+           "\n"
+           "Exit status 2: refused at the start (the command line or the link path).\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args)
@@ -147,6 +153,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     const std::map<std::string, std::function<void()>> flags = {
         {"--pace", [&o] { o.server.pace = true; }},
         {"--no-pace", [&o] { o.server.pace = false; }},
+        {"--force-link", [&o] { o.forceLink = true; }},
     };
     r.error = base::readOptions(args, {valued, flags}, o.help);
     if (o.help || !r.error.empty())

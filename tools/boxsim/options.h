@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command line of velorin-boxsim.
 #include "box/box_model.h"
@@ -14,6 +15,7 @@ struct SimOptions
     box::BoxConfig box;
     ServerOptions server;
     std::string linkPath = "./COM1";
+    bool forceLink = false; // replace a symbolic link at linkPath that no tool of ours made
     bool help = false;
 };
 

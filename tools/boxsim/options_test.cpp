@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/boxsim/options.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ TEST(BoxsimOptions, Defaults)
     EXPECT_DOUBLE_EQ(o.box.azimuth.sensor.rangeDeg, 360.0);
     EXPECT_TRUE(o.server.pace);
     EXPECT_EQ(o.server.stopAfter, 0);
+    EXPECT_FALSE(o.forceLink);
     EXPECT_FALSE(o.help);
 }
 
@@ -68,7 +70,8 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
                                         "--log",
                                         "cmd.log",
                                         "--state",
-                                        "box.state"});
+                                        "box.state",
+                                        "--force-link"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.linkPath, "x/COM2");
@@ -94,6 +97,7 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
     EXPECT_EQ(o.server.strayEvery, 3);
     EXPECT_EQ(o.server.logPath, "cmd.log");
     EXPECT_EQ(o.server.statePath, "box.state");
+    EXPECT_TRUE(o.forceLink);
 }
 
 TEST(BoxsimOptions, HelpAndRefusals)

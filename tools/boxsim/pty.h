@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator's pty: it keeps a slave descriptor of its own open for the life of the pty, as
 // a master with no slave open reads EIO and polls POLLHUP at once, which would make the server

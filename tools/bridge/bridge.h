@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface box played over Hamlib: each command byte of the box's protocol becomes the
 // rotctld and rigctld requests it stands for, and gets the answer byte the box would give

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/bridge/bridge_options.h"
 
 #include "base/command_line.h"
@@ -45,7 +46,10 @@ std::string usageText()
            "  --rotctld HOST:PORT   rotctld to connect to (default 127.0.0.1:4533)\n"
            "  --rigctld HOST:PORT   rigctld for PTT and the signal level (default none: 149\n"
            "                        answers 0, 3 and 4 key nothing)\n"
-           "  --link PATH           where the pty is linked (default ./COM1)\n"
+           "  --link PATH           where the pty is linked (default ./COM1); refused when\n"
+           "                        another tool serves there or PATH holds a link of the\n"
+           "                        user's\n"
+           "  --force-link          replace a symbolic link at PATH that no tool made\n"
            "  --drive move|target   move: Hamlib's move (M) while a drive runs; target: a\n"
            "                        position (P) a lead ahead, renewed with each position\n"
            "                        asked (default: move when the backend can move,\n"
@@ -72,7 +76,8 @@ std::string usageText()
            "A failed or late Hamlib request leaves the command unanswered (the station program\n"
            "then reports a port error) and stops the rotator. The rotator is also stopped, and\n"
            "PTT dropped, when the station closes the port, on the watchdog, on SIGTERM, SIGINT\n"
-           "or SIGHUP, and when rotctld is lost. Exit status 2: refused before linking.\n";
+           "or SIGHUP, and when rotctld is lost. Exit status 2: refused before linking (the\n"
+           "command line, the setup file, the daemons, or the link path).\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args)
@@ -157,7 +162,10 @@ ParseResult parseOptions(const std::vector<std::string>& args)
          }},
     };
 
-    r.error = base::readOptions(args, {valued, {}}, o.help);
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--force-link", [&o] { o.forceLink = true; }},
+    };
+    r.error = base::readOptions(args, {valued, flags}, o.help);
     if (o.help || !r.error.empty())
     {
         return r;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command line of velorin-bridge.
 #include "tools/bridge/hamlib_client.h"
@@ -28,6 +29,7 @@ struct BridgeOptions
     Endpoint rotctld{"127.0.0.1", 4533};
     std::optional<Endpoint> rigctld;
     std::string linkPath = "./COM1";
+    bool forceLink = false; // replace a symbolic link at linkPath that no tool of ours made
     std::string setupPath;
     std::optional<DriveMode> drive; // nullopt: from what the backend can do
     int timeoutMs = 300;            // budget of the Hamlib requests of one command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/bridge/bridge_options.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
     EXPECT_EQ(endpointText(o.rotctld), "127.0.0.1:4533");
     EXPECT_FALSE(o.rigctld);
     EXPECT_EQ(o.linkPath, "./COM1");
+    EXPECT_FALSE(o.forceLink);
     EXPECT_FALSE(o.drive);
     EXPECT_EQ(o.timeoutMs, 300);
     EXPECT_EQ(o.watchdogMs, 2000);
@@ -33,13 +35,14 @@ TEST(BridgeOptions, EveryOptionIsTaken)
          "--link",    "COM2",  "--drive",       "target",        "--timeout-ms",  "250",
          "--log",     "b.log", "--watchdog-ms", "1500",          "--target-lead", "7.5",
          "--speed",   "40",    "--level",       "RAWSTR",        "--level-scale", "-10:90",
-         "--poll-ms", "0"});
+         "--poll-ms", "0",     "--force-link"});
     ASSERT_EQ(r.error, "");
     const BridgeOptions& o = r.options;
     EXPECT_EQ(endpointText(o.rotctld), "10.0.0.2:4600");
     ASSERT_TRUE(o.rigctld);
     EXPECT_EQ(endpointText(*o.rigctld), "localhost:4532");
     EXPECT_EQ(o.linkPath, "COM2");
+    EXPECT_TRUE(o.forceLink);
     EXPECT_EQ(o.drive, DriveMode::Target);
     EXPECT_EQ(o.timeoutMs, 250);
     EXPECT_EQ(o.logPath, "b.log");
@@ -88,9 +91,9 @@ TEST(BridgeOptions, RefusalsNameTheOption)
 TEST(BridgeOptions, TheHelpNamesEveryOption)
 {
     const std::string help = usageText();
-    for (const char* name :
-         {"--setup", "--rotctld", "--rigctld", "--link", "--drive", "--target-lead", "--speed",
-          "--poll-ms", "--timeout-ms", "--watchdog-ms", "--level", "--level-scale", "--log"})
+    for (const char* name : {"--setup", "--rotctld", "--rigctld", "--link", "--force-link",
+                             "--drive", "--target-lead", "--speed", "--poll-ms", "--timeout-ms",
+                             "--watchdog-ms", "--level", "--level-scale", "--log"})
     {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }

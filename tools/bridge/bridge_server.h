@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial side of the bridge: command bytes from the pty master go through the bridge, and
 // each answer goes back; the station side closing the port, the daemons' connections and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pty side and the executable: a station opening, using and closing the linked port, and
 // the refusals before anything is linked.
 #include "tools/bridge/bridge_server.h"

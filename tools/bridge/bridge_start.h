@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up of velorin-bridge up to the point where the pty can be linked: the setup file read,
 // rotctld (and rigctld) reached, the backend's abilities and the drive mode settled. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/position_readout.h"
 #include "tools/bridge/bridge.h"
 #include "tools/bridge/fake_daemon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bridge's log: the simulator's exchange log (box/exchange_log.h), with the Hamlib
 // requests and the bridge's events among its lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small in-process stand-in for rotctld and rigctld, for tests: it listens on 127.0.0.1 on a
 // free port, answers each command line in the extended response protocol and can misbehave on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A client of Hamlib's network daemons (rotctld, rigctld) over TCP, with every request bounded
 // by a deadline.

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-bridge: the antenna interface box on a pseudo-terminal, played by a real rotator and
 // rig through Hamlib's rotctld and rigctld.
 #include "base/program_info.h"
+#include "box/pty_link.h"
 #include "tools/bridge/bridge.h"
 #include "tools/bridge/bridge_server.h"
 #include "tools/bridge/bridge_start.h"
@@ -33,6 +35,15 @@ int main(int argc, char** argv)
 
     // Signals first: a SIGTERM during the start ends it through the same stop.
     const std::atomic<bool>& stopRequested = box::installStopSignals();
+    // Then the link path: a bridge refused here touches neither the log of the one serving
+    // there nor the daemons it drives (a PTT off would unkey a transmit period).
+    box::PtyLink link("velorin-bridge");
+    std::string error;
+    if (!link.claim(options.linkPath, options.forceLink, error))
+    {
+        std::fprintf(stderr, "velorin-bridge: %s\n", error.c_str());
+        return 2;
+    }
     box::SteadyClock clock;
     bridge::EventLog log(clock);
     if (!options.logPath.empty() && !log.open(options.logPath))
@@ -53,8 +64,7 @@ int main(int argc, char** argv)
     }
 
     bridge::LinkPty pty;
-    std::string error;
-    if (!pty.open(error) || !box::makeLink(pty.slavePath(), options.linkPath, error))
+    if (!pty.open(error) || !link.make(pty.slavePath(), error))
     {
         std::fprintf(stderr, "velorin-bridge: %s\n", error.c_str());
         return 1;
@@ -69,7 +79,7 @@ int main(int argc, char** argv)
     const bridge::ServerEnd end =
         bridge::serve(pty, core, *started.rotator, started.rig.get(), log, stopRequested);
 
-    box::removeLink(pty.slavePath(), options.linkPath);
+    link.release();
     pty.close();
     const char* how = end == bridge::ServerEnd::RotatorLost ? "rotctld lost"
                       : end == bridge::ServerEnd::Failed    ? "pty failed"

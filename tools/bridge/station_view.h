@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rotator as the station program sees it through the sensor bytes the bridge answers.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/day_summary.h"
 
 #include "base/number_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-day summary of velorin-ephem: a line a day with the Moon's rise, set and transit at
 // the home station, its rise and set at the DX station and the longest mutual window.

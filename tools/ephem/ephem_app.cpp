@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/ephem_app.h"
 
 #include "dx/prefix_database.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // velorin-ephem as a function of its arguments, its output streams and the present instant.
 #include "tools/ephem/utc_time.h"

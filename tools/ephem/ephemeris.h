@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tracking program shows at one instant, computed as its first pass would: the clock
 // fields from the time, the day number, a full computation of the source for the home station,

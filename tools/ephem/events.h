@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rise, set and transit of the Moon at a station and the windows when both stations see it,
 // found by root finding on the elevation, whatever the step of a table.

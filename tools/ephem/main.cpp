@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-ephem: wiring only, the system clock and the process streams.
 #include "base/program_info.h"
 #include "tools/ephem/ephem_app.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command line of velorin-ephem.
 #include "astro/astronomy_state.h"

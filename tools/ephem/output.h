@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Output of velorin-ephem: JSON lines and CSV for programs, aligned tables for people. Rows go
 // out as they come: nothing keeps more than one row.

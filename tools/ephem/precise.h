@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Positions and echo Doppler computed with ERFA: UTC to TT by ERFA's leap seconds and UT1 from
 // delta T, IAU 2006/2000A precession-nutation, the Earth rotation angle, ERFA's Moon (Moon98)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """velorin-ephem writes rows as it computes them: its peak memory does not grow with the table.
 
 The peak resident set of each run is read from the kernel when the process ends (wait4)."""

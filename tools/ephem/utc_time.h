@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTC instants of the planning tool: parsing, printing, stepping, and the clock fields the
 // tracking pass derives from them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The amateur radio country file, as loggers and contest programs share it, in its two forms.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The country file readers: the fixture in both forms, the exact rounding to minutes, and every
 // kind of malformed input refused with its line.
 #include "tools/prefixes/country_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-prefixes: wiring only, the process streams.
 #include "base/program_info.h"
 #include "tools/prefixes/prefixes_app.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The prefix database built from a country file: the records the tracker's DXCC lookup reads,
 //   prefix TAB entity TAB lat deg TAB lat min TAB N|S TAB lon deg TAB lon min TAB E|W CR LF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database built from the fixture: the exact bytes, the choices between two entities, and
 // every record read back by the tracker's own lookup.
 #include "dx/prefix_database.h"

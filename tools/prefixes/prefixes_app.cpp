@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/prefixes/prefixes_app.h"
 
 #include "base/station_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // velorin-prefixes as a function of its arguments and its output streams:
 //   velorin-prefixes [--from-csv] [--quiet | --verbose] [INPUT [OUTPUT]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-prefixes on files: the database written whole, or the old one left untouched and no
 // stray file beside it.
 #include "tools/prefixes/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The country file as the hamradio-files package installs it (skipped when it is not there):
 // every entity's primary prefix is found by the tracker's lookup at the entity's position to the
 // minute, and every line of the database reads back as one record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line side of velorin-setup: a quick look at setup files without the terminal.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of velorin-setup's forms: the fields hold the setup record, every edit is checked
 // at once with the tracker's own checks, and a file is written only when the operator saves.

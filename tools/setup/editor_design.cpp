@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/setup/editor_design.h"
 
 #include "setup/setup_checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows of velorin-setup: the main window with its menu bar, the chooser, and one page
 // per group of items (station, antenna, corrections), 80 x 25 like the tracker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every form, control, menu title and menu item of velorin-setup, declared once.
 #include "ui/forms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_checks.h"
 #include "setup/setup_file.h"
 #include "setup/setup_writer.h"

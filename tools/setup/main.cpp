@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-setup: the station setup editor, or with --check / --print a look at setup files.
 #include "base/program_info.h"
 #include "tools/setup/command_line.h"
