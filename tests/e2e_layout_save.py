@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Windows > Save killed: run as an ordinary user, in a directory that user cannot write
 (track.ini rewritten in place) and in one it can (through temporary files), killed at each step
 of a rewrite in place (held there by strace) and at random. After every kill track.ini is a
