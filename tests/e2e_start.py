@@ -89,7 +89,7 @@ class StartUp(StationTest):
         s.choose_home()
         for item, title in (("U.T.C", " -     UTC"), ("Source", "Moon"),
                             ("Traffic", "Calibration"), ("Station<=>DX", "Station <=> DX")):
-            s.keys("M-w")
+            s.click_text("Windows", 1)
             s.wait_for("Save (Track.ini)")
             s.click_text("· " + item, 2)
             s.wait_for("Save (Track.ini)", absent=True)
@@ -101,7 +101,7 @@ class StartUp(StationTest):
         self.assertRegex(rows[2][50:], r"^ - +Calibration +▼")
         self.assertRegex(rows[17][1:], r"^ - +Station <=> DX")
         self.assertRegex(rows[6][1:], r"^└─+┘ ")
-        s.keys("M-w")
+        s.click_text("Windows", 1)
         s.wait_for("Save (Track.ini)")
         s.click_text("Save (Track.ini)", 1)
         s.wait_until(lambda: os.path.exists(s.path("track.ini")), 5, "the layout saved")
