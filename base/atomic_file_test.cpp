@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -182,19 +181,18 @@ TEST_F(AtomicFile, FollowingALinkReplacesTheFileItLeadsTo)
     EXPECT_EQ(names(), (std::vector<std::string>{"link", "shared", "target"}));
 }
 
-// The pid of a process that has ended.
-pid_t endedProcess()
+// A pid no process can have: one beyond the system's largest.
+pid_t pidOfNoProcess()
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
+    std::ifstream in("/proc/sys/kernel/pid_max");
+    long largest = 4194304; // the kernel's own limit
+    in >> largest;
+    return static_cast<pid_t>(largest + 1);
 }
 
 TEST_F(AtomicFile, StaleTemporariesOfEndedWritersGoAtTheNextWrite)
 {
-    const std::string dead = std::to_string(endedProcess());
+    const std::string dead = std::to_string(pidOfNoProcess());
     const std::string running = std::to_string(::getppid());
     const std::string self = std::to_string(::getpid());
     struct Case

@@ -184,12 +184,10 @@ class KilledSaves(StationTest):
     def test_killed_saves_leave_a_layout_and_their_temporaries_go_at_the_next_save(self):
         s, as_user = self.prepare(directory_writable=True)
         rng = random.Random(os.environ.get("VELORIN_SAVE_SEED"))
-        # Temporaries as killed saves leave them: of a pid no process has now, and one of a
-        # running process (this test's), which stays.
-        dead = os.fork()
-        if dead == 0:
-            os._exit(0)
-        os.waitpid(dead, 0)
+        # Temporaries as killed saves leave them: of a pid no process can have (beyond the
+        # system's largest), and one of a running process (this test's), which stays.
+        with open("/proc/sys/kernel/pid_max") as f:
+            dead = int(f.read()) + 1
         planted_dead = s.path(".track.ini.%d.0.0123abcd.tmp" % dead)
         planted_live = s.path(".track.ini.%d.0.0123abcd.tmp" % os.getpid())
         for name in (planted_dead, planted_live):
