@@ -64,6 +64,13 @@ Correction interpolateCorrection(const setup::CorrectionTable& table, float azim
     return {a[k] + (a[k + 1] - a[k]) * f, e[k] + (e[k + 1] - e[k]) * f};
 }
 
+Correction readingCorrection(const setup::CorrectionTable& table, float azimuth)
+{
+    if (!table.enabled)
+        return {};
+    return interpolateCorrection(table, normaliseAzimuth(azimuth));
+}
+
 void storeReadout(AntennaControlState& s, std::optional<float> azimuth,
                   std::optional<float> elevation, const setup::CorrectionTable& table)
 {
@@ -77,7 +84,7 @@ void storeReadout(AntennaControlState& s, std::optional<float> azimuth,
     if (!table.enabled)
         return;
     // Both corrections are functions of the azimuth before its correction.
-    const Correction c = interpolateCorrection(table, s.azimuth);
+    const Correction c = readingCorrection(table, s.azimuth);
     if (azimuth)
     {
         s.azimuthDecoded += c.azimuth;

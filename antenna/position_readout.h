@@ -43,6 +43,11 @@ struct Correction
 };
 Correction interpolateCorrection(const setup::CorrectionTable& table, float azimuth);
 
+// The corrections of one reading whose azimuth before correction is `azimuth` (any turn: it is
+// folded as the readout folds it); none while the table is not in force. The readout below
+// and every other judge of a reading (the bridge's end-stop guard) take them from here.
+Correction readingCorrection(const setup::CorrectionTable& table, float azimuth);
+
 // Stores one cycle's readings: `azimuth` folded into 0 ... 360, `azimuthDecoded` unfolded,
 // `elevation` as decoded; then, when the table is in force, the corrections of the folded
 // azimuth added to all three (the azimuth folded again). An axis whose format gave no value

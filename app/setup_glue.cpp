@@ -49,13 +49,6 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b)
     return a.size() == b.size() && lowerCase(a) == lowerCase(b);
 }
 
-bool isListable(const fs::directory_entry& entry, const std::string& name)
-{
-    std::error_code ec;
-    // Dot files are the hidden files here; directories and devices are not listed.
-    return !name.empty() && name[0] != '.' && entry.is_regular_file(ec);
-}
-
 bool exists(const std::string& name)
 {
     std::error_code ec;
@@ -74,21 +67,6 @@ std::string setupFilePath(Context& ctx)
     for (const std::string& listed : fileList(ctx).items())
         if (equalsIgnoringCase(listed, name))
             return listed;
-    return name;
-}
-
-// The same for the correction file, looked for in the current directory.
-std::string correctionFilePath(const std::string& name)
-{
-    if (exists(name))
-        return name;
-    std::error_code ec;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
-    {
-        const std::string listed = it->path().filename().string();
-        if (equalsIgnoringCase(listed, name) && isListable(*it, listed))
-            return listed;
-    }
     return name;
 }
 
@@ -177,7 +155,7 @@ void loadCorrectionFile(Context& ctx)
 {
     // Named after the setup file as chosen; read from beside the file actually opened.
     const std::string name = setup::correctionFileName(ctx.tracking.setupFileName);
-    const std::string path = correctionFilePath(setup::correctionFileName(setupFilePath(ctx)));
+    const std::string path = setup::correctionFilePath(setupFilePath(ctx));
     const setup::CorrectionLoad load = setup::loadCorrectionFromFile(path, name, ctx.corrections);
     for (const setup::MessageText& message : load.messages)
         showMessage(ctx, message);

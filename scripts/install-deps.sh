@@ -11,6 +11,7 @@ packages=(
     libhamlib-utils liberfa-dev hamradio-files
     clang libfuzzer-14-dev libclang-rt-14-dev
     help2man dpkg-dev fakeroot file
+    librsvg2-bin chromium
 )
 
 missing=()

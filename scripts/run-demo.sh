@@ -11,8 +11,10 @@ scripts/install-deps.sh
 mkdir -p out
 cmake -S . -B out/release -G Ninja -DCMAKE_BUILD_TYPE=Release >out/release.configure.log 2>&1 ||
     { cat out/release.configure.log; exit 1; }
+# Every program the README names.
 cmake --build out/release -j "$(nproc)" \
-    --target velorin-track velorin-boxsim velorin-ephem velorin-prefixes
+    --target velorin-track velorin-boxsim velorin-ephem velorin-prefixes velorin-setup \
+    velorin-bridge
 
 # The example station's prefix database comes from the amateur radio country file of the
 # hamradio-files package. The file carries its release as a pseudo call "=VERyyyymmdd";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/correction_file.h"
+#include "setup/setup_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -265,6 +266,34 @@ TEST(LoadCorrectionFromFile, EveryRefusalComesWithItsBoxInFileOrder)
                     .messages.empty());
     EXPECT_TRUE(setup::loadCorrectionFromFile("testdata/Missing.tcv", "Missing.tcv", table)
                     .messages.empty());
+}
+
+TEST(CorrectionFilePath, BesideTheSetupFileWhateverTheLetterCase)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("correction_path_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sub");
+    const std::string setupPath = (dir / "Home.dat").string();
+    const auto touch = [&dir](const char* name) { std::ofstream(dir / name) << ""; };
+
+    // None there: the name the program builds, beside the setup file.
+    EXPECT_EQ(setup::correctionFilePath(setupPath), (dir / "Home.tcv").string());
+    // A directory or a dot file of that name is not a correction file.
+    fs::create_directories(dir / "HOME.tcv");
+    touch(".home.tcv");
+    EXPECT_EQ(setup::correctionFilePath(setupPath), (dir / "Home.tcv").string());
+    touch("HOME.TCV");
+    EXPECT_EQ(setup::correctionFilePath(setupPath), (dir / "HOME.TCV").string());
+    // The exact name first.
+    touch("Home.tcv");
+    EXPECT_EQ(setup::correctionFilePath(setupPath), (dir / "Home.tcv").string());
+    // Nothing of the same name elsewhere counts.
+    EXPECT_EQ(setup::correctionFilePath((dir / "sub" / "Home.dat").string()),
+              (dir / "sub" / "Home.tcv").string());
+    // A bare name stays bare.
+    EXPECT_EQ(setup::correctionFilePath("NoSuchStation.DAT"), "NoSuchStation.tcv");
+    fs::remove_all(dir);
 }
 
 } // namespace

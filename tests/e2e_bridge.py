@@ -97,7 +97,7 @@ class BridgeTest(StationTest):
 class Moves(BridgeTest):
 
     def test_autotrack_follows_the_moon(self):
-        s = self.bridge_station()
+        s = self.bridge_station("--drive", "move")
         s.keys("F3")
         s.wait_for(" TRACKING")
         self.wait_still(s)
@@ -141,8 +141,8 @@ class Moves(BridgeTest):
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
-    def test_az_el_position_reaches_the_target(self):
-        s = self.bridge_station()
+    def test_az_el_position_reaches_the_target_in_move_mode(self):
+        s = self.bridge_station("--drive", "move")
         s.keys("F1")
         self.enter(s, "AZIMUTH", "25")
         self.enter(s, "ELEVATION", "20")
@@ -151,8 +151,8 @@ class Moves(BridgeTest):
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
-    def test_target_drive_reaches_the_target_too(self):
-        s = self.bridge_station("--drive", "target")
+    def test_the_default_target_drive_reaches_the_target_too(self):
+        s = self.bridge_station()
         s.keys("F1")
         self.enter(s, "AZIMUTH", "25")
         self.enter(s, "ELEVATION", "20")

@@ -62,7 +62,7 @@ class InputDialog : public FDialog
 int TerminalBackend::messageBox(const std::string& text, int type, const std::string& title)
 {
     Impl& m = *impl_;
-    const bool yesNo = type == box::criticalYesNo;
+    const bool yesNo = box::isYesNo(type);
     if (!m.app || m.closing)
         return yesNo ? box::answerNo : box::answerOk;
     using Button = finalcut::FMessageBox::ButtonType;
@@ -88,10 +88,9 @@ int TerminalBackend::messageBox(const std::string& text, int type, const std::st
         const bool headline = textRows + 9 + 2 <= m.app->getDesktopHeight();
         const auto& theme = FWidget::getColorTheme();
         FString kind;
-        switch (type)
+        switch (box::iconOf(type))
         {
         case box::critical:
-        case box::criticalYesNo:
             kind = "(X) Critical";
             mb.setForegroundColor(theme->error_box_fg);
             mb.setBackgroundColor(theme->error_box_bg);
@@ -107,6 +106,14 @@ int TerminalBackend::messageBox(const std::string& text, int type, const std::st
         }
         if (headline && !kind.isEmpty())
             mb.setHeadline(kind);
+        // The box focuses its first button; the window shows with the focus it was left.
+        if (box::defaultsToSecond(type))
+        {
+            int n = 0;
+            for (auto* child : mb.getChildren())
+                if (auto* b = dynamic_cast<FButton*>(child); b && ++n == 2)
+                    b->setFocus();
+        }
         answer = mb.exec();
     }
     // Once the box is gone.

@@ -40,6 +40,26 @@ void ModelLabel::onMouseDown(finalcut::FMouseEvent* ev)
         activateWindowOf(this);
 }
 
+void ModelLineEdit::resetColors()
+{
+    FLineEdit::resetColors();
+    if (isEnabled() && !hasFocus())
+    {
+        setForegroundColor(idleForeground);
+        setBackgroundColor(idleBackground);
+    }
+}
+
+void ModelLineEdit::onKeyPress(finalcut::FKeyEvent* ev)
+{
+    if (ev->key() == FKey::Up || ev->key() == FKey::Down)
+    {
+        ev->accept();
+        return;
+    }
+    TabStop::onKeyPress(ev);
+}
+
 void FramedBox::draw()
 {
     setColor(getForegroundColor(), getBackgroundColor());
@@ -77,6 +97,100 @@ TerminalBackend::Impl::ControlView* TerminalBackend::Impl::viewOf(FormView& fv, 
         if (cv.model == c)
             return &cv;
     throw std::logic_error("frame defined after the controls it holds");
+}
+
+TerminalBackend::Impl::FormView* TerminalBackend::Impl::viewOfForm(const Form* f)
+{
+    for (auto& fv : views)
+        if (fv.model == f)
+            return &fv;
+    return nullptr;
+}
+
+FWidget* TerminalBackend::Impl::focusable(FormView& fv, const Control* c)
+{
+    if (!c)
+        return nullptr;
+    for (auto& cv : fv.controls)
+        if (cv.model == c)
+        {
+            FWidget* w = cv.outer;
+            if (w->isShown() && w->isEnabled() && w->acceptFocus())
+                return w;
+            return nullptr;
+        }
+    return nullptr;
+}
+
+bool TerminalBackend::Impl::applyFocus(FormView& fv)
+{
+    FWidget* w = focusable(fv, fv.model->focus());
+    if (!w)
+        return false;
+    fv.model->clearFocusRequest();
+    FWidget* before = FWidget::getFocusWidget();
+    if (before == w)
+        return true;
+    w->setFocus();
+    // The toolkit picks the widget for all the keys read in one go before it hands out the
+    // first: the keys after a Tab typed quickly would go to the field it left.
+    finalcut::FApplication::setKeyboardWidget(w);
+    if (before)
+        before->redraw();
+    w->redraw();
+    return true;
+}
+
+bool TerminalBackend::Impl::tab(Form& f, bool backwards)
+{
+    bool moved = false;
+    guarded(
+        [&]
+        {
+            FormView* fv = viewOfForm(&f);
+            if (!fv)
+                return;
+            // From where the focus really is: the toolkit may have moved it on its own (the
+            // first control of a window it activated).
+            const FWidget* focus = FWidget::getFocusWidget();
+            auto at = std::find_if(fv->controls.begin(), fv->controls.end(),
+                                   [focus](const ControlView& cv) { return cv.outer == focus; });
+            if (at != fv->controls.end())
+                forms.focusMoved(*at->model);
+            else
+                forms.focusMoved(f);
+            moved = forms.tab(f, backwards) && applyFocus(*fv);
+        });
+    return moved;
+}
+
+void TerminalBackend::Impl::connectFocus(FormView& fv, ControlView& cv)
+{
+    Form* form = fv.model;
+    Control* control = cv.model;
+    auto onTab = [this, form](bool backwards) { return tab(*form, backwards); };
+    // The operator's moves only: while the backend shows and hides windows, the toolkit
+    // hands the focus back to what a window had before, which is not the model's choice.
+    auto onFocused = [this, control]
+    {
+        if (!syncing && !inSync)
+            guarded([&] { forms.focusMoved(*control); });
+    };
+    if (cv.edit)
+    {
+        cv.edit->onTab = onTab;
+        cv.edit->onFocused = onFocused;
+    }
+    else if (cv.button)
+    {
+        cv.button->onTab = onTab;
+        cv.button->onFocused = onFocused;
+    }
+    else if (cv.list)
+    {
+        cv.list->onTab = onTab;
+        cv.list->onFocused = onFocused;
+    }
 }
 
 void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* parent)
@@ -125,7 +239,7 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
     case ControlKind::Button:
     {
         // One row plus its shadow, on the middle row of the cell.
-        cv.button = make<FButton>(parent);
+        cv.button = make<ModelButton>(parent);
         cv.button->setGeometry(FPoint{g.left + 1, g.top + 1 + (g.height - 1) / 2},
                                FSize{cells(g.width - 1), 1});
         cv.button->addCallback("clicked",
@@ -135,11 +249,11 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
     }
     case ControlKind::FileList:
     {
-        cv.list = make<FListBox>(parent);
+        cv.list = make<ModelListBox>(parent);
         // The toolkit's list sets its text one blank in from the frame: one column more keeps
         // the design's text width (a name of the cell's width shows whole, without scrolling).
         cv.list->setGeometry(at, FSize{cells(g.width + 1), cells(g.height)});
-        FListBox* list = cv.list;
+        ModelListBox* list = cv.list;
         auto select = [this, control, list]
         { control->setListIndex(static_cast<int>(list->currentItem()) - 1); };
         auto click = [this, control, select]
@@ -172,10 +286,10 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
     }
     case ControlKind::TextBox:
     {
-        cv.edit = make<finalcut::FLineEdit>(parent);
+        cv.edit = make<ModelLineEdit>(parent);
         cv.edit->setGeometry(at, FSize{cells(g.width), 1});
         cv.edit->unsetShadow(); // the shadow would cover the row below
-        finalcut::FLineEdit* edit = cv.edit;
+        ModelLineEdit* edit = cv.edit;
         cv.edit->addCallback(
             "changed",
             [this, control, edit]
@@ -191,6 +305,7 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
     }
     if (!c.tabStop() || c.kind() == ControlKind::Label)
         cv.outer->unsetFocusable();
+    connectFocus(fv, cv);
     fv.controls.push_back(std::move(cv));
 }
 
@@ -242,9 +357,11 @@ void TerminalBackend::Impl::applyControl(ControlView& cv, bool first)
             cv.list->setCurrentItem(static_cast<std::size_t>(c.listIndex() + 1));
         break;
     case ControlKind::TextBox:
-        // The theme's input colours are kept: they show the focus. Only a text set by the
+        // The model's colours without the focus, the theme's with it. Only a text set by the
         // program is written back; the operator's own edit is already there.
-        cv.edit->setEnable(c.enabled());
+        cv.edit->idleForeground = colour(c.textColour());
+        cv.edit->idleBackground = colour(c.backColour());
+        cv.edit->setEnable(c.enabled()); // also sets the colours
         if (toModelText(cv.edit->getText().toWString()) != c.caption())
             cv.edit->setText(display(c.caption()));
         break;

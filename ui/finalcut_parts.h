@@ -98,6 +98,10 @@ class FormDialog : public FDialog
     explicit FormDialog(FWidget* parent) : FDialog(parent) {}
     std::function<void()> onCloseRequest;
     std::function<void(int code, int shift)> onKey;
+    // Tab or Shift+Tab with the focus on the window itself; true when the focus moved.
+    std::function<bool(bool backwards)> onTab;
+    // The widget of the model's focus of this form, null when it has none that can take it.
+    std::function<FWidget*()> focusTarget;
 
     void onKeyDown(finalcut::FKeyEvent* ev) override;
     // Escape does not close a display window: it is for menus and boxes.
@@ -126,6 +130,56 @@ class ScreenNotice : public FDialog
 void activateWindowOf(FWidget* w);
 // Makes a shown window the active one with the keyboard focus inside it.
 void activateWindow(FDialog* dlg);
+
+// A control that takes the focus: Tab and Shift+Tab go to the model, which knows the form's
+// order across its frames (the toolkit walks only the children of one parent, so it would
+// keep the focus inside one frame), and the focus the operator moves is reported to it.
+template <typename W> class TabStop : public W
+{
+  public:
+    using W::W;
+    std::function<bool(bool backwards)> onTab; // true when the focus moved
+    std::function<void()> onFocused;
+
+    void onKeyPress(finalcut::FKeyEvent* ev) override
+    {
+        const FKey k = ev->key();
+        if ((k == FKey::Tab || k == FKey::Back_tab) && onTab && onTab(k == FKey::Back_tab))
+        {
+            ev->accept();
+            return;
+        }
+        W::onKeyPress(ev);
+    }
+    // Every focus move ends here: a click, the toolkit's own walk, the backend's.
+    bool setFocus(bool enable = true) override
+    {
+        const bool had = W::hasFocus();
+        const bool r = W::setFocus(enable);
+        if (enable && !had && W::hasFocus() && onFocused)
+            onFocused();
+        return r;
+    }
+    bool unsetFocus() override { return setFocus(false); }
+};
+
+using ModelButton = TabStop<FButton>;
+using ModelListBox = TabStop<FListBox>;
+
+// A text box (finalcut_controls.cpp). Without the focus it has the model's colours, so that
+// an empty box stands out from its window (the theme's colours are the window's grey); with
+// it, the theme's focus colours. The arrows stay in it: Left and Right move the cursor, Up
+// and Down do nothing (the toolkit would move the focus to a neighbour).
+class ModelLineEdit : public TabStop<finalcut::FLineEdit>
+{
+  public:
+    using TabStop::TabStop;
+    FColor idleForeground = FColor::Black;
+    FColor idleBackground = FColor::White;
+
+    void resetColors() override;
+    void onKeyPress(finalcut::FKeyEvent* ev) override;
+};
 
 // A label that passes a click on to its window (finalcut_controls.cpp).
 class ModelLabel : public FLabel
@@ -192,9 +246,9 @@ struct TerminalBackend::Impl
         FWidget* outer = nullptr; // the widget shown and hidden
         FLabel* label = nullptr;
         FramedBox* box = nullptr; // a frame, or the box around a boxed label
-        FButton* button = nullptr;
-        FListBox* list = nullptr;
-        finalcut::FLineEdit* edit = nullptr;
+        ModelButton* button = nullptr;
+        ModelListBox* list = nullptr;
+        ModelLineEdit* edit = nullptr;
         std::vector<std::string> listed; // list items as last applied
     };
     struct FormView
@@ -240,6 +294,7 @@ struct TerminalBackend::Impl
     bool terminated = false;
     std::exception_ptr failure;
     bool syncing = false;              // the backend itself is changing widgets
+    bool inSync = false;               // sync() is applying the model
     std::map<int, int> appliedColours; // the screen colour panel as last applied
 
     Impl(TerminalBackend& o, Forms& f) : owner(o), forms(f) {}
@@ -273,6 +328,15 @@ struct TerminalBackend::Impl
     void buildControls(FormView& view, FWidget* parent);
     void buildControl(FormView& fv, Control& c, FWidget* parent);
     ControlView* viewOf(FormView& fv, const Control* c);
+    FormView* viewOfForm(const Form* f);
+    // The keyboard focus.
+    void connectFocus(FormView& fv, ControlView& cv);
+    // The widget of a control that can take the focus now, or null.
+    FWidget* focusable(FormView& fv, const Control* c);
+    // Tab or Shift+Tab in a form: the model's next tab stop takes the focus.
+    bool tab(Form& f, bool backwards);
+    // Gives the focus to the model's focus of a form.
+    bool applyFocus(FormView& fv);
 
     void turn();
     // Follows the terminal's size: the main window fills it, everything is drawn again, and
@@ -289,6 +353,7 @@ struct TerminalBackend::Impl
     void returnFocus(FWidget* activeBefore);
     static void activate(FDialog* dlg);
     void sync();
+    void syncAll();
     void syncMenus();
     void syncForm(FormView& fv);
     void applyForm(FormView& fv, bool first);

@@ -164,7 +164,7 @@ void wrapLine(const std::wstring& line, std::size_t width, std::vector<std::wstr
 
 std::wstring labelText(const std::string& caption, int width, int rows)
 {
-    if (caption.empty())
+    if (caption.empty() && rows <= 1)
         return L" ";
     std::vector<std::wstring> lines;
     for (const auto& line : splitLines(caption))
@@ -174,6 +174,10 @@ std::wstring labelText(const std::string& caption, int width, int rows)
         else
             lines.push_back(toDisplayText(line));
     }
+    // The toolkit draws only the lines a label has: blank ones clear the rows of a longer text
+    // shown before.
+    while (static_cast<int>(lines.size()) < rows)
+        lines.emplace_back();
     std::wstring out;
     for (std::size_t i = 0; i < lines.size(); ++i)
     {

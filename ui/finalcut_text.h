@@ -26,8 +26,9 @@ std::vector<std::string> splitLines(const std::string& text);
 
 // The text of a label of `rows` rows by `width` columns, lines joined by '\n'. A label of more
 // than one row wraps a line that is too long at blanks (a word longer than the width is cut),
-// as the forms toolkit wraps its labels; a one-row label keeps its line as it is. An empty
-// caption becomes one blank, because the toolkit paints nothing for an empty text.
+// as the forms toolkit wraps its labels; a one-row label keeps its line as it is. A text of
+// fewer lines than rows gets blank lines up to the last row, and an empty line (an empty
+// caption too) becomes one blank, because the toolkit paints nothing for an empty text.
 std::wstring labelText(const std::string& caption, int width, int rows);
 
 } // namespace ui

@@ -87,6 +87,9 @@ TEST(FinalcutText, LabelText)
          L"If com=0, Tracking run\nwithout the interface"},
         {"carriage return breaks", "Line 1\rLine 2", 10, 2, L"Line 1\nLine 2"},
         {"a long word is cut", "ABCDEFGH", 5, 2, L"ABCDE\nFGH"},
+        // The rows a longer text used before are painted over, blank.
+        {"fewer lines than rows end in blank lines", "Line 1", 10, 3, L"Line 1\n \n "},
+        {"an empty caption blanks every row", "", 10, 2, L" \n "},
     };
     for (const auto& c : cases)
     {

@@ -111,6 +111,12 @@ void FormDialog::onKeyPress(finalcut::FKeyEvent* ev)
         ev->accept();
         return;
     }
+    if ((ev->key() == FKey::Tab || ev->key() == FKey::Back_tab) && onTab &&
+        onTab(ev->key() == FKey::Back_tab))
+    {
+        ev->accept();
+        return;
+    }
     FDialog::onKeyPress(ev);
 }
 
@@ -176,6 +182,15 @@ void TerminalBackend::Impl::buildForm(Form& f)
         dlg->onCloseRequest = [this, form] { guarded([&] { forms.requestClose(*form); }); };
     dlg->onKey = [this, form](int code, int shift)
     { guarded([&] { forms.keyDown(*form, code, shift); }); };
+    dlg->onTab = [this, form](bool backwards) { return tab(*form, backwards); };
+    dlg->focusTarget = [this, form]() -> FWidget*
+    {
+        FormView* view = viewOfForm(form);
+        FWidget* w = view ? focusable(*view, form->focus()) : nullptr;
+        if (w)
+            form->clearFocusRequest();
+        return w;
+    };
     views.push_back(std::move(fv));
     buildControls(views.back(), dlg);
 }
@@ -286,12 +301,25 @@ void TerminalBackend::Impl::syncForm(FormView& fv)
     }
     applyForm(fv, false);
     fv.model->clearChanged();
+    // A focus the program moved, once the window has the keys (not behind a box).
+    if (fv.dialog && fv.model->focusRequested() && fv.dialog->isShown() &&
+        FWidget::getActiveWindow() == fv.dialog && App::modalBoxes() == 0)
+        applyFocus(fv);
 }
 
 void TerminalBackend::Impl::sync()
 {
     if (!app)
         return;
+    const bool outer = !inSync;
+    inSync = true;
+    syncAll();
+    if (outer)
+        inSync = false;
+}
+
+void TerminalBackend::Impl::syncAll()
+{
     if (forms.screenColours() != appliedColours)
     {
         // The panel is usually set by the main window's load, after the menus exist.
@@ -389,6 +417,21 @@ void TerminalBackend::Impl::activate(FDialog* dlg)
 void terminal::activateWindow(FDialog* dlg)
 {
     dlg->activateDialog();
+    // The control the model gives the focus to, where it has one.
+    auto* form = dynamic_cast<FormDialog*>(dlg);
+    if (FWidget* target = form && form->focusTarget ? form->focusTarget() : nullptr)
+    {
+        FWidget* before = FWidget::getFocusWidget();
+        if (before != target)
+        {
+            target->setFocus();
+            finalcut::FApplication::setKeyboardWidget(target);
+            if (before)
+                before->redraw();
+        }
+        dlg->redraw();
+        return;
+    }
     const FWidget* focus = FWidget::getFocusWidget();
     const FWidget* w = focus;
     while (w && w != dlg)

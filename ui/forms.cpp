@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/forms.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -129,12 +130,77 @@ void Form::setTextColour(int c)
     assign(textColour_, c);
 }
 
+namespace
+{
+
+bool isTabStop(const Control& c)
+{
+    if (c.kind() != ControlKind::TextBox && c.kind() != ControlKind::FileList &&
+        c.kind() != ControlKind::Button)
+        return false;
+    if (!c.tabStop() || !c.enabled())
+        return false;
+    for (const Control* w = &c; w; w = w->container())
+        if (!w->visible())
+            return false;
+    return true;
+}
+
+// Row and column of a control on its form: a frame's interior starts one cell in.
+std::pair<int, int> placeOnForm(const Control& c)
+{
+    int top = c.geometry().top;
+    int left = c.geometry().left;
+    for (const Control* f = c.container(); f; f = f->container())
+    {
+        top += f->geometry().top + 1;
+        left += f->geometry().left + 1;
+    }
+    return {top, left};
+}
+
+} // namespace
+
+std::vector<Control*> Form::tabOrder() const
+{
+    std::vector<Control*> order;
+    for (const auto& c : controls_)
+        if (isTabStop(*c))
+            order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b)
+                     {
+                         const bool aButton = a->kind() == ControlKind::Button;
+                         const bool bButton = b->kind() == ControlKind::Button;
+                         if (aButton != bButton)
+                             return bButton;
+                         return placeOnForm(*a) < placeOnForm(*b);
+                     });
+    return order;
+}
+
+void Form::setFocus(Control& c)
+{
+    if (&c.form() != this)
+        throw std::logic_error("focus on control " + c.name() + " of another form than " + name_);
+    focus_ = &c;
+    focusRequested_ = true;
+}
+
+void Form::focusFirst()
+{
+    const auto order = tabOrder();
+    if (!order.empty())
+        setFocus(*order.front());
+}
+
 Control& Form::add(ControlKind kind, const std::string& name, int index, Geometry g,
                    Control* container)
 {
     if (findControl(name, index))
         throw std::logic_error("control defined twice: " + name);
     controls_.push_back(std::make_unique<Control>(*this, kind, name, index, container, g));
+    byName_.emplace(std::make_pair(name, index), controls_.back().get());
     return *controls_.back();
 }
 
@@ -148,10 +214,8 @@ Control& Form::add(ControlKind kind, const ControlId& id, Geometry g, Control* c
 
 Control* Form::findControl(const std::string& name, int index) const
 {
-    for (const auto& c : controls_)
-        if (c->name() == name && c->index() == index)
-            return c.get();
-    return nullptr;
+    const auto it = byName_.find(std::make_pair(name, index));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 Control& Form::control(const std::string& name, int index) const
@@ -406,6 +470,37 @@ bool Forms::changeText(Control& c, const std::string& text)
     if (c.onChange)
         run(c.onChange);
     return true;
+}
+
+Control* Forms::tab(Form& f, bool backwards)
+{
+    if (inModalBox())
+        return f.focus_;
+    const auto order = f.tabOrder();
+    if (order.empty())
+        return nullptr;
+    const auto at = std::find(order.begin(), order.end(), f.focus_);
+    const std::size_t n = order.size();
+    std::size_t next = 0;
+    if (at == order.end())
+        next = backwards ? n - 1 : 0;
+    else
+    {
+        const auto i = static_cast<std::size_t>(at - order.begin());
+        next = backwards ? (i + n - 1) % n : (i + 1) % n;
+    }
+    f.setFocus(*order[next]);
+    return order[next];
+}
+
+void Forms::focusMoved(Control& c)
+{
+    c.form().focus_ = &c;
+}
+
+void Forms::focusMoved(Form& f)
+{
+    f.focus_ = nullptr;
 }
 
 void Forms::keyDown(Form& f, int keyCode, int shift)

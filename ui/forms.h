@@ -45,13 +45,31 @@ enum class WindowState
     Maximised,
 };
 
-// Message box types and answers of the forms toolkit.
+// Message box types and answers of the forms toolkit. A type is the sum of its buttons (0 OK,
+// 4 Yes and No), its icon (16, 48, 64) and the default button (0 the first, 256 the second).
 namespace box
 {
-constexpr int critical = 16;      // critical icon, OK
-constexpr int criticalYesNo = 20; // critical icon, Yes and No
-constexpr int exclamation = 48;   // exclamation icon, OK
-constexpr int information = 64;   // information icon, OK
+constexpr int critical = 16;       // critical icon, OK
+constexpr int criticalYesNo = 20;  // critical icon, Yes and No
+constexpr int exclamation = 48;    // exclamation icon, OK
+constexpr int information = 64;    // information icon, OK
+constexpr int defaultSecond = 256; // added to a type: the second button (No) is the default
+constexpr int buttonsOf(int type)
+{
+    return type & 0x0F;
+}
+constexpr int iconOf(int type)
+{
+    return type & 0xF0;
+}
+constexpr bool isYesNo(int type)
+{
+    return buttonsOf(type) == 4;
+}
+constexpr bool defaultsToSecond(int type)
+{
+    return (type & defaultSecond) != 0;
+}
 constexpr int answerOk = 1;
 constexpr int answerYes = 6;
 constexpr int answerNo = 7;
@@ -275,6 +293,24 @@ class Form : public Element
     Control* findControl(const std::string& name, int index = -1) const;
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
+    // ---- Keyboard focus ----
+    // The tab stops in the order Tab walks them: every text box and file list in reading order
+    // (row by row, left to right, by their places on the form), then the buttons in the same
+    // order. A tab stop is a text box, file list or button marked as one that is enabled and
+    // shown, in shown frames.
+    std::vector<Control*> tabOrder() const;
+    // The control that takes the keys while the form is the active window; null for the form
+    // itself. The operator's moves come from the backend (Forms::focusMoved, Forms::tab).
+    Control* focus() const { return focus_; }
+    // The program moves the focus: the backend carries it out while the form is the active
+    // window, at once when it already is, else when it becomes it.
+    void setFocus(Control& c);
+    // The first tab stop takes the focus (none when the form has none).
+    void focusFirst();
+    // A move by the program that the backend has not carried out yet.
+    bool focusRequested() const { return focusRequested_; }
+    void clearFocusRequest() { focusRequested_ = false; }
+
     // Key-down: key code and shift state. Close request: return true to cancel the unload.
     std::function<void(int keyCode, int shift)> onKeyDown;
     std::function<bool()> onCloseRequest;
@@ -290,6 +326,11 @@ class Form : public Element
     int backColour_ = 7;
     int textColour_ = 0;
     std::vector<std::unique_ptr<Control>> controls_;
+    // The controls by name and index: the program looks them up at every refresh.
+    std::map<std::pair<std::string, int>, Control*> byName_;
+    Control* focus_ = nullptr;
+    bool focusRequested_ = false;
+    friend class Forms;
 };
 
 class MenuTitle;
@@ -455,6 +496,15 @@ class Forms
     bool changeText(Control& c, const std::string& text);
     // A key-down in a form (the form is active).
     void keyDown(Form& f, int keyCode, int shift = 0);
+    // Tab, or Shift+Tab (backwards), in a form: the focus goes to the next tab stop of its
+    // tabOrder, after the last one back to the first; from the form itself (or a control that
+    // is no tab stop any more) to the first, backwards to the last. Returns the control that
+    // has the focus then, null when the form has no tab stop.
+    Control* tab(Form& f, bool backwards = false);
+    // The operator put the focus on a control (a click on it, the toolkit's own move), or on
+    // the form itself.
+    void focusMoved(Control& c);
+    void focusMoved(Form& f);
     // The close box or close command of a form. Returns true when the form was unloaded.
     bool requestClose(Form& f);
     // The screen's size in cells, at start and after every change; also behind a box.

@@ -276,3 +276,66 @@ TEST_F(FormsTest, TextBoxTakesTheOperatorsTextWhenItCanBeUsed)
 }
 
 } // namespace
+
+namespace
+{
+
+// A form of two frames side by side, the right one higher up, with a button above all: Tab
+// walks the fields by their places on the form, not frame by frame, then the buttons.
+TEST_F(FormsTest, TabWalksTheFieldsInReadingOrderAcrossFramesThenTheButtons)
+{
+    ui::Form& w = forms.addForm("Page", {1, 0, 12, 60});
+    ui::Control& ok = w.add(ui::ControlKind::Button, "OK", -1, {0, 40, 1, 6});
+    ui::Control& left = w.add(ui::ControlKind::Frame, "Left", -1, {2, 0, 6, 30});
+    ui::Control& right = w.add(ui::ControlKind::Frame, "Right", -1, {1, 30, 6, 30});
+    ui::Control& a = w.add(ui::ControlKind::TextBox, "A", -1, {0, 5, 1, 8}, &left);  // row 3
+    ui::Control& b = w.add(ui::ControlKind::TextBox, "B", -1, {2, 5, 1, 8}, &left);  // row 5
+    ui::Control& c = w.add(ui::ControlKind::TextBox, "C", -1, {0, 5, 1, 8}, &right); // row 2
+    ui::Control& d = w.add(ui::ControlKind::TextBox, "D", -1, {1, 5, 1, 8}, &right); // row 3
+    w.add(ui::ControlKind::Label, "Caption", -1, {0, 0, 1, 5}, &left);
+    ui::Control& cancel = w.add(ui::ControlKind::Button, "Cancel", -1, {10, 0, 1, 8});
+    ui::Control& list = w.add(ui::ControlKind::FileList, "List", -1, {8, 0, 2, 20});
+    w.setVisible(true);
+    EXPECT_EQ(w.tabOrder(), (std::vector<ui::Control*>{&c, &a, &d, &b, &list, &ok, &cancel}));
+
+    // From the form itself to the first (backwards to the last), then around.
+    EXPECT_EQ(w.focus(), nullptr);
+    EXPECT_EQ(forms.tab(w), &c);
+    std::vector<std::string> walked;
+    for (int i = 0; i < 7; ++i)
+    {
+        walked.push_back(forms.tab(w)->name());
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"A", "D", "B", "List", "OK", "Cancel", "C"}));
+    EXPECT_EQ(forms.tab(w, true), &cancel);
+    EXPECT_EQ(forms.tab(w, true), &ok);
+
+    // What cannot take the keys is passed over: disabled, hidden, in a hidden frame, or no
+    // tab stop; a focus left on one of them goes on from the start.
+    d.setEnabled(false);
+    b.setVisible(false);
+    right.setVisible(false);
+    list.setTabStop(false);
+    EXPECT_EQ(w.tabOrder(), (std::vector<ui::Control*>{&a, &ok, &cancel}));
+    forms.focusMoved(c);
+    EXPECT_EQ(forms.tab(w), &a);
+    forms.focusMoved(c);
+    EXPECT_EQ(forms.tab(w, true), &cancel);
+
+    // Behind a modal box the focus stays.
+    backend.onBox = [&](const ui::ShownBox&) { EXPECT_EQ(forms.tab(w), &cancel); };
+    backend.expectMessageBox();
+    forms.messageBox("modal", ui::box::information, "t");
+    EXPECT_EQ(w.focus(), &cancel);
+
+    // The program's move waits for the backend; the operator's is already done.
+    w.clearFocusRequest();
+    forms.focusMoved(a);
+    EXPECT_FALSE(w.focusRequested());
+    w.focusFirst();
+    EXPECT_EQ(w.focus(), &a);
+    EXPECT_TRUE(w.focusRequested());
+    EXPECT_THROW(w.setFocus(forms.form("FenetreUTC").control("Bouton")), std::logic_error);
+}
+
+} // namespace

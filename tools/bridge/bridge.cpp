@@ -118,13 +118,15 @@ std::uint8_t levelByte(double value, const LevelScale& scale)
 
 std::optional<DriveMode> defaultDrive(const RotatorCaps& caps)
 {
-    if (caps.canMove)
-    {
-        return DriveMode::Move;
-    }
+    // A target is safe by design: a bridge that dies (SIGKILL, a power cut of its computer)
+    // leaves the rotator at most the target lead away, where a move would run on.
     if (caps.canSetPosition)
     {
         return DriveMode::Target;
+    }
+    if (caps.canMove)
+    {
+        return DriveMode::Move;
     }
     return std::nullopt;
 }
@@ -191,27 +193,47 @@ bool Bridge::ensurePosition(Clock::time_point deadline)
     return positionFresh_ || passPosition(deadline);
 }
 
+TravelPosition Bridge::corrected() const
+{
+    return view_.corrected(position_->azimuthDeg, position_->elevationDeg);
+}
+
 bool Bridge::isAtStop(box::Axis axis, int direction) const
 {
     if (!position_ || direction == 0)
     {
         return false;
     }
+    const TravelPosition p = corrected();
     if (axis == box::Axis::Azimuth)
     {
-        const double travel = view_.guardAzimuth(position_->azimuthDeg);
-        return direction > 0 ? travel >= view_.azimuthStopCw() : travel <= view_.azimuthStopCcw();
+        return direction > 0 ? p.azimuth >= view_.azimuthStopCw()
+                             : p.azimuth <= view_.azimuthStopCcw();
     }
-    const double e = view_.readElevation(position_->elevationDeg);
-    return direction > 0 ? e >= view_.elevationStopHigh() : e <= view_.elevationStopLow();
+    return direction > 0 ? p.elevation >= view_.elevationStopHigh()
+                         : p.elevation <= view_.elevationStopLow();
+}
+
+std::string Bridge::stopText(box::Axis axis, int direction) const
+{
+    const TravelPosition p = corrected();
+    const bool azimuth = axis == box::Axis::Azimuth;
+    const double stop =
+        azimuth ? (direction > 0 ? view_.azimuthStopCw() : view_.azimuthStopCcw())
+                : (direction > 0 ? view_.elevationStopHigh() : view_.elevationStopLow());
+    char text[96];
+    std::snprintf(text, sizeof text, "at %.2f, %s end stop %g", azimuth ? p.azimuth : p.elevation,
+                  azimuth ? (direction > 0 ? "CW" : "CCW") : (direction > 0 ? "high" : "low"),
+                  stop);
+    return text;
 }
 
 double Bridge::azimuthTarget() const
 {
     const double a = position_->azimuthDeg;
-    // The end stops in the rotator's scale: the program's travel and Hamlib's azimuth differ by
-    // whole turns (and a sensor step) around the present position.
-    const double shift = view_.guardAzimuth(a) - a;
+    // The end stops in the rotator's scale: the corrected travel and Hamlib's azimuth differ by
+    // whole turns and the correction around the present position.
+    const double shift = corrected().azimuth - a;
     double t = a + azimuthDirection_ * config_.targetLeadDeg;
     t = azimuthDirection_ > 0 ? std::min(t, view_.azimuthStopCw() - shift)
                               : std::max(t, view_.azimuthStopCcw() - shift);
@@ -221,7 +243,7 @@ double Bridge::azimuthTarget() const
 double Bridge::elevationTarget() const
 {
     const double e = position_->elevationDeg;
-    const double shift = view_.readElevation(e) - e;
+    const double shift = corrected().elevation - e;
     double t = e + elevationDirection_ * config_.targetLeadDeg;
     t = elevationDirection_ > 0 ? std::min(t, view_.elevationStopHigh() - shift)
                                 : std::max(t, view_.elevationStopLow() - shift);
@@ -264,7 +286,8 @@ bool Bridge::drive(box::Axis axis, int direction, Clock::time_point deadline)
         if (isAtStop(axis, direction))
         {
             // Never past an end stop of the setup: the start is acknowledged, nothing moves.
-            log_.event("end stop", std::string(axisName(axis)) + " start refused");
+            log_.event("end stop",
+                       std::string(axisName(axis)) + " start refused " + stopText(axis, direction));
             return running == 0 || drive(axis, 0, deadline);
         }
         running = direction;
@@ -295,7 +318,8 @@ bool Bridge::afterPosition(Clock::time_point deadline)
     {
         if (isAtStop(axis, direction(axis)))
         {
-            log_.event("end stop", std::string(axisName(axis)) + " stopped");
+            log_.event("end stop",
+                       std::string(axisName(axis)) + " stopped " + stopText(axis, direction(axis)));
             if (!drive(axis, 0, deadline))
             {
                 return false;
@@ -441,10 +465,21 @@ std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
 
 void Bridge::idle()
 {
-    const bool running = azimuthDirection_ != 0 || elevationDirection_ != 0 || pttOn_;
-    if (running && clock_.now() - lastCommand_ >= std::chrono::milliseconds(config_.watchdogMs))
+    // A program that pauses (a menu or a box open, the Parking signal) stops its drives first,
+    // so a running drive with no command is a program that hangs. PTT stays on through such a
+    // pause within a transmit period: it has a limit of its own, a period and more.
+    const box::Nanos silent = clock_.now() - lastCommand_;
+    const bool driving = azimuthDirection_ != 0 || elevationDirection_ != 0;
+    if (driving && silent >= std::chrono::milliseconds(config_.watchdogMs))
     {
-        safetyStop("watchdog: no command for " + std::to_string(config_.watchdogMs) + " ms");
+        safetyStop("watchdog: no command for " + std::to_string(config_.watchdogMs) +
+                   " ms while a drive runs");
+        stoppedByWatchdog_ = true;
+    }
+    else if (pttOn_ && silent >= std::chrono::milliseconds(config_.pttWatchdogMs))
+    {
+        safetyStop("watchdog: no command for " + std::to_string(config_.pttWatchdogMs / 1000) +
+                   " s while PTT is on");
         stoppedByWatchdog_ = true;
     }
 }

@@ -59,8 +59,8 @@ std::optional<double> parseLevel(const Reply& r);
 // The level byte for `value` on `scale`: nearest, kept within 0 ... 255.
 std::uint8_t levelByte(double value, const LevelScale& scale);
 
-// The drive mode when none is asked for: move when the backend can, otherwise target;
-// nullopt when it can neither.
+// The drive mode when none is asked for: target when the backend can go to a position,
+// otherwise move; nullopt when it can neither.
 std::optional<DriveMode> defaultDrive(const RotatorCaps& caps);
 
 // Hamlib move directions.
@@ -76,7 +76,8 @@ struct BridgeConfig
     double targetLeadDeg = 10.0;
     int speed = 100;
     int timeoutMs = 300;
-    int watchdogMs = 2000;
+    int watchdogMs = 2000;      // a running drive with no command for this long is stopped
+    int pttWatchdogMs = 180000; // PTT on with no command for this long is dropped
     int pollMs = 10;
     std::string levelName = "STRENGTH";
     LevelScale levelScale;
@@ -93,11 +94,12 @@ class Bridge
     // rotator has been stopped).
     std::optional<std::uint8_t> answer(std::uint8_t command);
 
-    // Between commands: the watchdog. A drive or PTT left on with no command for the watchdog
-    // time is stopped. The program, should it go on, believes them still on: its next command
-    // is left unanswered, so that it reports the port error and stops its drives. (Starting
-    // them again instead could move the antenna under another program opened on the port
-    // meanwhile, which believes nothing runs.)
+    // Between commands: the watchdog. A drive left running with no command for watchdogMs, or
+    // PTT left on with none for pttWatchdogMs, is stopped (the rotator and PTT both). The
+    // program, should it go on, believes them still on: its next command is left unanswered,
+    // so that it reports the port error and stops its drives. (Starting them again instead
+    // could move the antenna under another program opened on the port meanwhile, which
+    // believes nothing runs.) With nothing running a pause of any length ends nothing.
     void idle();
 
     // Stops both axes and drops PTT, whatever the bridge believes runs, and logs why.
@@ -128,8 +130,12 @@ class Bridge
     bool drive(box::Axis axis, int direction, Clock::time_point deadline);
     bool sendMove(box::Axis axis, int direction, Clock::time_point deadline);
     bool sendTargets(Clock::time_point deadline);
+    // The corrected position on the travel (position_ set).
+    TravelPosition corrected() const;
     // The axis stands at or beyond the end stop it runs towards.
     bool isAtStop(box::Axis axis, int direction) const;
+    // "at 359.03, CCW end stop 0", for the log.
+    std::string stopText(box::Axis axis, int direction) const;
     // Target mode: the rotator azimuth / elevation a lead ahead, kept inside the end stops and
     // Hamlib's limits.
     double azimuthTarget() const;

@@ -50,10 +50,12 @@ std::string usageText()
            "                        another tool serves there or PATH holds a link of the\n"
            "                        user's\n"
            "  --force-link          replace a symbolic link at PATH that no tool made\n"
-           "  --drive move|target   move: Hamlib's move (M) while a drive runs; target: a\n"
-           "                        position (P) a lead ahead, renewed with each position\n"
-           "                        asked (default: move when the backend can move,\n"
-           "                        otherwise target)\n"
+           "  --drive target|move   target: a position (P) a lead ahead of a running axis,\n"
+           "                        renewed with each position asked; move: Hamlib's move\n"
+           "                        (M) while a drive runs (default: target when the backend\n"
+           "                        can go to a position, otherwise move: a bridge that is\n"
+           "                        killed leaves the rotator at most the target lead away,\n"
+           "                        where a move runs on until the controller's own stop)\n"
            "  --target-lead DEG     lead of the target in target mode, degrees (default 10)\n"
            "  --speed N             speed of Hamlib's move, 1..100 (default 100)\n"
            "  --poll-ms N           ask rotctld for the position at most every N ms; a pass\n"
@@ -62,8 +64,12 @@ std::string usageText()
            "                        (default 300; keep it below the station program's 500 ms\n"
            "                        answer limit)\n"
            "  --watchdog-ms N       stop the rotator and drop PTT when no command has come for\n"
-           "                        N ms while a drive runs or PTT is on (default 2000);\n"
-           "                        the program's next command is then left unanswered\n"
+           "                        N ms while a drive runs (default 2000); the program's\n"
+           "                        next command is then left unanswered\n"
+           "  --ptt-watchdog-s N    the same when no command has come for N s while PTT is\n"
+           "                        on and no drive runs (default 180: the longest period,\n"
+           "                        2.5 min, and a margin); a pause of the program with\n"
+           "                        nothing running ends nothing\n"
            "  --level NAME          the rig's level read for 149: STRENGTH (dB relative to S9)\n"
            "                        or RAWSTR (the backend's raw count) (default STRENGTH)\n"
            "  --level-scale LOW:HIGH  value mapped to level byte 0 and to 255, linear between\n"
@@ -127,6 +133,8 @@ ParseResult parseOptions(const std::vector<std::string>& args)
         {"--poll-ms", [&o](const std::string& v) { return toInt(v, 0, 1000, o.pollMs); }},
         {"--watchdog-ms",
          [&o](const std::string& v) { return toInt(v, 1, 3600000, o.watchdogMs); }},
+        {"--ptt-watchdog-s",
+         [&o](const std::string& v) { return toInt(v, 1, 3600, o.pttWatchdogS); }},
         {"--log",
          [&o](const std::string& v)
          {

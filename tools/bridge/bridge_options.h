@@ -34,8 +34,11 @@ struct BridgeOptions
     std::optional<DriveMode> drive; // nullopt: from what the backend can do
     int timeoutMs = 300;            // budget of the Hamlib requests of one command
     std::string logPath;
-    int watchdogMs = 2000; // a drive or PTT left on with no command for this long is stopped
-    int pollMs = 10;       // shortest time between two position requests
+    int watchdogMs = 2000; // a drive left running with no command for this long is stopped
+    // PTT left on with no command for this long is dropped: the longest period (2.5 minutes)
+    // and a margin, so that a pause of the program within a transmit period keeps it.
+    int pttWatchdogS = 180;
+    int pollMs = 10; // shortest time between two position requests
     double targetLeadDeg = 10.0;
     int speed = 100;                      // Hamlib move speed 1 ... 100
     std::string levelName = "STRENGTH";   // or RAWSTR

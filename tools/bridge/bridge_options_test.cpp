@@ -21,6 +21,8 @@ TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
     EXPECT_FALSE(o.drive);
     EXPECT_EQ(o.timeoutMs, 300);
     EXPECT_EQ(o.watchdogMs, 2000);
+    // The longest period, 2.5 minutes, and a margin.
+    EXPECT_EQ(o.pttWatchdogS, 180);
     EXPECT_EQ(o.pollMs, 10);
     EXPECT_EQ(o.targetLeadDeg, 10.0);
     EXPECT_EQ(o.levelName, "STRENGTH");
@@ -30,12 +32,35 @@ TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
 
 TEST(BridgeOptions, EveryOptionIsTaken)
 {
-    const ParseResult r = parseOptions(
-        {"--setup",   "s.dat", "--rotctld",     "10.0.0.2:4600", "--rigctld",     "localhost:4532",
-         "--link",    "COM2",  "--drive",       "target",        "--timeout-ms",  "250",
-         "--log",     "b.log", "--watchdog-ms", "1500",          "--target-lead", "7.5",
-         "--speed",   "40",    "--level",       "RAWSTR",        "--level-scale", "-10:90",
-         "--poll-ms", "0",     "--force-link"});
+    const ParseResult r = parseOptions({"--setup",
+                                        "s.dat",
+                                        "--rotctld",
+                                        "10.0.0.2:4600",
+                                        "--rigctld",
+                                        "localhost:4532",
+                                        "--link",
+                                        "COM2",
+                                        "--drive",
+                                        "target",
+                                        "--timeout-ms",
+                                        "250",
+                                        "--log",
+                                        "b.log",
+                                        "--watchdog-ms",
+                                        "1500",
+                                        "--target-lead",
+                                        "7.5",
+                                        "--speed",
+                                        "40",
+                                        "--level",
+                                        "RAWSTR",
+                                        "--level-scale",
+                                        "-10:90",
+                                        "--poll-ms",
+                                        "0",
+                                        "--force-link",
+                                        "--ptt-watchdog-s",
+                                        "300"});
     ASSERT_EQ(r.error, "");
     const BridgeOptions& o = r.options;
     EXPECT_EQ(endpointText(o.rotctld), "10.0.0.2:4600");
@@ -47,6 +72,7 @@ TEST(BridgeOptions, EveryOptionIsTaken)
     EXPECT_EQ(o.timeoutMs, 250);
     EXPECT_EQ(o.logPath, "b.log");
     EXPECT_EQ(o.watchdogMs, 1500);
+    EXPECT_EQ(o.pttWatchdogS, 300);
     EXPECT_EQ(o.pollMs, 0);
     EXPECT_EQ(o.targetLeadDeg, 7.5);
     EXPECT_EQ(o.speed, 40);
@@ -71,6 +97,7 @@ TEST(BridgeOptions, RefusalsNameTheOption)
         {{"--setup", "s", "--drive", "goto"}, "bad value for --drive: goto"},
         {{"--setup", "s", "--timeout-ms", "0"}, "bad value for --timeout-ms: 0"},
         {{"--setup", "s", "--watchdog-ms", "2s"}, "bad value for --watchdog-ms: 2s"},
+        {{"--setup", "s", "--ptt-watchdog-s", "0"}, "bad value for --ptt-watchdog-s: 0"},
         {{"--setup", "s", "--poll-ms", "1001"}, "bad value for --poll-ms: 1001"},
         {{"--setup", "s", "--target-lead", "-1"}, "bad value for --target-lead: -1"},
         {{"--setup", "s", "--speed", "101"}, "bad value for --speed: 101"},
@@ -91,12 +118,18 @@ TEST(BridgeOptions, RefusalsNameTheOption)
 TEST(BridgeOptions, TheHelpNamesEveryOption)
 {
     const std::string help = usageText();
-    for (const char* name : {"--setup", "--rotctld", "--rigctld", "--link", "--force-link",
-                             "--drive", "--target-lead", "--speed", "--poll-ms", "--timeout-ms",
-                             "--watchdog-ms", "--level", "--level-scale", "--log"})
+    for (const char* name :
+         {"--setup", "--rotctld", "--rigctld", "--link", "--force-link", "--drive", "--target-lead",
+          "--speed", "--poll-ms", "--timeout-ms", "--watchdog-ms", "--ptt-watchdog-s", "--level",
+          "--level-scale", "--log"})
     {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
+    // The safe default drive, and why.
+    EXPECT_NE(help.find("(default: target when the backend\n                        can go to a "
+                        "position, otherwise move: a bridge that is\n                        "
+                        "killed leaves the rotator at most the target lead away"),
+              std::string::npos);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/bridge/bridge_start.h"
 
+#include "setup/setup_directory.h"
 #include "setup/setup_file.h"
+#include "tools/bridge/station_view.h"
+
+#include <cstdio>
 
 namespace bridge
 {
@@ -11,6 +15,29 @@ namespace
 // The start-up requests get at least this long, whatever --timeout-ms says: a daemon that has
 // just been started may take a moment to open its backend.
 constexpr int startTimeoutMs = 2000;
+
+// Empty while the rotator stands within the setup's travel on both axes, judged as the guard
+// judges the end stops.
+std::string outsideTravelText(const StationView& view, const Position& p)
+{
+    const TravelPosition c = view.corrected(p.azimuthDeg, p.elevationDeg);
+    const bool azimuthOut = c.azimuth < view.azimuthStopCcw() || c.azimuth > view.azimuthStopCw();
+    const bool elevationOut =
+        c.elevation < view.elevationStopLow() || c.elevation > view.elevationStopHigh();
+    if (!azimuthOut && !elevationOut)
+    {
+        return "";
+    }
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "the rotator stands at azimuth %.2f, elevation %.2f, outside the setup's travel "
+                  "(azimuth %g ... %g, elevation %g ... %g): the station program reads it at (or "
+                  "beyond) the end stop it has passed, and it is only driven back towards the "
+                  "travel",
+                  p.azimuthDeg, p.elevationDeg, view.azimuthStopCcw(), view.azimuthStopCw(),
+                  view.elevationStopLow(), view.elevationStopHigh());
+    return text;
+}
 
 } // namespace
 
@@ -39,8 +66,19 @@ Started start(const BridgeOptions& options, EventLog& log)
     }
     if (s.station.comPort == 0)
     {
-        s.warning = "the setup file " + options.setupPath +
-                    " has COM Port 0: the station program will not use the link";
+        s.warnings.push_back("the setup file " + options.setupPath +
+                             " has COM Port 0: the station program will not use the link");
+    }
+    const std::string correctionPath = setup::correctionFilePath(options.setupPath);
+    const setup::CorrectionLoad load = setup::loadCorrectionFromFile(correctionPath, s.corrections);
+    if (s.corrections.enabled)
+    {
+        log.event("corrections", correctionPath);
+    }
+    else if (load.opened)
+    {
+        s.warnings.push_back("the correction file " + correctionPath +
+                             " is refused, as the station program refuses it: not applied");
     }
 
     const auto deadline = [&options] {
@@ -82,10 +120,19 @@ Started start(const BridgeOptions& options, EventLog& log)
     }
     const Reply positionReply = s.rotator->request("p", "get_pos", deadline());
     log.request("rotctld", "p", positionReply);
-    if (!positionReply.ok() || !parsePosition(positionReply))
+    const std::optional<Position> position =
+        positionReply.ok() ? parsePosition(positionReply) : std::nullopt;
+    if (!position)
     {
         return refuse(std::string("rotctld did not give the rotator's position (") +
                       replyStatusText(positionReply.status) + ")");
+    }
+    if (const std::string outside =
+            outsideTravelText(StationView(s.station, s.corrections), *position);
+        !outside.empty())
+    {
+        log.event("outside the travel", outside);
+        s.warnings.push_back(outside);
     }
 
     if (options.rigctld)
@@ -121,6 +168,7 @@ Started start(const BridgeOptions& options, EventLog& log)
     c.speed = options.speed;
     c.timeoutMs = options.timeoutMs;
     c.watchdogMs = options.watchdogMs;
+    c.pttWatchdogMs = options.pttWatchdogS * 1000;
     c.pollMs = options.pollMs;
     c.levelName = options.levelName;
     c.levelScale = levelScaleFor(options);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/position_readout.h"
+#include "antenna/tracking_controller.h"
 #include "tools/bridge/bridge.h"
 #include "tools/bridge/fake_daemon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -50,10 +52,11 @@ class BridgeTest : public ::testing::Test
         make(station(), DriveMode::Move);
     }
 
-    void make(const setup::StationSetup& s, DriveMode drive, bool withRig = true)
+    void make(const setup::StationSetup& s, DriveMode drive, bool withRig = true,
+              const setup::CorrectionTable& corrections = {})
     {
         bridge.reset();
-        view = std::make_unique<StationView>(s);
+        view = std::make_unique<StationView>(s, corrections);
         config.drive = drive;
         config.caps = RotatorCaps{true, true, true, true, -180.0, 450.0, 0.0, 90.0};
         rig = withRig ? std::make_unique<HamlibClient>("rigctld", rigDaemon.endpoint()) : nullptr;
@@ -113,6 +116,38 @@ std::pair<double, double> decoded(const setup::StationSetup& s, const std::vecto
     return {antenna::normaliseAzimuth(az), el};
 }
 
+// The program's reading of a pass' answers on its travel scale (the CW stop raised across
+// north), corrected as its readout corrects: what it judges its end stops on.
+std::pair<double, double> programReading(const setup::StationSetup& s, const std::vector<int>& a,
+                                         const setup::CorrectionTable& table = {})
+{
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+    antenna::AntennaControlState st;
+    antenna::prepareTracking(st, s);
+    antenna::storeReadout(st,
+                          antenna::decodeSensor(s.azimuthFormat, byte(a[1]), byte(a[2]),
+                                                s.azimuthRange, s.azimuthOffset),
+                          antenna::decodeSensor(s.elevationFormat, byte(a[3]), byte(a[4]),
+                                                s.elevationRange, s.elevationOffset),
+                          table);
+    return {antenna::travelAzimuth(st), st.elevation};
+}
+
+// The event lines of the log written at `path`.
+std::vector<std::string> eventLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.find("\"event\"") != std::string::npos)
+        {
+            events.push_back(line.substr(line.find(',') + 1));
+        }
+    }
+    return events;
+}
+
 TEST_F(BridgeTest, ThePositionIsAskedOncePerPassAndDecodesBackWithinOneSensorStep)
 {
     struct Case
@@ -123,16 +158,18 @@ TEST_F(BridgeTest, ThePositionIsAskedOncePerPassAndDecodesBackWithinOneSensorSte
         double azimuth, elevation; // as rotctld gives them
         double folded;             // the azimuth the program should read, 0 ... 360
         double step;               // one sensor step, degrees
+        std::int16_t ccw = 0, cw = 360;
     };
     const Case cases[] = {
         {"BIN 360", "BIN", 360.0f, 0.0f, 0.0f, 123.456, 45.678, 123.456, 360.0 / 65536},
         {"BIN 360 below north", "BIN", 360.0f, 0.0f, 0.0f, 359.99, 0.0, 359.99, 360.0 / 65536},
-        {"BIN 360 at north", "BIN", 360.0f, 0.0f, 0.0f, 360.0, 0.0, 0.0, 360.0 / 65536},
+        // The CW end of the window: the highest count, not north.
+        {"BIN 360 at the CW stop", "BIN", 360.0f, 0.0f, 0.0f, 360.0, 0.0, 360.0, 360.0 / 65536},
         {"BIN offset 180, past north", "BIN", 360.0f, 180.0f, 0.0f, 10.0, 5.0, 10.0, 360.0 / 65536},
-        {"BIN overlap scale, negative azimuth", "BIN", 360.0f, 0.0f, 0.0f, -90.0, 5.0, 270.0,
-         360.0 / 65536},
+        {"BIN overlap scale, negative azimuth on a travel across north", "BIN", 360.0f, 180.0f,
+         0.0f, -90.0, 5.0, 270.0, 360.0 / 65536, 190, 170},
         {"BIN 450, overlap beyond north", "BIN", 450.0f, -45.0f, -10.0f, 400.0, 80.0, 40.0,
-         450.0 / 65536},
+         450.0 / 65536, 0, 450},
         {"BCD", "BCD", 0.0f, 0.0f, 0.0f, 359.24, 12.34, 359.24, 0.1},
         {"BCD offset 180, past north", "BCD", 0.0f, 180.0f, -5.0f, 170.0, -4.0, 170.0, 0.1},
     };
@@ -144,6 +181,8 @@ TEST_F(BridgeTest, ThePositionIsAskedOncePerPassAndDecodesBackWithinOneSensorSte
         s.azimuthRange = s.elevationRange = c.range;
         s.azimuthOffset = c.offset;
         s.elevationOffset = c.elevationOffset;
+        s.azimuthEndStopCcw = c.ccw;
+        s.azimuthEndStopCw = c.cw;
         make(s, DriveMode::Move);
         rotDaemon.setPosition(c.azimuth, c.elevation);
         asked();
@@ -214,6 +253,151 @@ TEST_F(BridgeTest, APassSoonerThanThePollIntervalReadsTheLastPositionAgain)
     make(station(), DriveMode::Move);
     passAfter(milliseconds(0));
     EXPECT_EQ(passAfter(milliseconds(0)).second, Requests{"p"});
+}
+
+TEST_F(BridgeTest, APlaceBeyondTheTravelReadsAsTheStopItLiesBeyondNeverAsOneInside)
+{
+    setup::StationSetup north = station(); // 0 ... 360
+    setup::StationSetup wide = station();  // 0 ... 450 on a sensor of 450
+    wide.azimuthEndStopCw = 450;
+    wide.azimuthRange = 450.0f;
+    setup::StationSetup south = station(); // 190 ... 530 across north, sensor from 180
+    south.azimuthEndStopCcw = 190;
+    south.azimuthEndStopCw = 170;
+    south.azimuthOffset = 180.0f;
+    south.parkingAzimuth = 0;
+    struct Case
+    {
+        const char* name;
+        const setup::StationSetup& setup;
+        double azimuth; // as rotctld gives it
+        double reading; // the program's azimuth on its travel scale
+    };
+    const Case cases[] = {
+        {"a degree past the CCW stop", north, -0.97, 0.0},
+        {"far past the CCW stop", north, -55.37, 0.0},
+        {"at the CW stop", north, 360.0, 360.0},
+        {"past the CW stop", north, 365.0, 360.0},
+        {"inside", north, 123.4, 123.4},
+        {"at the end of a 450 travel", wide, 450.0, 450.0},
+        {"past the end of a 450 travel", wide, 460.0, 450.0},
+        {"on the second turn", wide, 400.0, 400.0},
+        {"below the start of a 450 travel", wide, -3.0, 0.0},
+        {"in the dead arc by the CCW stop", south, 185.0, 190.0},
+        {"in the dead arc by the CW stop", south, 175.0, 530.0},
+        {"past north on a travel across it", south, 10.0, 370.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        make(c.setup, DriveMode::Move);
+        rotDaemon.setPosition(c.azimuth, 10.0);
+        const double reading = programReading(c.setup, send(pass)).first;
+        // Within one sensor step (the top of the window is the highest count).
+        EXPECT_NEAR(reading, c.reading, c.setup.azimuthRange / 65536.0 + 0.005);
+    }
+}
+
+TEST_F(BridgeTest, AnAxisRunningPastAStopIsStoppedByTheBridgeInEitherDriveMode)
+{
+    const std::string path =
+        ::testing::TempDir() + "bridge_stop_test_" + std::to_string(::getpid()) + ".jsonl";
+    ASSERT_TRUE(log.open(path));
+    // Jogged CCW from 8 on a 0 ... 360 station: the rotator leaves the travel between two
+    // passes; a reading folded onto the scale would put it at 359.03, inside.
+    rotDaemon.setPosition(8.0, 10.0);
+    send(pass);
+    send({2});
+    rotDaemon.setPosition(2.04, 10.0);
+    send(pass);
+    asked();
+    rotDaemon.setPosition(-0.97, 10.0);
+    send(pass);
+    EXPECT_EQ(asked(), (Requests{"p", "S"}));
+    EXPECT_EQ(bridge->direction(box::Axis::Azimuth), 0);
+    EXPECT_EQ(
+        eventLines(path),
+        Requests{R"("event":"end stop","reason":"azimuth stopped at -0.97, CCW end stop 0"})"});
+    // Out there it only goes back.
+    EXPECT_EQ(send({2}), std::vector<int>{2});
+    EXPECT_EQ(asked(), Requests{});
+    send({1});
+    EXPECT_EQ(asked(), Requests{"M 16 100"});
+    std::remove(path.c_str());
+
+    // Target mode: the target never lies beyond the stop, and a start outwards is refused.
+    config.targetLeadDeg = 10.0;
+    make(station(), DriveMode::Target);
+    rotDaemon.setPosition(4.0, 10.0);
+    send(pass);
+    asked();
+    send({2});
+    EXPECT_EQ(asked(), Requests{"P 0.00 10.00"});
+    rotDaemon.setPosition(-0.5, 10.0);
+    send(pass);
+    EXPECT_EQ(asked(), (Requests{"p", "P -0.50 10.00"}));
+    send({2, 1});
+    EXPECT_EQ(asked(), Requests{"P 9.50 10.00"});
+
+    // A stop at the end of the sensor's scale (elevation 90 on a range of 90, whose highest
+    // count reads 89.9986): the bridge stops there all the same.
+    setup::StationSetup s = station();
+    s.elevationRange = 90.0f;
+    make(s, DriveMode::Move);
+    rotDaemon.setPosition(100.0, 89.5);
+    send(pass);
+    send({18});
+    asked();
+    rotDaemon.setPosition(100.0, 90.0);
+    send(pass);
+    EXPECT_EQ(asked(), (Requests{"p", "S"}));
+    EXPECT_EQ(bridge->direction(box::Axis::Elevation), 0);
+}
+
+TEST_F(BridgeTest, TheStopsAreJudgedOnThePositionCorrectedAsTheProgramReadsIt)
+{
+    setup::CorrectionTable table;
+    table.azimuthCorrection.fill(3.0f);
+    table.elevationCorrection.fill(2.0f);
+    table.enabled = true;
+    setup::CorrectionTable below = table;
+    below.azimuthCorrection.fill(-3.0f);
+    struct Case
+    {
+        const char* name;
+        const setup::CorrectionTable& table;
+        double azimuth, elevation; // as rotctld gives them
+        std::vector<std::uint8_t> starts;
+        Requests requests; // what the starts ask (each start followed by its stop)
+    };
+    const Case cases[] = {
+        {"358 + 3 is past the CW stop", table, 358.0, 45.0, {1, 0, 2, 0}, {"M 8 100", "S"}},
+        {"2 - 3 is past the CCW stop", below, 2.0, 45.0, {2, 0, 1, 0}, {"M 16 100", "S"}},
+        {"88.5 + 2 is past the high stop", table, 180.0, 88.5, {18, 16, 17, 16}, {"M 4 100", "S"}},
+        {"-1.5 + 2 is above the low stop", table, 180.0, -1.5, {17, 16}, {"M 4 100", "S"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        make(station(), DriveMode::Move, true, c.table);
+        rotDaemon.setPosition(c.azimuth, c.elevation);
+        send(pass);
+        asked();
+        send(c.starts);
+        EXPECT_EQ(asked(), c.requests);
+    }
+
+    // Inside the travel the bridge's corrected position is the program's reading.
+    make(station(), DriveMode::Move, true, table);
+    for (const double azimuth : {0.5, 123.4, 300.0, 355.0})
+    {
+        SCOPED_TRACE(azimuth);
+        rotDaemon.setPosition(azimuth, 20.0);
+        const auto [az, el] = programReading(station(), send(pass), table);
+        const TravelPosition guard = view->corrected(azimuth, 20.0);
+        EXPECT_NEAR(guard.azimuth, az, 360.0 / 65536 + 0.005);
+        EXPECT_NEAR(guard.elevation, el, 360.0 / 65536 + 0.005);
+    }
 }
 
 TEST_F(BridgeTest, MoveModeDrivesEachAxisAndAStopKeepsTheOtherRunning)
@@ -448,18 +632,59 @@ TEST_F(BridgeTest, TheWatchdogStopsADriveOrPttLeftOnWithoutCommands)
     bridge->idle();
     EXPECT_EQ(asked(), Requests{});
 
-    // PTT alone is dropped too; with nothing on, nothing is asked.
+    // With nothing on, nothing is asked, and the next command is answered.
     make(station(), DriveMode::Move);
-    send({4});
-    rigAsked();
-    clock.advance(std::chrono::seconds(2));
-    bridge->idle();
-    EXPECT_EQ(rigAsked(), Requests{"T 0"});
-    EXPECT_EQ(asked(), Requests{"S"});
-    clock.advance(std::chrono::seconds(10));
+    clock.advance(std::chrono::hours(1));
     bridge->idle();
     EXPECT_EQ(asked(), Requests{});
     EXPECT_EQ(rigAsked(), Requests{});
+    EXPECT_EQ(send({150}), std::vector<int>{150});
+}
+
+TEST_F(BridgeTest, PttOnThroughAPauseOfTheProgramIsKeptUpToItsOwnLimit)
+{
+    // A menu or a box held open in a transmit period: the program stopped its drives first and
+    // sends nothing until it closes.
+    const std::string path =
+        ::testing::TempDir() + "bridge_ptt_test_" + std::to_string(::getpid()) + ".jsonl";
+    ASSERT_TRUE(log.open(path));
+    config.watchdogMs = 2000;
+    config.pttWatchdogMs = 180000;
+    make(station(), DriveMode::Move);
+    send({150, 1, 4, 0});
+    asked();
+    rigAsked();
+    for (int i = 0; i < 179; ++i)
+    {
+        clock.advance(std::chrono::seconds(1));
+        bridge->idle();
+    }
+    EXPECT_EQ(asked(), Requests{});
+    EXPECT_EQ(rigAsked(), Requests{});
+    EXPECT_TRUE(bridge->isPttOn());
+    EXPECT_TRUE(rigDaemon.ptt());
+    // The menu closed: the next pass is answered, the period goes on.
+    const std::vector<int> answers = send(pass);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), -1), 0);
+    EXPECT_TRUE(rigDaemon.ptt());
+    EXPECT_EQ(eventLines(path), Requests{});
+
+    // Held past the limit: PTT dropped and logged, and the program going on is told.
+    for (int i = 0; i < 180; ++i)
+    {
+        clock.advance(std::chrono::seconds(1));
+        bridge->idle();
+    }
+    EXPECT_EQ(rigAsked(), (Requests{"T 0"}));
+    EXPECT_FALSE(rigDaemon.ptt());
+    EXPECT_FALSE(bridge->isPttOn());
+    const Requests events = eventLines(path);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), R"("event":"safety stop","reason":"watchdog: no command for 180 s )"
+                              R"(while PTT is on"})");
+    EXPECT_EQ(send({150}), std::vector<int>{-1});
+    EXPECT_EQ(send({3, 150}), (std::vector<int>{3, 150}));
+    std::remove(path.c_str());
 }
 
 TEST_F(BridgeTest, AProgramGoingOnAfterAWatchdogStopHasItsNextCommandUnanswered)
@@ -518,7 +743,10 @@ TEST(ParseCaps, ReadsWhatTheBackendCanDo)
     EXPECT_EQ(defaultDrive(*caps), DriveMode::Target);
     RotatorCaps neither;
     EXPECT_EQ(defaultDrive(neither), std::nullopt);
+    // Both: a target, which a dead bridge cannot leave running.
     neither.canMove = neither.canSetPosition = true;
+    EXPECT_EQ(defaultDrive(neither), DriveMode::Target);
+    neither.canSetPosition = false;
     EXPECT_EQ(defaultDrive(neither), DriveMode::Move);
     r.records.pop_back();
     EXPECT_FALSE(parseCaps(r));

@@ -58,9 +58,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velorin-bridge: %s\n", started.refusal.c_str());
         return 2;
     }
-    if (!started.warning.empty())
+    for (const std::string& warning : started.warnings)
     {
-        std::fprintf(stderr, "velorin-bridge: %s\n", started.warning.c_str());
+        std::fprintf(stderr, "velorin-bridge: %s\n", warning.c_str());
     }
 
     bridge::LinkPty pty;
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
                  started.config.drive == bridge::DriveMode::Move ? "move" : "target");
     log.event("linked", options.linkPath);
 
-    const bridge::StationView view(started.station);
+    const bridge::StationView view(started.station, started.corrections);
     bridge::Bridge core(started.config, view, *started.rotator, started.rig.get(), log, clock);
     const bridge::ServerEnd end =
         bridge::serve(pty, core, *started.rotator, started.rig.get(), log, stopRequested);

@@ -1,19 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-day summary of velorin-ephem: a line a day with the Moon's rise, set and transit at
-// the home station, its rise and set at the DX station and the longest mutual window.
+// the home station, its rise and set at the DX station, the mutual window that starts that day
+// (whole, past midnight if it goes on) and the Moon's perigee and apogee.
 #include "tools/ephem/ephemeris.h"
+#include "tools/ephem/events.h"
 #include "tools/ephem/output.h"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 namespace ephem
 {
 
-// Writes days lines from 0h UTC of the date of first (seconds since 1900), each line as soon as
-// its day is done.
+struct DaySummary
+{
+    std::int64_t dayStart = 0; // 0h UTC, seconds since 1900
+    std::optional<std::int64_t> rise, set, transit, dxRise, dxSet;
+    std::optional<double> maxElevation, declination, distanceKm, pathLossDb; // at the transit
+    // The longest mutual window that starts this day, to its end (cutAtEnd: it still goes on a
+    // day after the day's end); without one, a window that began before and goes on all day,
+    // from the day's 0h (cutAtStart).
+    std::optional<UpInterval> window;
+    bool perigee = false; // the Moon's distance is least this day (of its month)
+    bool apogee = false;  // greatest
+};
+
+// The day that starts at dayStart (0h UTC).
+DaySummary summariseDay(Ephemeris& ephemeris, std::int64_t dayStart);
+
+// Minutes of the window, its edges rounded to the minute; 0 without one.
+std::int64_t windowMinutes(const DaySummary& day);
+
+// Best first for --rank: the longer mutual window, then the nearer Moon (lower path loss),
+// then the earlier day.
+bool rankedBefore(const DaySummary& a, const DaySummary& b);
+
+// Lines of the summary in a format: the header (none for JSON) and a line a day.
+class DaySummaryWriter
+{
+  public:
+    DaySummaryWriter(std::ostream& out, OutputFormat format, bool withDx);
+    void line(const DaySummary& day);
+
+  private:
+    void cells(const std::vector<std::string>& cells);
+    std::ostream& out_;
+    OutputFormat format_;
+    bool withDx_;
+    std::vector<std::size_t> widths_;
+};
+
+// Writes days lines from 0h UTC of the date of first (seconds since 1900), each line as soon
+// as its day is done; ranked: all of them at the end, best first. With kept, the days also go
+// there, in order of date.
 void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputFormat format,
-                     std::ostream& out);
+                     bool ranked, std::ostream& out, std::vector<DaySummary>* kept);
 
 } // namespace ephem

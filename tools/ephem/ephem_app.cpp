@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/ephem_app.h"
 
+#include "base/atomic_file.h"
 #include "dx/prefix_database.h"
 #include "setup/setup_file.h"
 #include "tools/ephem/day_summary.h"
@@ -8,13 +9,17 @@
 #include "tools/ephem/events.h"
 #include "tools/ephem/options.h"
 #include "tools/ephem/output.h"
+#include "tools/ephem/svg_plot.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <sched.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace ephem
@@ -24,6 +29,7 @@ namespace
 {
 
 constexpr int exitOk = 0;
+constexpr int exitNotWritten = 1;
 constexpr int exitBadInput = 2;
 // The years the tracking program's series are made for: 1993 January 1 ... 2099 December 31.
 bool isInDesignRange(std::int64_t seconds)
@@ -32,7 +38,8 @@ bool isInDesignRange(std::int64_t seconds)
            seconds < secondsSince1900({2100, 1, 1, 0, 0, 0});
 }
 constexpr std::int32_t defaultFrequencyMHz = 144;
-constexpr std::size_t maxThreads = 4; // for the rows of a long table
+constexpr std::size_t maxThreads = 4;       // for the rows of a long table
+constexpr std::int64_t maxSvgRows = 100000; // a curve's points in a picture
 
 // The message box text with its carriage returns as line ends.
 std::string asLines(std::string text)
@@ -45,6 +52,36 @@ std::string asLines(std::string text)
         }
     }
     return text;
+}
+
+// Why an output file may not be made, or empty: a file of that name exists (of whatever kind:
+// never replaced, never opened), checked before anything is computed.
+std::string newFileError(const std::string& path, const char* option)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) == 0)
+    {
+        return std::string(option) + ": " + path + " exists (an output file is always a new one)";
+    }
+    return "";
+}
+
+// Writes a new output file whole; false, with the reason in err, when it fails.
+bool writeNewFile(const std::string& path, const char* option, const std::string& text,
+                  std::ostream& err)
+{
+    base::AtomicOptions options;
+    options.neverReplace = true;
+    const base::AtomicWrite written = base::writeFileAtomically(path, text, options);
+    if (written.failed == base::WriteStep::None)
+    {
+        return true;
+    }
+    err << "velorin-ephem: " << option << ": " << path
+        << (written.error == EEXIST ? " exists (an output file is always a new one)"
+                                    : std::string(" not written: ") + std::strerror(written.error))
+        << "\n";
+    return false;
 }
 
 // Processors this process may run on (its affinity), at least 1.
@@ -201,18 +238,80 @@ struct Events
     bool homeUp = false, dxUp = false;
 };
 
-// The events after the table and, with a DX station, the mutual windows.
-void writeEvents(std::ostream& out, const Events& found, bool withDx, std::int64_t first,
-                 std::int64_t last, double minElevation)
+// The events after the table and, with a DX station, the mutual windows: as text after a text
+// table, as JSON lines after JSON rows, and as CSV in the events file when one is asked for.
+// False when that file could not be written (the reason in err).
+bool writeEvents(std::ostream& out, std::ostream& err, const Events& found,
+                 const std::vector<UpInterval>& windows, bool withDx, double minElevation,
+                 OutputFormat format, const std::string& eventsCsvFile)
 {
-    out << eventsText("home station", found.home, minElevation);
-    if (withDx)
+    if (format == OutputFormat::Table)
     {
-        out << eventsText("DX station", found.dx, minElevation);
-        out << windowsText(intersect(upIntervals(found.home, found.homeUp, first, last),
-                                     upIntervals(found.dx, found.dxUp, first, last)));
+        out << eventsText("home station", found.home, minElevation);
+        if (withDx)
+        {
+            out << eventsText("DX station", found.dx, minElevation);
+            out << windowsText(windows);
+        }
+    }
+    const std::vector<EventRecord> records =
+        eventRecords(found.home, withDx ? &found.dx : nullptr, windows);
+    if (format == OutputFormat::Json)
+    {
+        out << eventsJson(records);
     }
     out.flush();
+    return eventsCsvFile.empty() ||
+           writeNewFile(eventsCsvFile, "--events-csv", eventsCsv(records), err);
+}
+
+// The picture of a table: the elevations at its rows' instants, computed again (the rows
+// themselves are gone by now), and its windows.
+bool writeTableSvg(const PlanSettings& settings, std::int64_t first, std::int64_t last,
+                   std::int64_t step, const std::vector<UpInterval>& windows,
+                   const std::string& path, std::ostream& err)
+{
+    Ephemeris ephemeris(settings);
+    ElevationPlot plot;
+    plot.first = first;
+    plot.last = last;
+    plot.step = step;
+    plot.windows = windows;
+    plot.minElevation = settings.minElevation;
+    if (settings.dx)
+    {
+        plot.dx.emplace();
+    }
+    for (std::int64_t t = first; t <= last; t += step)
+    {
+        plot.home.push_back(ephemeris.moonElevation(false, t));
+        if (plot.dx)
+        {
+            plot.dx->push_back(ephemeris.moonElevation(true, t));
+        }
+    }
+    return writeNewFile(path, "--svg", elevationSvg(plot), err);
+}
+
+// What follows a table's rows: the events and windows, and the picture.
+int finishTable(std::ostream& out, std::ostream& err, const Events& found,
+                const PlanSettings& settings, const Options& o, OutputFormat format,
+                std::int64_t first, std::int64_t last, std::int64_t step)
+{
+    const bool withDx = settings.dx.has_value();
+    const std::vector<UpInterval> windows =
+        withDx ? mutualWindows(upIntervals(found.home, found.homeUp, first, last),
+                               upIntervals(found.dx, found.dxUp, first, last))
+               : std::vector<UpInterval>{};
+    if (!writeEvents(out, err, found, windows, withDx, o.minElevation, format, o.eventsCsvFile))
+    {
+        return exitNotWritten;
+    }
+    if (!o.svgFile.empty() && !writeTableSvg(settings, first, last, step, windows, o.svgFile, err))
+    {
+        return exitNotWritten;
+    }
+    return exitOk;
 }
 
 } // namespace
@@ -231,6 +330,16 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     {
         out << helpText();
         return exitOk;
+    }
+
+    for (const auto& [path, option] :
+         {std::pair{o.eventsCsvFile, "--events-csv"}, std::pair{o.svgFile, "--svg"}})
+    {
+        if (!path.empty() && !newFileError(path, option).empty())
+        {
+            err << "velorin-ephem: " << newFileError(path, option) << "\n";
+            return exitBadInput;
+        }
     }
 
     astro::HomeStation home;
@@ -352,12 +461,20 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     if (o.days)
     {
-        writeDaySummary(ephemeris, first, *o.days, format, out);
-        return exitOk;
+        if (o.svgFile.empty())
+        {
+            writeDaySummary(ephemeris, first, *o.days, format, o.rank, out, nullptr);
+            return exitOk;
+        }
+        std::vector<DaySummary> summaries;
+        writeDaySummary(ephemeris, first, *o.days, format, o.rank, out, &summaries);
+        return writeNewFile(o.svgFile, "--svg", daysSvg(summaries, o.minElevation), err)
+                   ? exitOk
+                   : exitNotWritten;
     }
     if (!o.from)
     {
-        const Sample s = ephemeris.sample(fromSecondsSince1900(first));
+        const Sample s = ephemeris.sample(o.utc.value_or(now)); // may be a leap second
         if (format == OutputFormat::Table)
         {
             out << instantTable(s, home, dx);
@@ -371,7 +488,15 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     const std::int64_t step = static_cast<std::int64_t>(o.stepMinutes.value_or(10)) * 60;
-    const bool withEvents = format == OutputFormat::Table && o.source == astro::SourceKind::Moon;
+    const bool withEvents =
+        o.source == astro::SourceKind::Moon &&
+        (format != OutputFormat::Csv || !o.eventsCsvFile.empty() || !o.svgFile.empty());
+    if (!o.svgFile.empty() && (last - first) / step + 1 > maxSvgRows)
+    {
+        err << "velorin-ephem: --svg draws at most " << maxSvgRows
+            << " rows: take a larger --step or a shorter span\n";
+        return exitBadInput;
+    }
 
     // Rise, set, transit and the windows, by root finding over the whole table. Where the
     // search's grid instants are rows, the rows' elevations feed it as their pieces are
@@ -403,8 +528,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
         writeRows(settings, format, withDx, first, last, step, out, feed);
         found.home = homeScan.events();
         found.dx = dxScan.events();
-        writeEvents(out, found, withDx, first, last, o.minElevation);
-        return exitOk;
+        return finishTable(out, err, found, settings, o, format, first, last, step);
     }
     std::future<Events> events;
     if (withEvents)
@@ -438,8 +562,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return exitOk;
     }
     const Events found = events.get();
-    writeEvents(out, found, withDx, first, last, o.minElevation);
-    return exitOk;
+    return finishTable(out, err, found, settings, o, format, first, last, step);
 }
 
 } // namespace ephem

@@ -15,17 +15,41 @@ namespace ephem
 namespace
 {
 
+std::string unsignedZero(std::string text)
+{
+    if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+    {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string caption(double value, const char* pattern)
+{
+    return unsignedZero(base::formatPattern(value, pattern));
+}
+
+std::string caption(float value, const char* pattern)
+{
+    return unsignedZero(base::formatPattern(value, pattern));
+}
+
+namespace
+{
+
 // The common window's captions of a DX geometry, the distance's given (formatted once per
 // path by the planner).
 DxCaptions captionsOf(const astro::DxGeometry& g, std::string distance)
 {
     DxCaptions c;
-    c.azimDx = base::formatPattern(g.dxPosition.azimuth, "##0.00");
-    c.elevDx = base::formatPattern(g.dxPosition.elevation, "##0.00");
+    c.azimDx = caption(g.dxPosition.azimuth, "##0.00");
+    c.elevDx = caption(g.dxPosition.elevation, "##0.00");
     if (g.bothSeeMoon)
     {
-        c.dopplerDx = base::formatPattern(g.dxDopplerHz, "####0");
-        c.polarDx = base::formatPattern(g.polarisationOffset, "##0.0");
+        c.dopplerDx = caption(g.dxDopplerHz, "####0");
+        c.polarDx = caption(g.polarisationOffset, "##0.0");
     }
     c.distance = std::move(distance);
     return c;
@@ -48,13 +72,12 @@ Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
     const astro::Observer observer{home.latitude, home.longitudeHours, home.heightM};
     result.home = astro::updateSourcePosition(result.state, source, observer, time, moonRefresh,
                                               sunRefresh, home.frequencyMHz);
-    result.sourceAzimuthCaption = base::formatPattern(result.home.azimuth, "##0.00");
-    result.sourceElevationCaption = base::formatPattern(result.home.elevation, "##0.00");
+    result.sourceAzimuthCaption = caption(result.home.azimuth, "##0.00");
+    result.sourceElevationCaption = caption(result.home.elevation, "##0.00");
     if (source == astro::SourceKind::Moon)
     {
-        result.path =
-            PathCaptions{base::formatPattern(static_cast<double>(result.state.dopplerHz), "####0"),
-                         base::formatPattern(result.state.extraPathLoss, "#0.00")};
+        result.path = PathCaptions{caption(static_cast<double>(result.state.dopplerHz), "####0"),
+                                   caption(result.state.extraPathLoss, "#0.00")};
     }
     if (dx)
     {
@@ -64,8 +87,7 @@ Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
                                             dx->latitude, dx->longitude, time);
         if (result.dx)
         {
-            result.dxCaptions =
-                captionsOf(*result.dx, base::formatPattern(result.dx->distanceKm, "####0"));
+            result.dxCaptions = captionsOf(*result.dx, caption(result.dx->distanceKm, "####0"));
         }
     }
     return result;
@@ -152,7 +174,7 @@ Ephemeris::Ephemeris(const PlanSettings& settings) : settings_(settings)
     if (settings_.dx)
     {
         dxPath_ = astro::prepareDxPath(h, settings_.dx->latitude, settings_.dx->longitude);
-        distanceCaption_ = base::formatPattern(dxPath_->distanceKm, "####0");
+        distanceCaption_ = caption(dxPath_->distanceKm, "####0");
     }
 }
 
@@ -173,10 +195,10 @@ Sample Ephemeris::moonSample(const UtcTime& utc)
     Sample s = designColumns(a, home, time.dayNumber, p.home.longitudeHours);
     s.utc = utc;
     s.source = p.source;
-    s.azimuthCaption = base::formatPattern(home.azimuth, "##0.00");
-    s.elevationCaption = base::formatPattern(home.elevation, "##0.00");
-    s.path = PathCaptions{base::formatPattern(static_cast<double>(a.dopplerHz), "####0"),
-                          base::formatPattern(a.extraPathLoss, "#0.00")};
+    s.azimuthCaption = caption(home.azimuth, "##0.00");
+    s.elevationCaption = caption(home.elevation, "##0.00");
+    s.path = PathCaptions{caption(static_cast<double>(a.dopplerHz), "####0"),
+                          caption(a.extraPathLoss, "#0.00")};
     s.distanceKm = astro::moonDistanceKm(a);
     moonAndSun(s, utc);
     if (dxPath_)
@@ -281,7 +303,7 @@ Sample Ephemeris::preciseSample(const UtcTime& utc)
 {
     const PlanSettings& p = settings_;
     precise::Model& m = *model_;
-    m.setInstant(secondsSince1900(utc));
+    m.setInstant(utc);
     const precise::Geocentric g = m.geocentric(p.source);
     const precise::Station home = homeStation();
     const precise::Topocentric h = m.topocentric(p.source, home);
@@ -301,8 +323,8 @@ Sample Ephemeris::preciseSample(const UtcTime& utc)
     s.azimuth = h.azimuth;
     s.elevation = h.elevation;
     s.distanceKm = g.distanceKm;
-    s.azimuthCaption = base::formatPattern(s.azimuth, "##0.00");
-    s.elevationCaption = base::formatPattern(s.elevation, "##0.00");
+    s.azimuthCaption = caption(s.azimuth, "##0.00");
+    s.elevationCaption = caption(s.elevation, "##0.00");
     if (p.source != astro::SourceKind::Moon)
     {
         return s;
@@ -316,9 +338,8 @@ Sample Ephemeris::preciseSample(const UtcTime& utc)
     s.pathLossDb = moonPathLossDb(h.distanceKm, p.home.frequencyMHz);
     s.sunMoonAngle = m.sunMoonAngle();
     s.illuminatedFraction = m.illuminatedFraction();
-    s.path =
-        PathCaptions{base::formatPattern(static_cast<double>(base::toInt32(s.dopplerHz)), "####0"),
-                     base::formatPattern(extraLoss, "#0.00")};
+    s.path = PathCaptions{caption(static_cast<double>(base::toInt32(s.dopplerHz)), "####0"),
+                          caption(extraLoss, "#0.00")};
 
     if (p.dx)
     {
@@ -328,8 +349,8 @@ Sample Ephemeris::preciseSample(const UtcTime& utc)
         d.azimuth = t.azimuth;
         d.elevation = t.elevation;
         d.bothUp = s.elevation >= p.minElevation && d.elevation >= p.minElevation;
-        d.captions.azimDx = base::formatPattern(d.azimuth, "##0.00");
-        d.captions.elevDx = base::formatPattern(d.elevation, "##0.00");
+        d.captions.azimDx = caption(d.azimuth, "##0.00");
+        d.captions.elevDx = caption(d.elevation, "##0.00");
         if (s.elevation >= 0.0 && d.elevation >= 0.0)
         {
             d.dopplerHz = -hzPerMps * (h.rangeRateMps + t.rangeRateMps);
@@ -340,14 +361,14 @@ Sample Ephemeris::preciseSample(const UtcTime& utc)
             const float offset = astro::foldPolarisationOffset(homePolarisation - dxPolarisation);
             d.polarisationOffset = static_cast<double>(offset);
             d.captions.dopplerDx =
-                base::formatPattern(static_cast<double>(base::toInt32(*d.dopplerHz)), "####0");
-            d.captions.polarDx = base::formatPattern(offset, "##0.0");
+                caption(static_cast<double>(base::toInt32(*d.dopplerHz)), "####0");
+            d.captions.polarDx = caption(offset, "##0.0");
         }
         d.stationDistanceKm =
             meanEarthRadiusKm *
             angularSeparation(home.longitude, home.latitude, dx.longitude, dx.latitude) * M_PI /
             180.0;
-        d.captions.distance = base::formatPattern(d.stationDistanceKm, "####0");
+        d.captions.distance = caption(d.stationDistanceKm, "####0");
         s.dx = d;
     }
     return s;

@@ -17,6 +17,11 @@
 namespace ephem
 {
 
+// The text of a value in a display pattern ("##0.00"), without the sign of a value that rounds
+// to zero: "0.00", never "-0.00". Every caption and cell of the planner is written with it.
+std::string caption(double value, const char* pattern);
+std::string caption(float value, const char* pattern);
+
 struct DxStation
 {
     float latitude = 0.0f;  // degrees, single precision as the program holds it

@@ -246,4 +246,15 @@ std::int64_t toMinute(std::int64_t seconds)
     return minutes * 60;
 }
 
+std::vector<UpInterval> mutualWindows(const std::vector<UpInterval>& a,
+                                      const std::vector<UpInterval>& b)
+{
+    std::vector<UpInterval> windows = intersect(a, b);
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [](const UpInterval& w)
+                                 { return toMinute(w.start) == toMinute(w.end); }),
+                  windows.end());
+    return windows;
+}
+
 } // namespace ephem

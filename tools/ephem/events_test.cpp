@@ -177,3 +177,83 @@ TEST(Windows, ToTheMinute)
 
 } // namespace
 } // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+// Each rise and set of a year is the first second on its side of the level, at both stations
+// and in both modes: f(t - 1) < level <= f(t) at a rise, f(t - 1) >= level > f(t) at a set, f
+// the planner's own elevation, computed afresh for each check.
+TEST(FindMoonEvents, EachEdgeIsPinnedToItsSecond)
+{
+    for (const bool precise : {false, true})
+    {
+        SCOPED_TRACE(precise ? "precise" : "design");
+        PlanSettings settings;
+        settings.home = {48.1, 2.3, 120, 1296};
+        settings.dx = DxStation{35.7f, 139.7f};
+        settings.minElevation = 3.0;
+        settings.precise = precise;
+        Ephemeris scan(settings);
+        const ElevationAt home = [&scan](std::int64_t t) { return scan.moonElevation(false, t); };
+        const ElevationAt dx = [&scan](std::int64_t t) { return scan.moonElevation(true, t); };
+        const std::int64_t from = secondsSince1900({2027, 1, 1, 0, 0, 0});
+        const std::int64_t to = secondsSince1900({2028, 1, 1, 0, 0, 0});
+        std::vector<MoonEvent> homeEvents;
+        std::vector<MoonEvent> dxEvents;
+        findMoonEventsAtBoth(home, dx, from, to, settings.minElevation, homeEvents, dxEvents);
+        int edges = 0;
+        for (const bool atDx : {false, true})
+        {
+            for (const MoonEvent& e : atDx ? dxEvents : homeEvents)
+            {
+                if (e.kind == EventKind::Transit)
+                {
+                    continue;
+                }
+                Ephemeris fresh(settings);
+                const double before = fresh.moonElevation(atDx, e.seconds - 1);
+                Ephemeris other(settings);
+                const double at = other.moonElevation(atDx, e.seconds);
+                const bool rise = e.kind == EventKind::Rise;
+                EXPECT_EQ(before >= settings.minElevation, !rise)
+                    << atDx << " " << formatUtc(fromSecondsSince1900(e.seconds));
+                EXPECT_EQ(at >= settings.minElevation, rise)
+                    << atDx << " " << formatUtc(fromSecondsSince1900(e.seconds));
+                ++edges;
+            }
+        }
+        EXPECT_GT(edges, 4 * 340);
+    }
+}
+
+} // namespace
+} // namespace ephem
+
+namespace ephem
+{
+namespace
+{
+
+// Stretches that overlap by less than rounding to the minute shows are no window; the rest are
+// intersect's, cut marks and all.
+TEST(Windows, NoneOfNoLength)
+{
+    const std::int64_t m = 60;
+    const std::vector<UpInterval> home = {{0, 100 * m + 10, true, false},
+                                          {200 * m, 300 * m, false, false},
+                                          {400 * m, 500 * m + 20, false, true}};
+    const std::vector<UpInterval> dx = {{100 * m - 15, 150 * m, false, false}, // 25 s
+                                        {299 * m + 29, 350 * m, false, false}, // 31 s, 299 to 300
+                                        {500 * m, 600 * m, false, false}};     // 20 s
+    const std::vector<UpInterval> windows = mutualWindows(home, dx);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].start, 299 * m + 29);
+    EXPECT_EQ(windows[0].end, 300 * m);
+    EXPECT_EQ(intersect(home, dx).size(), 3u);
+}
+
+} // namespace
+} // namespace ephem

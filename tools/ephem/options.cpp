@@ -119,6 +119,20 @@ std::string setFlag(bool& field)
     return "";
 }
 
+// A table's rows step over whole seconds of the day: a leap second is an instant of --utc.
+std::string setTableTime(std::optional<UtcTime>& field, const char* option, const std::string& v)
+{
+    const std::string error = setTime(field, option, v);
+    if (error.empty() && field && field->second == 60)
+    {
+        return std::string(option) +
+               ": a leap second starts or ends no table (rows step over whole seconds of the "
+               "day): " +
+               v;
+    }
+    return error;
+}
+
 const OptionRow optionTable[] = {
     {"--help", nullptr,
      [](Options& o, const std::string&) -> std::string
@@ -175,7 +189,7 @@ const OptionRow optionTable[] = {
      "home station at the centre of a Maidenhead square (4, 6 or 8 characters)"},
     {"--utc", "TIME", [](Options& o, const std::string& v) { return setTime(o.utc, "--utc", v); },
      "instant YYYY-MM-DDThh:mm:ss or YYYY-MM-DD (0h), UTC, whole seconds\n"
-     "(default now)"},
+     "(default now); 23:59:60 where ERFA's table has a leap second"},
     {"--source", "NAME",
      [](Options& o, const std::string& v) -> std::string
      {
@@ -219,9 +233,9 @@ const OptionRow optionTable[] = {
      "prefix database for --dx-prefix (default dxccpref.dbr in the current\n"
      "directory)"},
     {"--from", "TIME",
-     [](Options& o, const std::string& v) { return setTime(o.from, "--from", v); },
+     [](Options& o, const std::string& v) { return setTableTime(o.from, "--from", v); },
      "first instant of a planning table (with --to)"},
-    {"--to", "TIME", [](Options& o, const std::string& v) { return setTime(o.to, "--to", v); },
+    {"--to", "TIME", [](Options& o, const std::string& v) { return setTableTime(o.to, "--to", v); },
      "last instant of a planning table, included when on a step"},
     {"--step", "MINUTES",
      [](Options& o, const std::string& v) -> std::string
@@ -250,6 +264,20 @@ const OptionRow optionTable[] = {
      "(default today): the Moon's rise and set at both stations, the mutual\n"
      "window, the maximum elevation and, at the home transit, declination,\n"
      "distance and path loss"},
+    {"--svg", "FILE",
+     [](Options& o, const std::string& v) -> std::string
+     {
+         o.svgFile = v;
+         return "";
+     },
+     "a picture as SVG in FILE, a new file: with --from/--to the Moon's\n"
+     "elevation at both stations over the table (a point a row, at most\n"
+     "100000), the horizon and --min-el, the mutual windows shaded, 0h UTC and\n"
+     "the hours labelled; with --days (and a DX station) a bar a day from the\n"
+     "mutual window's start down by its length, perigee P and apogee A"},
+    {"--rank", nullptr, [](Options& o, const std::string&) { return setFlag(o.rank); },
+     "with --days: the days sorted best first, by the mutual window's length\n"
+     "(longest first), then by the path loss at the transit (lowest first)"},
     {"--min-el", "DEG",
      [](Options& o, const std::string& v)
      { return setReal(o.minElevation, "--min-el", v, -5.0, 90.0, "degrees"); },
@@ -258,9 +286,10 @@ const OptionRow optionTable[] = {
     {"--precise", nullptr, [](Options& o, const std::string&) { return setFlag(o.precise); },
      "compute with ERFA instead of the tracking program's series (same columns\n"
      "and keys): IAU 2006/2000A precession-nutation, the Earth rotation angle,\n"
-     "ERFA's Moon and Earth ephemerides, WGS84 stations, refraction at every\n"
-     "elevation, Doppler from the rate of change of the distances (the DX\n"
-     "station at the home station's height, as the tracking program has it)"},
+     "ERFA's Moon and Earth ephemerides, WGS84 stations, refraction down to\n"
+     "the apparent horizon's limit (none below), Doppler from the rate of\n"
+     "change of the distances (the DX station at the home station's height,\n"
+     "as the tracking program has it); recommended for skeds"},
     {"--delta-t", "SECONDS",
      [](Options& o, const std::string& v) -> std::string
      {
@@ -273,7 +302,8 @@ const OptionRow optionTable[] = {
          return error;
      },
      "with --precise: TT - UT1 in seconds instead of the table of observed\n"
-     "values (1970 ... 2025, extrapolated linearly beyond)"},
+     "values (1970 ... 2025, extrapolated linearly before; after it\n"
+     "UT1 = UTC)"},
     {"--pressure", "HPA",
      [](Options& o, const std::string& v)
      {
@@ -296,7 +326,18 @@ const OptionRow optionTable[] = {
     {"--json", nullptr, [](Options& o, const std::string&) { return setFlag(o.json); },
      "one JSON object per line and row instead of the table (keys below)"},
     {"--csv", nullptr, [](Options& o, const std::string&) { return setFlag(o.csv); },
-     "comma-separated rows with a header row instead of the table"},
+     "comma-separated rows with a header row instead of the table (names\n"
+     "without blanks, az_deg; times with a final Z; an empty cell where a value\n"
+     "does not exist)"},
+    {"--events-csv", "FILE",
+     [](Options& o, const std::string& v) -> std::string
+     {
+         o.eventsCsvFile = v;
+         return "";
+     },
+     "with --from/--to: the Moon's rise, set and transit at each station and\n"
+     "the mutual windows' starts and ends as CSV in FILE, a new file (one that\n"
+     "exists is left alone and refused)"},
 };
 
 // Combinations and locators, once every option has been read.
@@ -388,6 +429,36 @@ std::string checkCombinations(Options& o)
     if (o.json && o.csv)
     {
         return "--json and --csv exclude each other";
+    }
+    if (!o.eventsCsvFile.empty())
+    {
+        if (!o.from || o.days)
+        {
+            return "--events-csv needs --from and --to";
+        }
+        if (o.source != astro::SourceKind::Moon)
+        {
+            return "--events-csv lists the Moon's events: leave out --source";
+        }
+    }
+    if (!o.svgFile.empty())
+    {
+        if (!o.from && !o.days)
+        {
+            return "--svg needs --from and --to, or --days";
+        }
+        if (o.source != astro::SourceKind::Moon)
+        {
+            return "--svg draws the Moon: leave out --source";
+        }
+        if (o.days && !o.dxLatitude && o.dxPrefix.empty())
+        {
+            return "--svg with --days draws the mutual windows: give a DX station";
+        }
+    }
+    if (o.rank && !o.days)
+    {
+        return "--rank needs --days";
     }
     if (o.days)
     {
@@ -552,9 +623,19 @@ std::string helpText()
     text += "\nOutput: a readout of one instant, or a planning table (--from/--to) with the\n"
             "Moon's rise, set and transit at each station and the mutual windows after it, edges\n"
             "found by root finding to the minute whatever the step, and marked where the\n"
-            "table's ends cut them; or the per-day summary (--days). Rows are written as they\n"
-            "are computed, without a limit on their number. Path dB is the total two-way loss\n"
-            "between isotropic antennas by the radar equation, with the Moon a sphere of radius\n"
+            "table's ends cut them (a window whose edges round to one minute is none); with\n"
+            "--json these events follow the rows as objects with an \"event\" key (rise, set,\n"
+            "transit, windowStart, windowEnd), station (home, dx, both), utc to the second,\n"
+            "elevation, minutes (a window's) and cut, and --events-csv FILE writes them as CSV.\n"
+            "Or the per-day summary (--days): each day's mutual window is the longest that\n"
+            "starts that day, whole, its end \"+1\" when on the next day and \">\" when it goes\n"
+            "on past the next day's end; a day none starts in but one begun before goes on\n"
+            "all day shows that one from 0h, \"<\" (windowCut in JSON, window_cut in CSV\n"
+            "for either mark); the day of the Moon's perigee or apogee is marked; in CSV\n"
+            "and JSON its times are YYYY-MM-DDThh:mm:00Z (to the minute); --rank sorts the\n"
+            "days best first. Rows are written as they are computed, without a limit on\n"
+            "their number. Path dB is the total two-way loss between isotropic antennas by\n"
+            "the radar equation, with the Moon a sphere of radius\n"
             "1737.4 km and reflectivity 0.065; Loss dB the tracking program's extra loss against\n"
             "the Moon at 357000 km. With the Sun or a radio source the DX columns are left out:\n"
             "the DX geometry is the Moon's.\n\n"
@@ -572,11 +653,16 @@ std::string helpText()
             "likewise), stationDistanceKm (km) and bothUp (true when the Moon is at or above\n"
             "--min-el at both). captions: the texts the tracking program's windows show.\n\n"
             "Without --precise every number is the tracking program's (its series are made\n"
-            "for 1993 ... 2099: instants outside warn). With --precise: UTC to TT by ERFA's\n"
-            "leap seconds, UT1 = TT - delta T from a table of observed values (1970 ... 2025;\n"
-            "before and after it extrapolated linearly with the slope of its first and last\n"
-            "ten years; --delta-t overrides), no polar motion.\n";
-    text += "\nExit status: 0 done, 2 bad input or an invalid setup file.\n";
+            "for 1993 ... 2099: instants outside warn), and rise, set and the windows follow\n"
+            "its refraction, larger near the horizon than the standard one: up to about 2.3\n"
+            "minutes earlier or later than with --precise, which is the one for skeds.\n"
+            "With --precise: UTC to TT by ERFA's leap seconds, UT1 = TT - delta T from a\n"
+            "table of observed values (1970 ... 2025; before it extrapolated linearly with\n"
+            "the slope of its first ten years; after it UT1 = UTC, within 0.9 s by\n"
+            "definition; --delta-t overrides), no polar motion,\n"
+            "refraction down to 1 degree below the geometric horizon and none below.\n";
+    text += "\nExit status: 0 done, 1 an output file (--events-csv, --svg) not written,\n"
+            "2 bad input or an invalid setup file.\n";
     return text;
 }
 

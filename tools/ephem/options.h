@@ -42,6 +42,7 @@ struct Options
 
     // Per-day summary of this many days from 0h UTC of the date of --from, --utc or now.
     std::optional<int> days;
+    bool rank = false; // the days best first: longest mutual window, then lowest path loss
 
     // A local horizon, degrees: the Moon counts as up at a station at or above it (both
     // stations, rows, rise/set and windows).
@@ -55,6 +56,8 @@ struct Options
 
     bool json = false;
     bool csv = false;
+    std::string eventsCsvFile; // a table's events as CSV, a new file
+    std::string svgFile;       // the picture of the table or the days, a new file
 };
 
 struct ParsedOptions

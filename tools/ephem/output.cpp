@@ -5,6 +5,7 @@
 #include "base/number_format.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,16 @@ bool hasDistance(astro::SourceKind source)
     return source == astro::SourceKind::Moon || source == astro::SourceKind::Sun;
 }
 
+// The CSV header of a column: lower case, blanks as underscores ("Az deg" is "az_deg").
+std::string csvName(std::string name)
+{
+    for (char& c : name)
+    {
+        c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
 std::vector<std::string> headerCells(astro::SourceKind source, bool withDx)
 {
     std::vector<std::string> header = {"UTC", "Az deg", "El deg", "Dec deg", "GHA deg"};
@@ -122,7 +133,7 @@ std::string shortestNumber(double value)
 
 std::string jsonLine(const Sample& s)
 {
-    std::string out = "{\"utc\":" + quoted(formatUtc(s.utc));
+    std::string out = "{\"utc\":" + quoted(formatUtc(s.utc) + "Z");
     addNumber(out, "dayNumber", s.dayNumber);
     addNumber(out, "localSiderealTime", s.localSiderealTime);
     addNumber(out, "eclipticLongitude", s.eclipticLongitude);
@@ -269,7 +280,13 @@ RowWriter::RowWriter(std::ostream& out, OutputFormat format, astro::SourceKind s
       withDx_(withDx && source == astro::SourceKind::Moon), widths_(columnWidths(source_, withDx_)),
       buffer_(ownBuffer_)
 {
-    if (format_ != OutputFormat::Json)
+    if (format_ == OutputFormat::Csv)
+    {
+        std::vector<std::string> header = headerCells(source_, withDx_);
+        std::transform(header.begin(), header.end(), header.begin(), csvName);
+        line(header);
+    }
+    else if (format_ == OutputFormat::Table)
     {
         line(headerCells(source_, withDx_));
     }
@@ -359,26 +376,27 @@ void RowWriter::row(const Sample& s)
     auto textCell = [&cell](const std::string& t) { cell(t.data(), t.size()); };
     char utc[20];
     formatUtcInto(s.utc, utc);
+    utc[19] = 'Z';
     if (!csv)
     {
         utc[10] = ' ';
     }
-    cell(utc, 19);
+    cell(utc, csv ? 20 : 19);
     textCell(s.azimuthCaption);
     textCell(s.elevationCaption);
-    textCell(base::formatPattern(s.declination, "##0.00"));
-    textCell(base::formatPattern(s.greenwichHourAngle, "##0.00"));
+    textCell(caption(s.declination, "##0.00"));
+    textCell(caption(s.greenwichHourAngle, "##0.00"));
     if (hasDistance(source_))
     {
-        textCell(base::formatPattern(s.distanceKm, "####0"));
+        textCell(caption(s.distanceKm, "####0"));
     }
     if (source_ == astro::SourceKind::Moon && s.path)
     {
         textCell(s.path->freqDoppler);
         textCell(s.path->extraLoss);
-        textCell(base::formatPattern(s.pathLossDb, "##0.0"));
-        textCell(base::formatPattern(s.sunMoonAngle, "##0.0"));
-        textCell(base::formatPattern(s.illuminatedFraction, "0.00"));
+        textCell(caption(s.pathLossDb, "##0.0"));
+        textCell(caption(s.sunMoonAngle, "##0.0"));
+        textCell(caption(s.illuminatedFraction, "0.00"));
         if (withDx_ && s.dx)
         {
             const DxCaptions& c = s.dx->captions;
@@ -419,6 +437,11 @@ std::string minuteTime(std::int64_t secondsSince1900)
     return text.substr(0, 16);
 }
 
+std::string machineTime(std::int64_t secondsSince1900)
+{
+    return formatUtc(fromSecondsSince1900(secondsSince1900)) + "Z";
+}
+
 std::string duration(std::int64_t minutes)
 {
     char text[32];
@@ -453,6 +476,64 @@ std::string eventsText(const std::string& title, const std::vector<MoonEvent>& e
             break;
         }
         out += "\n";
+    }
+    return out;
+}
+
+std::vector<EventRecord> eventRecords(const std::vector<MoonEvent>& home,
+                                      const std::vector<MoonEvent>* dx,
+                                      const std::vector<UpInterval>& windows)
+{
+    std::vector<EventRecord> records;
+    auto add = [&records](const std::vector<MoonEvent>& events, const char* station)
+    {
+        for (const MoonEvent& e : events)
+        {
+            const char* name = e.kind == EventKind::Rise  ? "rise"
+                               : e.kind == EventKind::Set ? "set"
+                                                          : "transit";
+            records.push_back({name, station, e.seconds, e.elevation, std::nullopt, false});
+        }
+    };
+    add(home, "home");
+    if (dx != nullptr)
+    {
+        add(*dx, "dx");
+    }
+    for (const UpInterval& w : windows)
+    {
+        const std::int64_t minutes = (toMinute(w.end) - toMinute(w.start)) / 60;
+        records.push_back({"windowStart", "both", w.start, std::nullopt, minutes, w.cutAtStart});
+        records.push_back({"windowEnd", "both", w.end, std::nullopt, minutes, w.cutAtEnd});
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const EventRecord& a, const EventRecord& b)
+                     { return a.seconds < b.seconds; });
+    return records;
+}
+
+std::string eventsJson(const std::vector<EventRecord>& records)
+{
+    std::string out;
+    for (const EventRecord& r : records)
+    {
+        out += std::string("{\"event\":\"") + r.event + "\",\"station\":\"" + r.station +
+               "\",\"utc\":\"" + machineTime(r.seconds) +
+               "\",\"elevation\":" + (r.elevation ? shortestNumber(*r.elevation) : "null") +
+               ",\"minutes\":" + (r.minutes ? std::to_string(*r.minutes) : "null") +
+               ",\"cut\":" + (r.cut ? "true" : "false") + "}\n";
+    }
+    return out;
+}
+
+std::string eventsCsv(const std::vector<EventRecord>& records)
+{
+    std::string out = "event,station,utc,elevation_deg,window_min,cut\n";
+    for (const EventRecord& r : records)
+    {
+        out += std::string(r.event) + "," + r.station + "," + machineTime(r.seconds) + "," +
+               (r.elevation ? caption(*r.elevation, "##0.000") : "") + "," +
+               (r.minutes ? std::to_string(*r.minutes) : "") + "," + (r.cut ? "1" : "0") + "\n";
     }
     return out;
 }

@@ -70,6 +70,32 @@ std::string windowsText(const std::vector<UpInterval>& windows);
 // "YYYY-MM-DD hh:mm" of an instant, rounded to the minute.
 std::string minuteTime(std::int64_t secondsSince1900);
 
+// The events of a table in machine form, in order of time: rise, set and transit at each
+// station, and the start and end of each mutual window.
+struct EventRecord
+{
+    const char* event = "";              // "rise", "set", "transit", "windowStart", "windowEnd"
+    const char* station = "";            // "home", "dx", "both" (a window)
+    std::int64_t seconds = 0;            // to the second
+    std::optional<double> elevation;     // rise, set, transit: degrees at the event
+    std::optional<std::int64_t> minutes; // a window's length, its edges rounded to the minute
+    bool cut = false;                    // a window's edge that the table's start or end cut
+};
+std::vector<EventRecord> eventRecords(const std::vector<MoonEvent>& home,
+                                      const std::vector<MoonEvent>* dx,
+                                      const std::vector<UpInterval>& windows);
+
+// One JSON object per record: {"event":..,"station":..,"utc":..,"elevation":..,"minutes":..,
+// "cut":..}, null where a record has no such value.
+std::string eventsJson(const std::vector<EventRecord>& records);
+
+// A header "event,station,utc,elevation_deg,window_min,cut" and a line per record, empty cells
+// for missing values.
+std::string eventsCsv(const std::vector<EventRecord>& records);
+
+// "YYYY-MM-DDThh:mm:ssZ" of an instant, the machine form (CSV, JSON) of a time.
+std::string machineTime(std::int64_t secondsSince1900);
+
 // "h:mm" of a number of minutes.
 std::string duration(std::int64_t minutes);
 

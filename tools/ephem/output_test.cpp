@@ -78,7 +78,7 @@ TEST(JsonLine, KeysInOrderAndExactNumbersInDegrees)
         EXPECT_GT(at, previous) << key;
         previous = at;
     }
-    EXPECT_EQ(line.rfind("{\"utc\":\"1994-01-02T05:00:00\",\"dayNumber\":34334.5,", 0), 0u);
+    EXPECT_EQ(line.rfind("{\"utc\":\"1994-01-02T05:00:00Z\",\"dayNumber\":34334.5,", 0), 0u);
     EXPECT_NE(line.find("\"dopplerHz\":-697,"), std::string::npos);
     EXPECT_NE(line.find("\"bothUp\":true,"), std::string::npos);
     EXPECT_NE(line.find("\"AffDopplerDX\":\"1040\""), std::string::npos);
@@ -151,8 +151,8 @@ TEST(RowWriter, FixedColumnsWithTheDesignCaptions)
     const std::string csv =
         written(OutputFormat::Csv, astro::SourceKind::Moon, {{1994, 1, 2, 12, 0, 0}});
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
-              "UTC,Az deg,El deg,Dec deg,GHA deg,Range km,Doppler Hz,Loss dB,Path dB,Sun deg,"
-              "Illum,DX Az deg,DX El deg,DX Dop Hz,Pol deg,Dist km,Both");
+              "utc,az_deg,el_deg,dec_deg,gha_deg,range_km,doppler_hz,loss_db,path_db,sun_deg,"
+              "illum,dx_az_deg,dx_el_deg,dx_dop_hz,pol_deg,dist_km,both");
     // No Doppler or polarisation while the DX station does not see the Moon; Both is 0.
     EXPECT_NE(csv.find(",,,5961,0\n"), std::string::npos) << csv;
 }

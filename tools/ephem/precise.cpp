@@ -24,6 +24,7 @@ constexpr double earthEquatorialRadiusKm = 6378.137;       // WGS84
 constexpr double julianDate1900 = 2415020.5;               // 1900 January 1, 0h
 constexpr double ttMinusTaiS = 32.184;
 constexpr double cacheDays = 1.0 / 24.0;
+constexpr double apparentHorizonLimit = -1.0; // geometric elevation, degrees
 
 // TT - UT1 in seconds at the start of a year (IERS/USNO observed values).
 struct DeltaT
@@ -78,7 +79,6 @@ constexpr DeltaT deltaTTable[] = {
 };
 constexpr std::size_t deltaTCount = std::size(deltaTTable);
 constexpr double slopeBefore = (50.54 - 40.18) / 10.0; // s/year, 1970 ... 1980
-constexpr double slopeAfter = (69.14 - 67.64) / 10.0;  // s/year, 2015 ... 2025
 
 double dot(const double a[3], const double b[3])
 {
@@ -139,7 +139,7 @@ void radioSourceDirection(astro::SourceKind kind, double u[3])
 
 } // namespace
 
-double deltaTSeconds(double year)
+std::optional<double> deltaTSeconds(double year)
 {
     const DeltaT& first = deltaTTable[0];
     const DeltaT& last = deltaTTable[deltaTCount - 1];
@@ -147,9 +147,13 @@ double deltaTSeconds(double year)
     {
         return first.seconds + (year - first.year) * slopeBefore;
     }
-    if (year >= last.year)
+    if (year == last.year)
     {
-        return last.seconds + (year - last.year) * slopeAfter;
+        return last.seconds;
+    }
+    if (year > last.year)
+    {
+        return std::nullopt;
     }
     std::size_t i = 1;
     while (deltaTTable[i].year < year)
@@ -176,7 +180,12 @@ double refractionDegrees(double geometricElevation, double pressureHPa, double t
     {
         return 0.0;
     }
-    const double h = std::max(geometricElevation, -1.0);
+    // Below the apparent horizon's limit no ray reaches the station.
+    if (geometricElevation < apparentHorizonLimit)
+    {
+        return 0.0;
+    }
+    const double h = geometricElevation;
     // Arc minutes; the constant makes it 0 at 90 degrees.
     const double arcMinutes = 1.02 / std::tan(radians(h + 10.3 / (h + 5.11))) + 0.0019279;
     const double scale = (pressureHPa / 1010.0) * (283.0 / (273.0 + temperatureC));
@@ -187,22 +196,48 @@ Model::Model(const Settings& settings) : settings_(settings) {}
 
 void Model::setInstant(std::int64_t secondsSince1900)
 {
-    if (instant_ == secondsSince1900)
+    if (instant_ == secondsSince1900 && !leapSecond_)
     {
         return;
     }
     instant_ = secondsSince1900;
+    leapSecond_ = false;
     const std::int64_t day =
         secondsSince1900 >= 0 ? secondsSince1900 / 86400 : -((-secondsSince1900 + 86399) / 86400);
-    const double second = static_cast<double>(secondsSince1900 - day * 86400);
-    const UtcTime t = fromSecondsSince1900(secondsSince1900);
+    setDaySecond(day, static_cast<double>(secondsSince1900 - day * 86400));
+}
+
+void Model::setInstant(const UtcTime& utc)
+{
+    if (utc.second < 60)
+    {
+        setInstant(::ephem::secondsSince1900(utc));
+        return;
+    }
+    // 23:59:60: the day's 86400th second, with the day's TAI - UTC.
+    const std::int64_t previous = ::ephem::secondsSince1900(utc) - 1;
+    if (instant_ == previous && leapSecond_)
+    {
+        return;
+    }
+    instant_ = previous;
+    leapSecond_ = true;
+    const std::int64_t day = previous >= 0 ? previous / 86400 : -((-previous + 86399) / 86400);
+    setDaySecond(day, 86400.0);
+}
+
+void Model::setDaySecond(std::int64_t day, double second)
+{
+    const UtcTime t = fromSecondsSince1900(day * 86400);
     double taiMinusUtc = 0.0;
     if (eraDat(t.year, t.month, t.day, second / secondsPerDay, &taiMinusUtc) < 0)
     {
         taiMinusUtc = 0.0;
     }
+    const std::optional<double> observed =
+        deltaTSeconds(decimalYear(day * 86400 + static_cast<std::int64_t>(second)));
     deltaT_ = settings_.deltaTSeconds ? *settings_.deltaTSeconds
-                                      : deltaTSeconds(decimalYear(secondsSince1900));
+                                      : observed.value_or(taiMinusUtc + ttMinusTaiS);
     utc1_ = julianDate1900 + static_cast<double>(day);
     tt2_ = (second + taiMinusUtc + ttMinusTaiS) / secondsPerDay;
     ut12_ = tt2_ - deltaT_ / secondsPerDay;

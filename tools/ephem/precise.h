@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Positions and echo Doppler computed with ERFA: UTC to TT by ERFA's leap seconds and UT1 from
-// delta T, IAU 2006/2000A precession-nutation, the Earth rotation angle, ERFA's Moon (Moon98)
-// and Earth (EPV00) ephemerides, stations on the WGS84 ellipsoid, and a refraction that holds
-// at every elevation. Polar motion is left out (under 0.0002 degrees).
+// delta T (UT1 = UTC past its table), IAU 2006/2000A precession-nutation, the Earth rotation angle,
+// ERFA's Moon (Moon98) and Earth (EPV00) ephemerides, stations on the WGS84 ellipsoid, and a
+// refraction that holds at every elevation. Polar motion is left out (under 0.0002 degrees).
 #include "astro/astronomy_state.h"
+#include "tools/ephem/utc_time.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,17 +15,19 @@ namespace ephem::precise
 
 // TT - UT1 in seconds at a moment given as a decimal year (2024.5 is mid-2024), from a table of
 // observed values at the start of each year 1990 ... 2025 (and every five years 1970 ... 1985),
-// linear between its entries. Before 1970 and after 2025 it goes on linearly with the mean
-// slope of the table's first ten years (1.036 s a year) and of its last ten (0.150 s a year).
-double deltaTSeconds(double year);
+// linear between its entries; before 1970 it goes on linearly with the mean slope of the
+// table's first ten years (1.036 s a year). nullopt after the last entry: there the model
+// takes UT1 = UTC (|UT1 - UTC| < 0.9 s by definition), which no extrapolation of delta T beats.
+std::optional<double> deltaTSeconds(double year);
 
 // Decimal year of an instant in seconds since 1900 January 1, 0h UTC.
 double decimalYear(std::int64_t secondsSince1900);
 
 // Refraction in degrees to add to a geometric elevation (degrees) for an atmosphere of
 // pressureHPa and temperatureC: Saemundsson's formula made zero at the zenith, scaled by
-// (P / 1010) (283 / (273 + T)). Below -1 degree it keeps its value at -1 degree, so that it is
-// defined and continuous at every elevation. 0 when the pressure is 0.
+// (P / 1010) (283 / (273 + T)), down to the apparent horizon's limit 1 degree below the
+// geometric horizon; none below it (there the elevation is geometric). 0 when the pressure
+// is 0.
 double refractionDegrees(double geometricElevation, double pressureHPa, double temperatureC);
 
 struct Settings
@@ -72,9 +75,11 @@ class Model
     // the equation of the origins and the Sun are those of the start of the hour of TT (they
     // change by under 0.01" in an hour; the Sun goes on along its velocity).
     void setInstant(std::int64_t secondsSince1900);
+    // The same for a UTC time, which may be a leap second (23:59:60).
+    void setInstant(const UtcTime& utc);
 
-    double deltaT() const { return deltaT_; }
-    double greenwichSiderealTime() const; // apparent, degrees, 0 ... 360
+    double deltaT() const { return deltaT_; } // TT - UT1 of the instant, seconds
+    double greenwichSiderealTime() const;     // apparent, degrees, 0 ... 360
 
     Geocentric geocentric(astro::SourceKind kind) const;
     Topocentric topocentric(astro::SourceKind kind, const Station& station) const;
@@ -85,6 +90,10 @@ class Model
     double illuminatedFraction() const;
 
   private:
+    // The instant as a day (since 1900) and a second of it, 0 ... 86400 (86400 in a leap
+    // second).
+    void setDaySecond(std::int64_t day, double second);
+
     // Geocentric position (m) and velocity (m/s) on the true equator and equinox of date,
     // apparent (light time, annual aberration for the Sun and the radio sources); a radio
     // source as a unit vector with zero velocity.
@@ -92,6 +101,7 @@ class Model
 
     Settings settings_;
     std::optional<std::int64_t> instant_; // of the values below
+    bool leapSecond_ = false;             // instant_ is the second before a leap second's end
     double utc1_ = 0.0;                   // the instant as two-part Julian Dates
     double tt2_ = 0.0;
     double ut12_ = 0.0;

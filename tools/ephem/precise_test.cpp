@@ -22,12 +22,37 @@ TEST(DeltaT, TableEndsAndExtrapolation)
         {1987.5, 55.60},         // halfway between 1985 and 1990
         {2024.5, 69.16},         // halfway between 2024 and 2025
         {2025.0, 69.14},         // last entry
-        {2035.0, 69.14 + 1.50},  // after it: the slope of 2015 ... 2025
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.year);
-        EXPECT_NEAR(deltaTSeconds(c.year), c.seconds, 1e-9);
+        ASSERT_TRUE(deltaTSeconds(c.year).has_value());
+        EXPECT_NEAR(*deltaTSeconds(c.year), c.seconds, 1e-9);
+    }
+    // Past the last observed value nothing is extrapolated: UT1 = UTC, whose difference stays
+    // under 0.9 s by definition.
+    for (double year : {2025.001, 2030.0, 2040.0})
+    {
+        EXPECT_FALSE(deltaTSeconds(year).has_value()) << year;
+    }
+    struct Instant
+    {
+        UtcTime utc;
+        double ttMinusUt1;
+    };
+    const Instant instants[] = {{{2024, 7, 2, 0, 0, 0}, 69.16},
+                                {{2031, 3, 1, 12, 0, 0}, 32.184 + 37.0},
+                                {{2040, 1, 1, 0, 0, 0}, 32.184 + 37.0}};
+    for (const Instant& i : instants)
+    {
+        SCOPED_TRACE(i.utc.year);
+        Model model{Settings{}};
+        model.setInstant(secondsSince1900(i.utc));
+        EXPECT_NEAR(model.deltaT(), i.ttMinusUt1, 1e-9);
+        // --delta-t still overrides.
+        Model given{Settings{12.5, 1013.25, 10.0}};
+        given.setInstant(secondsSince1900(i.utc));
+        EXPECT_EQ(given.deltaT(), 12.5);
     }
     EXPECT_DOUBLE_EQ(decimalYear(secondsSince1900({2024, 1, 1, 0, 0, 0})), 2024.0);
     EXPECT_DOUBLE_EQ(decimalYear(secondsSince1900({2024, 7, 2, 0, 0, 0})), 2024.5); // 182 of 366
@@ -39,10 +64,15 @@ TEST(Refraction, DefinedAtEveryElevation)
     // 28.98' + 0.0019' at the geometric horizon, 1010 hPa and 10 degC.
     EXPECT_NEAR(refractionDegrees(0.0, 1010.0, 10.0), 28.982 / 60.0, 1e-4);
     EXPECT_NEAR(refractionDegrees(45.0, 1010.0, 10.0), 1.0146 / 60.0, 0.001 / 60.0);
-    // Below -1 degree it holds its value; continuous there.
-    EXPECT_EQ(refractionDegrees(-30.0, 1010.0, 10.0), refractionDegrees(-1.0, 1010.0, 10.0));
+    // 38.8' down at the apparent horizon's limit, 1 degree below the geometric horizon; none
+    // below it: no ray from there reaches the station.
+    EXPECT_NEAR(refractionDegrees(-1.0, 1010.0, 10.0), 0.647, 0.001);
     EXPECT_NEAR(refractionDegrees(-0.999999, 1010.0, 10.0), refractionDegrees(-1.0, 1010.0, 10.0),
                 1e-6);
+    for (double below : {-1.000001, -1.5, -2.0, -30.0, -90.0})
+    {
+        EXPECT_EQ(refractionDegrees(below, 1010.0, 10.0), 0.0) << below;
+    }
     // Pressure and temperature scale it; no air, no refraction.
     EXPECT_NEAR(refractionDegrees(5.0, 2020.0, 10.0), 2.0 * refractionDegrees(5.0, 1010.0, 10.0),
                 1e-12);

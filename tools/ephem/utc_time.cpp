@@ -5,7 +5,9 @@
 #include "base/calendar.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <erfa.h>
 
 namespace ephem
 {
@@ -97,11 +99,32 @@ UtcParse readUtc(const std::string& text)
     {
         return {std::nullopt, UtcProblem::NoSuchDate};
     }
-    if (t.hour > 23 || t.minute > 59 || t.second > 59)
+    const bool leapSecond = t.hour == 23 && t.minute == 59 && t.second == 60 &&
+                            endsWithLeapSecond(t.year, t.month, t.day);
+    if (t.hour > 23 || t.minute > 59 || (t.second > 59 && !leapSecond))
     {
         return {std::nullopt, UtcProblem::NoSuchTime};
     }
     return {t, UtcProblem::None};
+}
+
+bool endsWithLeapSecond(int year, int month, int day)
+{
+    // Before 1972 UTC ran at a rate of its own: no leap seconds.
+    if (year < 1972)
+    {
+        return false;
+    }
+    const UtcTime next =
+        fromSecondsSince1900(secondsSince1900({year, month, day, 0, 0, 0}) + 86400);
+    double today = 0.0;
+    double tomorrow = 0.0;
+    if (eraDat(year, month, day, 0.0, &today) < 0 ||
+        eraDat(next.year, next.month, next.day, 0.0, &tomorrow) < 0)
+    {
+        return false;
+    }
+    return std::fabs(tomorrow - today - 1.0) < 1e-9;
 }
 
 std::optional<UtcTime> parseUtc(const std::string& text)

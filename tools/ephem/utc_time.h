@@ -19,13 +19,14 @@ struct UtcTime
     int day = 1;    // 1 ... 31
     int hour = 0;   // 0 ... 23
     int minute = 0; // 0 ... 59
-    int second = 0; // 0 ... 59
+    int second = 0; // 0 ... 59, 60 in a leap second
 };
 
 bool operator==(const UtcTime& a, const UtcTime& b);
 
 // "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DD" (0h), an optional final "Z" accepted, year 1 ... 9999,
-// a real date and time of day; nullopt otherwise.
+// a real date and time of day (23:59:60 at the end of a day ERFA's table ends with a leap
+// second); nullopt otherwise.
 std::optional<UtcTime> parseUtc(const std::string& text);
 
 // The same, with what was wrong: the form, or a date or time of day that does not exist
@@ -49,7 +50,12 @@ std::string formatUtc(const UtcTime& t);
 // The same 19 characters written at text.
 void formatUtcInto(const UtcTime& t, char* text);
 
-// Seconds since 1900 January 1, 0h UT (negative before), and back.
+// Whether ERFA's table of leap seconds ends this day with one (TAI - UTC one second more on
+// the next day).
+bool endsWithLeapSecond(int year, int month, int day);
+
+// Seconds since 1900 January 1, 0h UT (negative before), and back; days of 86400 seconds, so
+// that a leap second 23:59:60 has the number of the next day's 0h.
 std::int64_t secondsSince1900(const UtcTime& t);
 UtcTime fromSecondsSince1900(std::int64_t seconds);
 

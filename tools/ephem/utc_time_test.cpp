@@ -52,6 +52,15 @@ TEST(ParseUtc, TellsAMalformedTextFromADayThatDoesNotExist)
                           {"0000-01-01", UtcProblem::NoSuchDate},
                           {"2024-01-01T24:00:00", UtcProblem::NoSuchTime},
                           {"2024-01-01T23:59:60", UtcProblem::NoSuchTime},
+                          // A leap second exists where ERFA's table has one, and only there.
+                          {"2016-12-31T23:59:60", UtcProblem::None},
+                          {"1972-06-30T23:59:60Z", UtcProblem::None},
+                          {"2015-06-30T23:59:60", UtcProblem::None},
+                          {"2016-12-31T23:58:60", UtcProblem::NoSuchTime},
+                          {"2016-12-30T23:59:60", UtcProblem::NoSuchTime},
+                          {"2017-06-30T23:59:60", UtcProblem::NoSuchTime},
+                          {"1971-12-31T23:59:60", UtcProblem::NoSuchTime},
+                          {"2016-12-31T23:59:61", UtcProblem::NoSuchTime},
                           {"2024-1-01", UtcProblem::Malformed},
                           {"2024-01-01 12:00:00", UtcProblem::Malformed}};
     for (const Case& c : cases)

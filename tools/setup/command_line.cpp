@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/setup/command_line.h"
 
+#include "antenna/stop_reach.h"
 #include "base/station_file.h"
 #include "setup/correction_file.h"
 #include "setup/setup_checks.h"
@@ -50,6 +51,11 @@ int check(const std::vector<std::string>& files, std::ostream& out)
             endsWithTcv(file) ? correctionFileProblems(file) : setupFileProblems(file);
         if (problems.empty())
         {
+            for (const std::string& w :
+                 endsWithTcv(file) ? std::vector<std::string>{} : setupFileWarnings(file))
+            {
+                out << file << ": warning: " << w << "\n";
+            }
             out << file << ": ok\n";
         }
         for (const std::string& p : problems)
@@ -95,6 +101,21 @@ std::vector<std::string> setupFileProblems(const std::string& path)
         problems.push_back(p.text);
     }
     return problems;
+}
+
+std::vector<std::string> setupFileWarnings(const std::string& path)
+{
+    setup::StationSetup s;
+    if (setup::loadSetupFromFile(path, s) != setup::ReadStatus::Ok || !setup::checkSetup(s))
+    {
+        return {};
+    }
+    std::vector<std::string> warnings;
+    for (const antenna::UnreachableStop& u : antenna::unreachableStops(s))
+    {
+        warnings.push_back(antenna::unreachableStopText(u));
+    }
+    return warnings;
 }
 
 std::vector<std::string> correctionFileProblems(const std::string& path)

@@ -5,7 +5,9 @@
 //   velorin-setup --check FILE...   each file: "FILE: ok", or one line per problem in the words
 //                                   of the editor's marks; exit 0 when every file is valid,
 //                                   2 otherwise. A FILE ending in ".tcv" is checked as a
-//                                   correction file.
+//                                   correction file. A valid setup whose sensor never reads
+//                                   an end stop gets "FILE: warning: ..." lines before its
+//                                   "ok": it stays valid, the warnings change no status.
 //   velorin-setup --print FILE      the record as the tracker's two summary boxes show it
 //   velorin-setup --help
 //   velorin-setup [FILE]            the editor (not handled here)
@@ -28,6 +30,10 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
 // The problems of one setup file as --check prints them, without the file name: the read
 // error first when the file could not be read whole, then every refusal of the checks.
 std::vector<std::string> setupFileProblems(const std::string& path);
+
+// The warnings of a valid setup file, without the file name: each end stop no reading of its
+// sensor reaches (none for an invalid or unreadable file).
+std::vector<std::string> setupFileWarnings(const std::string& path);
 
 // The same for a correction file.
 std::vector<std::string> correctionFileProblems(const std::string& path);

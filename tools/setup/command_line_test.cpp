@@ -62,6 +62,36 @@ TEST(CheckCommand, OkOrEachProblemAndTheExitStatus)
     std::remove(truncated.c_str());
 }
 
+TEST(CheckCommand, AStopTheSensorNeverReadsIsAWarningOfAValidSetup)
+{
+    // 0 ... 450 on a sensor of 450, elevation 0 ... 90 on a sensor of 90: both highest counts
+    // read a step short of the stop.
+    std::ifstream in(interface, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto set = [&text](const std::string& label, const std::string& value)
+    {
+        const std::size_t at = text.find("\"" + label + "\",");
+        ASSERT_NE(at, std::string::npos) << label;
+        const std::size_t start = at + label.size() + 3;
+        text.replace(start, text.find('\r', start) - start, value);
+    };
+    set("Azimuth end stop CW", "450");
+    set("Azimuth range", "450");
+    set("Elevation range", "90");
+    const std::string wide = ::testing::TempDir() + "Wide.DAT";
+    std::ofstream(wide, std::ios::binary) << text;
+    const Outcome r = run({"--check", wide});
+    EXPECT_EQ(r.code, exitOk);
+    EXPECT_EQ(r.out, wide +
+                         ": warning: the azimuth CW end stop 450 lies beyond every reading of its "
+                         "sensor (449.9931 at most): the program never sees it by itself\n" +
+                         wide +
+                         ": warning: the elevation high end stop 90 lies beyond every reading of "
+                         "its sensor (89.9986 at most): the program never sees it by itself\n" +
+                         wide + ": ok\n");
+    std::remove(wide.c_str());
+}
+
 TEST(CheckCommand, CorrectionFilesInTheReadersWords)
 {
     Outcome r = run({"--check", "testdata/Good.tcv"});

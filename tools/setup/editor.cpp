@@ -9,9 +9,12 @@
 #include "setup/setup_writer.h"
 #include "tools/setup/editor_design.h"
 #include "tools/setup/editor_ids.h"
+#include "tools/setup/status_area.h"
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <regex>
 #include <vector>
@@ -20,12 +23,12 @@ namespace setuptool
 {
 
 using I = setup::SetupItem;
+namespace fs = std::filesystem;
 
 namespace
 {
 
 const char* const programTitle = "Velorin SetUp";
-constexpr char lineBreak = '\r';
 
 // The record field behind a setup item: exactly one pointer is set.
 struct FieldRef
@@ -122,7 +125,8 @@ bool isCoordinateItem(int i)
 
 ui::Control& fieldControl(Editor& e, int i)
 {
-    return e.forms.control(field(fieldInfo(i).page, i));
+    ui::Control* box = e.fieldBoxes[static_cast<std::size_t>(i)];
+    return box ? *box : e.forms.control(field(fieldInfo(i).page, i));
 }
 
 std::string fieldTextOf(setup::StationSetup& s, int i)
@@ -214,6 +218,32 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The path of an entry beside `path` whose name is path's own in another letter case.
+std::optional<std::string> otherCaseOf(const std::string& path)
+{
+    const fs::path p(path);
+    const std::string name = p.filename().string();
+    const auto taken =
+        setup::nameTakenInAnyCase(name, p.has_parent_path() ? p.parent_path().string() : ".");
+    if (!taken || *taken == name)
+    {
+        return std::nullopt;
+    }
+    return p.has_parent_path() ? (p.parent_path() / *taken).string() : *taken;
+}
+
+// A new setup refused because `existing` has its name (in another case when they differ).
+std::string takenText(const std::string& existing, const std::string& name)
+{
+    std::string text =
+        existing + " already exists: open it with File > Open, or choose another name.";
+    if (existing != name)
+    {
+        text += "\r(" + name + " differs from it only in letter case.)";
+    }
+    return text;
+}
+
 // ---- Corrections ----
 
 float& correctionEntry(Editor& e, int i)
@@ -225,8 +255,10 @@ float& correctionEntry(Editor& e, int i)
 
 ui::Control& correctionControl(Editor& e, int i)
 {
-    return e.forms.control(i < correctionGroups ? azimuthCorrection(i)
-                                                : elevationCorrection(i - correctionGroups));
+    ui::Control* box = e.correctionBoxes[static_cast<std::size_t>(i)];
+    return box ? *box
+               : e.forms.control(i < correctionGroups ? azimuthCorrection(i)
+                                                      : elevationCorrection(i - correctionGroups));
 }
 
 // Refusals of the correction fields, in the reader's words: (group, text).
@@ -236,18 +268,18 @@ std::vector<std::pair<int, std::string>> correctionProblems(Editor& e)
     for (int i = 0; i < 2 * correctionGroups; ++i)
     {
         const int group = i % correctionGroups;
-        const std::string azimuth = "[" + std::to_string(10 * group) + "] ";
+        auto azimuth = [group] { return "[" + std::to_string(10 * group) + "] "; };
         if (!e.correctionErrors[static_cast<std::size_t>(i)].empty())
         {
             problems.emplace_back(
-                group, azimuth + (i < correctionGroups ? "azimuth" : "elevation") +
+                group, azimuth() + (i < correctionGroups ? "azimuth" : "elevation") +
                            " correction: " + e.correctionErrors[static_cast<std::size_t>(i)]);
         }
         else if (!setup::isCorrectionInRange(correctionEntry(e, i)))
         {
             problems.emplace_back(group,
-                                  azimuth + (i < correctionGroups ? setup::refusedAzimuthText
-                                                                  : setup::refusedElevationText));
+                                  azimuth() + (i < correctionGroups ? setup::refusedAzimuthText
+                                                                    : setup::refusedElevationText));
         }
     }
     return problems;
@@ -335,7 +367,19 @@ const char* pageName(ui::FormId page)
 
 bool samePage(ui::FormId a, ui::FormId b)
 {
-    return std::string(a.name) == b.name;
+    return std::strcmp(a.name, b.name) == 0;
+}
+
+int pageNumber(ui::FormId page)
+{
+    for (int p = 0; p < pageCount; ++p)
+    {
+        if (samePage(page, pages[p]))
+        {
+            return p;
+        }
+    }
+    return 0;
 }
 
 std::string summaryLine(const Editor& e, bool refused, bool correctionsRefused)
@@ -357,48 +401,52 @@ std::string summaryLine(const Editor& e, bool refused, bool correctionsRefused)
     return "The tracker accepts this setup: File > Save (Ctrl+S) writes " + name + ".";
 }
 
+// Each page's status area, written whole: the refusals of its own fields, how many are
+// refused on the other pages, then the summary.
 void showStatus(Editor& e, const std::vector<Refusal>& setupRefusals,
                 const std::vector<std::pair<int, std::string>>& correctionRefusals)
 {
     const std::string summary =
         summaryLine(e, blocking(setupRefusals) > 0, !correctionRefusals.empty());
-    for (const ui::FormId page : pages)
+    // Each refusal's line and the page of its field.
+    std::vector<std::pair<int, std::string>> refused;
+    for (const Refusal& r : setupRefusals)
     {
-        std::string text;
+        refused.emplace_back(pageNumber(fieldInfo(r.field).page),
+                             "\x11 " + modelText(capitalised(r.text)));
+    }
+    for (const auto& c : correctionRefusals)
+    {
+        refused.emplace_back(pageNumber(FeuilleCorrection),
+                             "\x11 " + modelText(capitalised(c.second)));
+    }
+    const ui::ControlId statuses[pageCount] = {StationStatus, AntennaStatus, CorrectionStatus};
+    for (int page = 0; page < pageCount; ++page)
+    {
+        std::vector<std::string> lines;
         int elsewhere[pageCount] = {};
-        auto add = [&](ui::FormId where, const std::string& line)
+        for (const auto& [where, line] : refused)
         {
-            if (samePage(where, page))
+            if (where == page)
             {
-                text += "\x11 " + modelText(capitalised(line)) + lineBreak;
-                return;
+                lines.push_back(line);
             }
-            for (int p = 0; p < pageCount; ++p)
+            else
             {
-                elsewhere[p] += samePage(where, pages[p]) ? 1 : 0;
+                ++elsewhere[where];
             }
-        };
-        for (const Refusal& r : setupRefusals)
-        {
-            add(fieldInfo(r.field).page, r.text);
-        }
-        for (const auto& c : correctionRefusals)
-        {
-            add(FeuilleCorrection, c.second);
         }
         for (int p = 0; p < pageCount; ++p)
         {
             if (elsewhere[p] > 0)
             {
-                text += std::to_string(elsewhere[p]) + " refused on the " + pageName(pages[p]) +
-                        "." + lineBreak;
+                lines.push_back(std::to_string(elsewhere[p]) + " refused on the " +
+                                pageName(pages[p]) + ".");
             }
         }
-        text += summary;
-        const ui::ControlId status = samePage(page, FeuilleStation)   ? StationStatus
-                                     : samePage(page, FeuilleAntenne) ? AntennaStatus
-                                                                      : CorrectionStatus;
-        e.forms.control(status).setCaption(text);
+        ui::Control& area = e.forms.control(statuses[page]);
+        area.setCaption(
+            statusAreaText(lines, summary, area.geometry().height, area.geometry().width));
     }
 }
 
@@ -418,7 +466,8 @@ void refresh(Editor& e)
     {
         if (fieldInfo(i).markIndex == i)
         {
-            forms.control(mark(fieldInfo(i).page, i))
+            ui::Control* m = e.fieldMarks[static_cast<std::size_t>(i)];
+            (m ? *m : forms.control(mark(fieldInfo(i).page, i)))
                 .setVisible(marked[static_cast<std::size_t>(i)]);
         }
     }
@@ -429,7 +478,9 @@ void refresh(Editor& e)
     }
     for (int g = 0; g < correctionGroups; ++g)
     {
-        forms.control(correctionMark(g)).setVisible(groupMarked[static_cast<std::size_t>(g)]);
+        ui::Control* m = e.correctionMarks[static_cast<std::size_t>(g)];
+        (m ? *m : forms.control(correctionMark(g)))
+            .setVisible(groupMarked[static_cast<std::size_t>(g)]);
     }
     showStatus(e, setupRefusals, correctionRefusals);
 
@@ -488,9 +539,11 @@ void loadFields(Editor& e)
     e.correctionErrors.fill("");
 }
 
+// A question whose Yes can lose work (the changes, another file): No is the default button.
 int ask(Editor& e, const std::string& text, const std::string& title)
 {
-    return e.forms.messageBox(modelText(text), ui::box::criticalYesNo, title);
+    return e.forms.messageBox(modelText(text), ui::box::criticalYesNo + ui::box::defaultSecond,
+                              title);
 }
 
 void tell(Editor& e, const std::string& text, int type = ui::box::exclamation)
@@ -566,7 +619,8 @@ void openRecord(Editor& e, const std::string& path, bool exists)
 {
     e.opened = true;
     e.setupFile = {path, exists, exists ? setup::fileIdentity(path) : std::nullopt, !exists};
-    const std::string correctionPath = setup::correctionFileName(path);
+    // The one the tracker reads: the file of that name, or one whose name differs only in case.
+    const std::string correctionPath = setup::correctionFilePath(path);
     e.corrections = setup::CorrectionTable{};
     e.correctionRefusals = 0;
     const auto correctionIdentity = setup::fileIdentity(correctionPath);
@@ -578,6 +632,11 @@ void openRecord(Editor& e, const std::string& path, bool exists)
     }
     e.correctionFile = {correctionPath, correctionIdentity.has_value(), correctionIdentity, false};
     loadFields(e);
+    // Typing goes at once into the first field of whichever page is shown.
+    for (const ui::FormId page : pages)
+    {
+        e.forms.form(page).focusFirst();
+    }
     showPage(e, FeuilleStation);
 }
 
@@ -651,6 +710,12 @@ bool saveDocument(Editor& e, Document& doc, const std::string& text)
 
 void write(Editor& e)
 {
+    // A new setup beside a file of its name in another case: see newSetup.
+    if (const auto other = e.setupFile.exists ? std::nullopt : otherCaseOf(e.setupFile.path))
+    {
+        tell(e, takenText(*other, e.setupFile.path) + "\r\rNothing was written.");
+        return;
+    }
     std::string saved;
     if (saveDocument(e, e.setupFile, setup::setupFileText(e.record)))
     {
@@ -837,6 +902,23 @@ void connectHandlers(Editor& e)
     Editor* ed = &e;
     for (int i = 0; i < fieldCount; ++i)
     {
+        const FieldInfo& info = fieldInfo(i);
+        e.fieldBoxes[static_cast<std::size_t>(i)] = &forms.control(field(info.page, i));
+        e.fieldMarks[static_cast<std::size_t>(i)] =
+            info.markIndex == i ? &forms.control(mark(info.page, i)) : nullptr;
+    }
+    for (int i = 0; i < 2 * correctionGroups; ++i)
+    {
+        e.correctionBoxes[static_cast<std::size_t>(i)] =
+            &forms.control(i < correctionGroups ? azimuthCorrection(i)
+                                                : elevationCorrection(i - correctionGroups));
+    }
+    for (int g = 0; g < correctionGroups; ++g)
+    {
+        e.correctionMarks[static_cast<std::size_t>(g)] = &forms.control(correctionMark(g));
+    }
+    for (int i = 0; i < fieldCount; ++i)
+    {
         fieldControl(e, i).onChange = [ed, i] { fieldChanged(*ed, i); };
     }
     for (int i = 0; i < 2 * correctionGroups; ++i)
@@ -891,6 +973,11 @@ void start(Editor& e, const std::string& commandLineFile)
     else if (setup::fileIdentity(commandLineFile))
     {
         openSetup(e, commandLineFile);
+    }
+    else if (const auto other = otherCaseOf(commandLineFile))
+    {
+        tell(e, takenText(*other, commandLineFile));
+        openChooser(e);
     }
     else
     {
@@ -960,9 +1047,9 @@ bool newSetup(Editor& e, const std::string& typed)
         tell(e, why + " Nothing was made.");
         return false;
     }
-    if (setup::fileIdentity(name))
+    if (const auto taken = setup::nameTakenInAnyCase(name); taken || setup::fileIdentity(name))
     {
-        tell(e, name + " already exists: open it with File > Open, or choose another name.");
+        tell(e, takenText(taken.value_or(name), name));
         return false;
     }
     makeNew(e, name);

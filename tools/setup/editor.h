@@ -47,6 +47,12 @@ struct Editor
 
     ui::FormId page{"FeuilleStation"};
     bool endRequested = false;
+
+    // The controls every change writes, looked up once by connectHandlers.
+    std::array<ui::Control*, 31> fieldBoxes{};
+    std::array<ui::Control*, 31> fieldMarks{}; // null where the row's mark is another field's
+    std::array<ui::Control*, 72> correctionBoxes{};
+    std::array<ui::Control*, 36> correctionMarks{};
 };
 
 // The record of a new station: no interface, and antenna values the checks accept.

@@ -257,11 +257,10 @@ TEST_F(EditorTest, TheAntennaChecksCountOnlyWithAnInterface)
     EXPECT_FALSE(marked(I::ComPort));
     EXPECT_EQ(status(), "4 refused on the Antenna page (F3).\rThe tracker would refuse this "
                         "setup: File > Save anyway asks first.");
+    // Three rows: what does not fit above the summary is counted.
     EXPECT_EQ(status(AntennaStatus),
               "\x11 The azimuth start hysteresis must be below 10\xB0\r"
-              "\x11 The high elevation end stop must lie above 0\xB0\r"
-              "\x11 The low elevation end stop must lie below the high end stop\r"
-              "\x11 The parking elevation must lie between the low and the high end stop\r"
+              "\x11 The high elevation end stop must lie above 0\xB0 (and 2 more)\r"
               "The tracker would refuse this setup: File > Save anyway asks first.");
     EXPECT_FALSE(saveOffered());
     EXPECT_TRUE(saveAnywayOffered());
@@ -324,6 +323,11 @@ TEST_F(EditorTest, BadNamesAndFilesWriteNothing)
         {".Home", "A setup file name must not begin with a dot: the chooser would not list it. "
                   "Nothing was made."},
         {"Home.dat", "Home.dat already exists: open it with File > Open, or choose another name."},
+        // The same name in another case would stand beside it and share Home.tcv.
+        {"Home", "Home.dat already exists: open it with File > Open, or choose another name.\r"
+                 "(Home.DAT differs from it only in letter case.)"},
+        {"HOME.DAT", "Home.dat already exists: open it with File > Open, or choose another "
+                     "name.\r(HOME.DAT differs from it only in letter case.)"},
     };
     for (const Case& c : cases)
     {
@@ -343,6 +347,23 @@ TEST_F(EditorTest, BadNamesAndFilesWriteNothing)
     save();
     EXPECT_EQ(ui.takeBoxes().back().text, "Late.DAT already exists.\r\rReplace it?");
     EXPECT_EQ(read("Late.DAT"), "theirs");
+    // ... and one in another case: refused, since it cannot be replaced by this name.
+    ASSERT_TRUE(newSetup(editor, "Later"));
+    write("later.dat", "theirs");
+    ui.expectMessageBox();
+    save();
+    EXPECT_EQ(ui.takeBoxes().back().text,
+              "later.dat already exists: open it with File > Open, or choose another name.\r"
+              "(Later.DAT differs from it only in letter case.)\r\rNothing was written.");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Home.dat", "Late.DAT", "later.dat"}));
+
+    // A start with a name in another case than the file's: refused too, with the chooser.
+    ui.expectMessageBox();
+    start(editor, "home.dat");
+    EXPECT_EQ(ui.takeBoxes().back().text,
+              "Home.dat already exists: open it with File > Open, or choose another name.\r"
+              "(home.dat differs from it only in letter case.)");
+    EXPECT_TRUE(forms.form(FeuilleChoixFichier).visible());
 
     // A directory that cannot take the file.
     start(editor, "missing/Station.DAT");
@@ -402,8 +423,8 @@ TEST_F(EditorTest, CorrectionsWithTheReadersRules)
     EXPECT_FALSE(forms.control(correctionMark(35)).visible());
     EXPECT_EQ(status(CorrectionStatus),
               "\x11 [20] The azimut correction value must be >-5\xB0 and <5\xB0\r"
-              "The tracker would refuse these corrections and track without them: File > Save "
-              "anyway asks first.");
+              "The tracker would refuse these corrections and track without them: File >\r"
+              "Save anyway asks first.");
     EXPECT_FALSE(saveOffered());
     ui.expectMessageBox(ui::box::answerNo);
     saveAnyway();
@@ -470,10 +491,78 @@ TEST_F(EditorTest, ChooserListsTheSetupFilesAndOpensTheChosenOne)
     ui.expectMessageBox(ui::box::answerNo);
     ui.choose(MenuFichier::Quit.array, MenuFichier::Quit.index);
     EXPECT_FALSE(editor.endRequested);
+    // A question that can lose the changes has No as its default button (Enter keeps editing).
+    const auto quit = ui.takeBoxes();
+    ASSERT_EQ(quit.size(), 1u);
+    EXPECT_EQ(quit[0].text, "The changes are not saved.\r\rQuit without saving them?");
+    EXPECT_TRUE(ui::box::isYesNo(quit[0].type));
+    EXPECT_TRUE(ui::box::defaultsToSecond(quit[0].type));
     ui.expectMessageBox(ui::box::answerYes);
     ui.choose(MenuFichier::Quit.array, MenuFichier::Quit.index);
     EXPECT_TRUE(editor.endRequested);
     EXPECT_EQ(read("Interface.DAT"), read((source / "examples/station/Interface.DAT").string()));
+}
+
+TEST_F(EditorTest, EveryPageHasItsFirstFieldFocusedAndTabWalksItsRows)
+{
+    auto names = [this](ui::FormId page)
+    {
+        std::vector<std::string> n;
+        for (const ui::Control* c : forms.form(page).tabOrder())
+        {
+            n.push_back(c->name() + std::to_string(c->index()));
+        }
+        return n;
+    };
+    // Row by row as the page shows them: the locator after the location, the four items of a
+    // coordinate left to right, frequency and COM port at the end.
+    const std::vector<int> station = {0, 1, locatorField, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    std::vector<std::string> expected;
+    for (const int i : station)
+    {
+        expected.push_back("Field" + std::to_string(i));
+    }
+    EXPECT_EQ(names(FeuilleStation), expected);
+    expected.clear();
+    for (const I item : {I::AzimuthHysteresisStart, I::AzimuthHysteresisStop, I::AzimuthEndStopCcw,
+                         I::AzimuthEndStopCw, I::ParkingAzimuth, I::AzimuthOffset, I::AzimuthRange,
+                         I::AzimuthFormat, I::ElevationHysteresisStart, I::ElevationHysteresisStop,
+                         I::ElevationEndStopLow, I::ElevationEndStopHigh, I::ParkingElevation,
+                         I::ElevationOffset, I::ElevationRange, I::ElevationFormat})
+    {
+        expected.push_back("Field" + std::to_string(static_cast<int>(item)));
+    }
+    EXPECT_EQ(names(FeuilleAntenne), expected);
+    const auto corrections = names(FeuilleCorrection);
+    ASSERT_EQ(corrections.size(), 72u);
+    EXPECT_EQ(std::vector<std::string>(corrections.begin(), corrections.begin() + 7),
+              (std::vector<std::string>{"CorrAz0", "CorrEl0", "CorrAz12", "CorrEl12", "CorrAz24",
+                                        "CorrEl24", "CorrAz1"}));
+
+    // After New, Open and a start with a file, whichever page is shown has its first field.
+    auto expectFirstFields = [this](const char* when)
+    {
+        SCOPED_TRACE(when);
+        for (const ui::FormId page : pages)
+        {
+            ASSERT_NE(forms.form(page).focus(), nullptr);
+            EXPECT_EQ(forms.form(page).focus(), forms.form(page).tabOrder().front());
+            EXPECT_TRUE(forms.form(page).focusRequested());
+        }
+        EXPECT_EQ(forms.form(FeuilleStation).focus(), &forms.control(box(I::Callsign)));
+    };
+    ASSERT_TRUE(newSetup(editor, "Station"));
+    expectFirstFields("new");
+    // The operator moves on; the next setup starts at the top again.
+    forms.focusMoved(forms.control(box(I::ComPort)));
+    forms.form(FeuilleAntenne).clearFocusRequest();
+    ui.expectMessageBox();
+    save();
+    openSetup(editor, "Station.DAT");
+    expectFirstFields("open");
+    forms.focusMoved(forms.control(box(I::Frequency)));
+    start(editor, "Station.DAT");
+    expectFirstFields("start with a file");
 }
 
 TEST_F(EditorTest, EveryExampleAndGeneratedRecordRoundTripsThroughTheFields)
