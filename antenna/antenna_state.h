@@ -53,6 +53,17 @@ struct AntennaControlState
     // by 360 on a travel across north (setup CW below CCW), so that the travel runs from CCW to
     // this value. The setup record itself keeps the value as read.
     std::int16_t azimuthEndStopCw = 0;
+
+    // Doubted readings: taken while the link was out of step, so not stored above. The
+    // controller moves nothing on them; it uses them only to pause a drive at its end stop.
+    // The readings before the latest ones, kept in case these are found doubted later.
+    float previousAzimuth = 0;
+    float previousAzimuthDecoded = 0;
+    float previousElevation = 0;
+    bool readingsDoubted = false;
+    float doubtedAzimuthUnwrapped = 0; // on the travel scale
+    float doubtedElevation = 0;
+    int doubtedCycles = 0; // controller cycles in a row on doubted readings
 };
 
 } // namespace antenna

@@ -148,7 +148,9 @@ bool FakeSerialDevice::writeByte(std::uint8_t b)
     written_.push_back(b);
     if (answer && fault != Fault::NoAnswer)
     {
-        const long long at = std::max(lineTimeUs_, lastAnswerUs_) + answerLatency_.count();
+        const auto delay = delays_.find(n);
+        const long long at = std::max(lineTimeUs_, lastAnswerUs_) + answerLatency_.count() +
+                             (delay != delays_.end() ? delay->second.count() : 0);
         lastAnswerUs_ = at;
         arrive(*answer, at);
         const auto stray = strayAfter_.find(n);

@@ -60,6 +60,10 @@ class FakeSerialDevice final : public SerialDevice
     void injectAfterAnswer(int exchange, const std::vector<std::uint8_t>& bytes,
                            std::chrono::microseconds delay = std::chrono::microseconds{0});
 
+    // The answer of exchange n (from 1) comes `extra` later than the line would bring it, as
+    // from a box held up for a moment; answers behind it queue up.
+    void delayAnswer(int exchange, std::chrono::microseconds extra) { delays_[exchange] = extra; }
+
     // The line's time. Each answer arrives `answerLatency` after its command, or after the
     // previous answer when commands queue up (default 0: at once); readByte waits for it as
     // long as its timeout allows and moves the time on, so a test can see answers late.
@@ -115,6 +119,7 @@ class FakeSerialDevice final : public SerialDevice
 
     std::deque<Arrival> input_; // in order of arrival
     std::map<int, std::pair<std::vector<std::uint8_t>, long long>> strayAfter_;
+    std::map<int, std::chrono::microseconds> delays_;
     std::chrono::microseconds answerLatency_{0};
     long long lineTimeUs_ = 0;
     long long lastAnswerUs_ = 0;

@@ -144,6 +144,24 @@ TEST(FakeSerialDevice, StrayInputWaitsAheadOfTheNextAnswer)
     EXPECT_EQ(d.readByte(0), std::nullopt);
 }
 
+TEST(FakeSerialDevice, ADelayedAnswerHoldsUpTheAnswersBehindIt)
+{
+    // 1 ms a round trip; the answer of exchange 1 comes 3 ms late, and exchange 2, written
+    // before it came, is answered 1 ms after it.
+    FakeSerialDevice d;
+    d.expect(150, 1).expect(128, 2);
+    d.open(1);
+    d.setAnswerLatency(std::chrono::microseconds(1000));
+    d.delayAnswer(1, std::chrono::microseconds(3000));
+    EXPECT_TRUE(d.writeByte(150));
+    EXPECT_EQ(d.readByte(2), std::nullopt);
+    EXPECT_TRUE(d.writeByte(128));
+    EXPECT_EQ(d.readByte(10), 1);
+    EXPECT_DOUBLE_EQ(d.lineSeconds(), 0.004);
+    EXPECT_EQ(d.readByte(10), 2);
+    EXPECT_DOUBLE_EQ(d.lineSeconds(), 0.005);
+}
+
 TEST(FakeSerialDevice, SimulatedBoxMovesWhileADriveRuns)
 {
     box::BoxConfig c;

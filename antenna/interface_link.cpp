@@ -53,8 +53,27 @@ enum class Doubt
     Behind, // another byte was already waiting behind the answer
 };
 
+// roundTripS from the latest answers, `roundTrip` the newest of them (seconds).
+void noteRoundTrip(InterfaceLink& link, double roundTrip)
+{
+    std::array<double, 32>& recent = link.recentRoundTripsS;
+    const int size = static_cast<int>(recent.size());
+    recent[static_cast<std::size_t>(link.roundTrips % size)] = roundTrip;
+    // The count stays a multiple of the window above it, so that it keeps its place.
+    link.roundTrips = link.roundTrips + 1 < 2 * size ? link.roundTrips + 1 : size;
+    const auto filled = static_cast<std::ptrdiff_t>(std::min(link.roundTrips, size));
+    link.roundTripS = *std::min_element(recent.begin(), recent.begin() + filled);
+    const std::ptrdiff_t latest = link.roundTrips % size;
+    link.latestLongestRoundTripS = 0.0;
+    for (std::ptrdiff_t k = 1; k <= std::min<std::ptrdiff_t>(4, filled); ++k)
+        link.latestLongestRoundTripS =
+            std::max(link.latestLongestRoundTripS,
+                     recent[static_cast<std::size_t>((latest - k + size) % size)]);
+}
+
 // One write and its answer, and whether the answer may not be this command's.
-std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doubt)
+std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doubt,
+                          double& roundTrip)
 {
     SerialDevice& device = deviceOf(link);
     // A byte waiting now came after the previous answer was taken: that answer may have been
@@ -68,31 +87,24 @@ std::uint8_t exchangeOnce(InterfaceLink& link, std::uint8_t command, Doubt& doub
     const std::optional<std::uint8_t> answer = device.readByte(answerTimeoutMs);
     if (!answer)
         throw SerialError("no answer to command " + commandText(command));
-    const double roundTrip = timed ? link.monotonicSeconds() - sent : 0.0;
+    link.lastAnswerS = timed ? link.monotonicSeconds() : 0.0;
+    roundTrip = link.lastAnswerS - sent;
 
     const int waiting = device.waitingCount();
     if (waiting < 0)
         throw SerialError("cannot count the waiting input");
     const bool early = timed && link.roundTrips >= roundTripsBeforeTiming &&
-                       link.roundTripS >= minTimedRoundTripS && roundTrip < link.roundTripS / 2;
+                       link.roundTripS >= minTimedRoundTripS &&
+                       roundTrip < link.roundTripS * earlyAnswerPart;
     doubt = waiting > 0 ? Doubt::Behind : early ? Doubt::Early : Doubt::None;
-    if (timed && doubt != Doubt::Early)
-    {
-        // The usual shortest round trip: down at once to a shorter answer, up slowly (over
-        // some 30 answers) to longer ones, so that a loaded computer, whose waits only get
-        // longer, does not make the box's own answers look early.
-        if (link.roundTrips == 0 || roundTrip < link.roundTripS)
-            link.roundTripS = roundTrip;
-        else
-            link.roundTripS += (roundTrip - link.roundTripS) / 32.0;
-        link.roundTrips = std::min(link.roundTrips + 1, 1000);
-    }
+    if (timed && doubt == Doubt::None)
+        noteRoundTrip(link, roundTrip);
     return *answer;
 }
 
 // settleInput for a line that answers within a millisecond, where a wait of whole
 // milliseconds would cost more than a pass: polls until nothing came for quietS seconds.
-void settleFastLine(InterfaceLink& link, double quietS)
+int settleFastLine(InterfaceLink& link, double quietS)
 {
     int dropped = 0;
     for (double quietSince = link.monotonicSeconds();
@@ -106,36 +118,40 @@ void settleFastLine(InterfaceLink& link, double quietS)
             quietSince = link.monotonicSeconds();
         }
     }
+    return dropped;
 }
 
-// exchangeOnce until the answer is not doubted (see exchange).
+// Drops what comes until the line has been quiet for about two round trips: the answer of a
+// doubted exchange, or a late one, may still be on its way. Returns how many bytes it dropped.
+int settleLine(InterfaceLink& link)
+{
+    if (link.monotonicSeconds && link.roundTrips > 0 && 2.0 * link.roundTripS < 0.001)
+        return settleFastLine(link, std::max(4.0 * link.roundTripS, minFastSettleS));
+    const int settleMs = static_cast<int>(std::ceil(2000.0 * link.roundTripS)) + 1;
+    return settleInput(link, std::max(minSettleMs, settleMs));
+}
+
+// exchangeOnce, and the line settled after a doubted answer (see exchange).
 std::uint8_t exchangeByte(InterfaceLink& link, std::uint8_t command)
 {
-    for (int attempt = 1;; ++attempt)
+    Doubt doubt = Doubt::None;
+    double roundTrip = 0.0;
+    const std::uint8_t answer = exchangeOnce(link, command, doubt, roundTrip);
+    link.behindInARow = doubt == Doubt::Behind ? link.behindInARow + 1 : 0;
+    if (doubt == Doubt::None)
+        return answer;
+    // Bytes behind answer after answer: the line is broken.
+    if (link.behindInARow >= exchangeAttempts)
+        throw SerialError("the line stays out of step at command " + commandText(command));
+    // An early answer was a stray byte if this command's own answer comes after it; if
+    // nothing comes, the box has become faster and the answer is its own.
+    if (settleLine(link) == 0 && doubt == Doubt::Early)
     {
-        Doubt doubt = Doubt::None;
-        const std::uint8_t answer = exchangeOnce(link, command, doubt);
-        if (doubt == Doubt::None)
-            return answer;
-        if (attempt == exchangeAttempts)
-        {
-            // Bytes behind every answer: the line is broken. Answers that were only early
-            // each time, with nothing behind them, are a line faster than it was.
-            if (doubt == Doubt::Behind)
-                throw SerialError("the line stays out of step at command " + commandText(command));
-            link.roundTrips = 0; // learn the faster line anew
-            return answer;
-        }
-        // The answer of this command, or a late one, may still be on its way: let it come.
-        ++link.resyncs;
-        if (link.monotonicSeconds && link.roundTrips > 0 && 2.0 * link.roundTripS < 0.001)
-        {
-            settleFastLine(link, std::max(4.0 * link.roundTripS, minFastSettleS));
-            continue;
-        }
-        const int settleMs = static_cast<int>(std::ceil(2000.0 * link.roundTripS)) + 1;
-        settleInput(link, std::max(minSettleMs, settleMs));
+        noteRoundTrip(link, roundTrip);
+        return answer;
     }
+    ++link.resyncs;
+    return answer;
 }
 
 } // namespace
@@ -145,6 +161,57 @@ std::uint8_t exchange(InterfaceLink& link, InterfaceCommand command)
     if (link.port == 0)
         return 0;
     return exchangeByte(link, static_cast<std::uint8_t>(command));
+}
+
+namespace
+{
+
+// Whether a byte is waiting, or comes before `untilS` on the link's clock. A line that answers
+// within a millisecond is polled; on a slower one the wait is in whole milliseconds, rounded.
+bool byteComesBefore(InterfaceLink& link, SerialDevice& device, double untilS)
+{
+    const bool fastLine = 2.0 * link.roundTripS < 0.001;
+    for (;;)
+    {
+        const int waiting = device.waitingCount();
+        if (waiting < 0)
+            throw SerialError("cannot count the waiting input");
+        const double leftS = untilS - link.monotonicSeconds();
+        if (waiting > 0 || leftS <= 0.0)
+            return waiting > 0;
+        if (!fastLine)
+        {
+            const int waitMs = std::max(1, static_cast<int>(std::lrint(leftS * 1000.0)));
+            return device.readByte(waitMs).has_value();
+        }
+    }
+}
+
+} // namespace
+
+bool confirmInStep(InterfaceLink& link, double roundTrips)
+{
+    if (link.port == 0)
+        return true;
+    SerialDevice& device = deviceOf(link);
+    bool late = false;
+    if (link.monotonicSeconds && link.roundTrips > 0)
+    {
+        const double roundTripS = std::max(link.roundTripS, link.latestLongestRoundTripS);
+        late = byteComesBefore(link, device, link.lastAnswerS + roundTrips * roundTripS);
+    }
+    else
+    {
+        const int waiting = device.waitingCount();
+        if (waiting < 0)
+            throw SerialError("cannot count the waiting input");
+        late = waiting > 0 || device.readByte(minSettleMs);
+    }
+    if (!late)
+        return true;
+    settleLine(link);
+    ++link.resyncs;
+    return false;
 }
 
 int discardInput(InterfaceLink& link)
@@ -169,7 +236,7 @@ int discardInput(InterfaceLink& link)
     }
 }
 
-void settleInput(InterfaceLink& link, int quietMs)
+int settleInput(InterfaceLink& link, int quietMs)
 {
     SerialDevice& device = deviceOf(link);
     int dropped = discardInput(link);
@@ -178,6 +245,7 @@ void settleInput(InterfaceLink& link, int quietMs)
         if (++dropped > discardLimitBytes)
             throw SerialError("the input does not stop");
     }
+    return dropped;
 }
 
 void closeLink(InterfaceLink& link)

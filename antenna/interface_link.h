@@ -8,6 +8,7 @@
 //
 // Without an interface (port 0) the link opens nothing, every exchange answers 0, and the
 // device is never touched.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -49,12 +50,21 @@ struct InterfaceLink
     // Seconds of a monotonic clock; when set, an answer that comes far sooner than the box
     // answers is known as a byte that was already on its way (see exchange).
     std::function<double()> monotonicSeconds;
-    // The usual shortest round trip of an exchange, seconds, over the answers not doubted.
+    // The usual shortest round trip of an exchange, seconds: the shortest of the latest 32
+    // answers not doubted (a loaded computer makes most waits longer, not the shortest one),
+    // and how many answers were timed since the timing was last learnt anew (kept below 64).
     double roundTripS = 0.0;
     int roundTrips = 0;
-    // Resynchronisations so far: an exchange found the line out of step and was repeated, or
-    // found input waiting before its command (the previous answer may then have been a stray
-    // byte). Readings taken while this count moved are not to be used.
+    std::array<double, 32> recentRoundTripsS{};
+    // The longest of the latest four round trips, seconds: how soon the box answers now.
+    double latestLongestRoundTripS = 0.0;
+    // When the latest answer came in, seconds of the monotonic clock.
+    double lastAnswerS = 0.0;
+    // Exchanges one after the other with a byte behind the answer.
+    int behindInARow = 0;
+    // Resynchronisations so far: an exchange found the line out of step (its answer doubted,
+    // the line settled), or found input waiting before its command (the previous answer may
+    // then have been a stray byte). Readings taken while this count moved are not to be used.
     int resyncs = 0;
 };
 
@@ -62,8 +72,25 @@ struct InterfaceLink
 // has not answered after this long is taken as gone.
 constexpr int answerTimeoutMs = 500;
 
-// Attempts of one exchange whose answers are doubted before the line counts as failed.
+// Exchanges one after the other with bytes behind their answers before the line counts as
+// failed.
 constexpr int exchangeAttempts = 4;
+
+// An answer that comes in less than this part of the usual shortest round trip was on its way
+// before the command left. A box answers no sooner than its line allows, and a loaded computer
+// only makes the wait longer; a stray byte taken for an answer makes either that answer or the
+// next one come in at most half a round trip.
+constexpr double earlyAnswerPart = 0.75;
+
+// Quiet time after the latest answer that shows the line in step, in round trips as the box
+// answers now (the longest of the latest four, at least the usual shortest). A stray byte
+// taken for the last answer of the reads is followed by the real one within half a round trip;
+// a line that has stayed one answer behind since some earlier stray byte, every answer in its
+// usual time, has one more answer owed, which comes about one round trip after the previous.
+// Before a drive starts or stops on the readings the wait is longer, for a box or a computer
+// held up for a moment.
+constexpr double confirmAfterReadsRoundTrips = 1.25;
+constexpr double confirmBeforeDrivesRoundTrips = 1.75;
 
 // Round trips from which the early-answer check applies, seconds (0: on every line that has
 // a clock; the shortest round trip is a bound that a loaded computer only makes longer).
@@ -99,23 +126,31 @@ void openLink(InterfaceLink& link, int port);
 // Writes `command` as one raw byte and returns the answer byte, waiting at most
 // answerTimeoutMs; 0 without an interface. Throws SerialError on any failure.
 //
-// A late or unsolicited byte is never taken as an answer. Waiting input is dropped before the
-// command goes out. The answer is doubted when another byte is already waiting behind it, or
-// (with a clock) when it came in less than half the usual shortest round trip (roundTripS,
-// once roundTripsBeforeTiming answers were timed): it was then already on its way before the
-// command left. A doubted answer is dropped with everything that follows until the line has
-// been quiet for settleMs, and the command is sent again, at most exchangeAttempts times in
-// all. A byte still behind the last attempt's answer is a SerialError; an answer that was only
-// early is then taken (the line has become faster).
+// Waiting input is dropped before the command goes out (and counted as a resynchronisation).
+// The answer is doubted when another byte is already waiting behind it, or (with a clock) when
+// it came in less than earlyAnswerPart of the usual shortest round trip (roundTripS, once
+// roundTripsBeforeTiming answers were timed): it was then perhaps already on its way before the
+// command left. After a doubted answer everything that follows is dropped until the line has
+// been quiet for the settle time, so the next exchange is in step again; `resyncs` moves on,
+// unless the answer was only early and nothing followed it (the box has become faster). The
+// command is never sent again here: the caller decides what a doubted answer costs.
+// exchangeAttempts answers in a row with bytes behind them are a SerialError.
 std::uint8_t exchange(InterfaceLink& link, InterfaceCommand command);
+
+// True when the line is in step: no byte came after the latest answer within `roundTrips`
+// round trips of it (as the box answers now, see above) (a whole number of milliseconds, rounded,
+// at least one, on a line slower than a millisecond; without a clock: one millisecond). Otherwise
+// that answer, and perhaps others before it, belonged to other commands: the line is settled,
+// `resyncs` moves on and false is returned. True without an interface. Throws SerialError.
+bool confirmInStep(InterfaceLink& link, double roundTrips);
 
 // Reads and drops every byte waiting in the receive buffer; returns how many (none without an
 // interface). Throws SerialError.
 int discardInput(InterfaceLink& link);
 
-// Drops every byte that arrives until the line has been quiet for quietMs. Throws SerialError
-// when the input does not stop.
-void settleInput(InterfaceLink& link, int quietMs);
+// Drops every byte that arrives until the line has been quiet for quietMs; returns how many.
+// Throws SerialError when the input does not stop.
+int settleInput(InterfaceLink& link, int quietMs);
 
 // Drops the waiting input, then closes the port and clears `portOpen`. The port is closed even
 // when dropping the input fails; the failure is thrown afterwards as SerialError. Nothing when

@@ -3,8 +3,10 @@
 #include "antenna/interface_link.h"
 #include "box/box_model.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace antenna
@@ -116,21 +118,23 @@ TEST_F(InterfaceLinkTest, DiscardDropsStrayInput)
     EXPECT_THROW(discardInput(link), SerialError);
 }
 
-TEST_F(InterfaceLinkTest, AnswerWithAByteBehindItIsAskedAgain)
+TEST_F(InterfaceLinkTest, AnswerWithAByteBehindItIsDoubtedAndNotAskedAgain)
 {
     // No clock: the byte already waiting behind the answer shows the line out of step.
-    device.expect(128, 0x40).expect(160, 0x11).expect(192, 0x05).expect(192, 0x06);
+    device.expect(128, 0x40).expect(160, 0x11).expect(192, 0x05).expect(224, 0x06);
     EXPECT_EQ(exchange(link, InterfaceCommand::ReadAzimuthHigh), 0x40);
     device.injectInput({85});
     EXPECT_EQ(exchange(link, InterfaceCommand::ReadAzimuthLow), 0x11)
         << "the stray waiting before the command is dropped";
     EXPECT_EQ(link.resyncs, 1) << "and the answer before it is doubted";
     device.injectAfterAnswer(3, {85, 86});
-    EXPECT_EQ(exchange(link, InterfaceCommand::ReadElevationHigh), 0x06)
-        << "the doubted answer is dropped, the command repeated";
+    exchange(link, InterfaceCommand::ReadElevationHigh);
+    EXPECT_EQ(link.resyncs, 2) << "doubted";
+    EXPECT_EQ(device.waitingCount(), 0) << "the line settled: the bytes behind are dropped";
+    EXPECT_EQ(exchange(link, InterfaceCommand::ReadElevationLow), 0x06) << "the next in step";
     EXPECT_EQ(link.resyncs, 2);
-    EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{128, 160, 192, 192}));
-    EXPECT_EQ(device.lastReadTimeoutMs(), answerTimeoutMs);
+    EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{128, 160, 192, 224}))
+        << "no command sent twice";
 }
 
 TEST_F(InterfaceLinkTest, LineThatStaysOutOfStepFails)
@@ -140,7 +144,10 @@ TEST_F(InterfaceLinkTest, LineThatStaysOutOfStepFails)
         device.expect(150);
         device.injectAfterAnswer(n, {85});
     }
-    EXPECT_THROW(exchange(link, InterfaceCommand::CycleStart), SerialError);
+    for (int n = 1; n < exchangeAttempts; ++n)
+        exchange(link, InterfaceCommand::CycleStart);
+    EXPECT_THROW(exchange(link, InterfaceCommand::CycleStart), SerialError)
+        << "a byte behind every answer";
     EXPECT_EQ(device.exchangeCount(), exchangeAttempts);
 }
 
@@ -176,9 +183,46 @@ struct SimulatedLine
               InterfaceCommand::ReadElevationLow})
             answers.push_back(exchange(link, c));
         answers.erase(answers.begin()); // the answer to 150 means nothing
+        confirmInStep(link, confirmAfterReadsRoundTrips);
         return answers;
     }
 };
+
+// A stray byte at each moment of a pass, every 100 us from each answer of the pass on over
+// one and a half round trips (so before, at, between and after the answers, and in the wait
+// after the last one): the answers of a pass are right or the pass is doubted; one pass at
+// most is doubted; every pass sends its five commands once each, in order; and the pass after
+// a doubted one is in step.
+TEST(Resync, AStrayByteAnywhereCostsOnePassAtMost)
+{
+    using us = std::chrono::microseconds;
+    const std::vector<std::uint8_t> order = {150, 128, 160, 192, 224};
+    constexpr std::uint8_t stray = 0xEE; // none of the still antenna's answers
+    for (int after = 0; after < 5; ++after)
+        for (int delayUs = 0; delayUs <= 3200; delayUs += 100)
+        {
+            SCOPED_TRACE("after answer " + std::to_string(after + 1) + " of a pass, +" +
+                         std::to_string(delayUs) + " us");
+            SimulatedLine t;
+            std::vector<std::uint8_t> still;
+            for (int i = 0; i < 10; ++i)
+                still = t.pass();
+            ASSERT_EQ(std::count(still.begin(), still.end(), stray), 0);
+            t.device.injectAfterAnswer(t.device.exchangeCount() + 1 + after, {stray}, us(delayUs));
+            int doubted = 0;
+            for (int i = 0; i < 4; ++i)
+            {
+                t.device.clearWritten();
+                const int resyncs = t.link.resyncs;
+                const bool right = t.pass() == still;
+                const bool wasDoubted = t.link.resyncs != resyncs;
+                EXPECT_TRUE(right || wasDoubted) << "pass " << i << ": a wrong answer not seen";
+                EXPECT_EQ(t.device.written(), order) << "pass " << i;
+                EXPECT_FALSE(doubted > 0 && wasDoubted) << "pass " << i << ": still out of step";
+                doubted += wasDoubted ? 1 : 0;
+            }
+        }
+}
 
 TEST(Resync, StrayBytesAreNeverTakenAsAnswers)
 {
@@ -235,6 +279,21 @@ TEST(Resync, PassesInStepCostNoRepeat)
     EXPECT_EQ(t.link.resyncs, 0);
     EXPECT_EQ(t.device.exchangeCount(), 250);
     EXPECT_NEAR(t.link.roundTripS, 0.002083, 1e-6);
+}
+
+TEST(Resync, ABoxThatBecomesFasterIsNotTakenForStrayBytes)
+{
+    // From 2.083 ms a round trip to 1 ms: the answers come early, but nothing follows them, so
+    // they are the box's own; the shortest round trip is learnt anew at once.
+    SimulatedLine t;
+    std::vector<std::uint8_t> still;
+    for (int i = 0; i < 10; ++i)
+        still = t.pass();
+    t.device.setAnswerLatency(std::chrono::microseconds(1000));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(t.pass(), still) << "pass " << i;
+    EXPECT_EQ(t.link.resyncs, 0);
+    EXPECT_NEAR(t.link.roundTripS, 0.001, 1e-6);
 }
 
 TEST_F(InterfaceLinkTest, CloseDrainsThenCloses)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/position_readout.h"
 
+#include "antenna/tracking_controller.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -92,6 +94,36 @@ void storeReadout(AntennaControlState& s, std::optional<float> azimuth,
     }
     if (elevation)
         s.elevation += c.elevation;
+}
+
+void takeReadout(AntennaControlState& s, std::optional<float> azimuth,
+                 std::optional<float> elevation, const setup::CorrectionTable& table, bool doubted)
+{
+    s.readingsDoubted = doubted;
+    if (!doubted)
+    {
+        s.previousAzimuth = s.azimuth;
+        s.previousAzimuthDecoded = s.azimuthDecoded;
+        s.previousElevation = s.elevation;
+        storeReadout(s, azimuth, elevation, table);
+        return;
+    }
+    AntennaControlState d = s;
+    storeReadout(d, azimuth, elevation, table);
+    s.doubtedAzimuthUnwrapped = travelAzimuth(d);
+    s.doubtedElevation = d.elevation;
+}
+
+void doubtReadout(AntennaControlState& s)
+{
+    if (s.readingsDoubted)
+        return;
+    s.readingsDoubted = true;
+    s.doubtedAzimuthUnwrapped = travelAzimuth(s);
+    s.doubtedElevation = s.elevation;
+    s.azimuth = s.previousAzimuth;
+    s.azimuthDecoded = s.previousAzimuthDecoded;
+    s.elevation = s.previousElevation;
 }
 
 } // namespace antenna

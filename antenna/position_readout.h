@@ -55,4 +55,16 @@ Correction readingCorrection(const setup::CorrectionTable& table, float azimuth)
 void storeReadout(AntennaControlState& s, std::optional<float> azimuth,
                   std::optional<float> elevation, const setup::CorrectionTable& table);
 
+// One cycle's readings as the controller is to take them: stored as by storeReadout when they
+// can be trusted; when they are doubted (the link was out of step while reading) the readings
+// above stay as they were and the doubted ones are kept aside, corrected and on the travel
+// scale, in doubtedAzimuthUnwrapped and doubtedElevation (an axis without a value: its kept
+// reading).
+void takeReadout(AntennaControlState& s, std::optional<float> azimuth,
+                 std::optional<float> elevation, const setup::CorrectionTable& table, bool doubted);
+
+// The readings that takeReadout stored are found doubted after all: they are set aside as the
+// doubted ones and the readings before them come back.
+void doubtReadout(AntennaControlState& s);
+
 } // namespace antenna

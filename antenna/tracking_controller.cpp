@@ -42,6 +42,14 @@ void toggleElevation(AntennaControlState& s, int direction, const Send& send)
     s.elevationDriveOn = true;
 }
 
+// " End Stop": the antenna stands at or beyond a stop on the travel scale.
+bool atAnEndStop(const AntennaControlState& s, const setup::StationSetup& station, float az,
+                 float el)
+{
+    return az <= station.azimuthEndStopCcw || az >= s.azimuthEndStopCw ||
+           el <= station.elevationEndStopLow || el >= station.elevationEndStopHigh;
+}
+
 } // namespace
 
 std::string azimuthDirectionGlyph(int direction)
@@ -180,6 +188,7 @@ ControlResult controlStep(AntennaControlState& s, const setup::StationSetup& sta
 {
     ControlResult r;
     r.menus = menuAvailability(s);
+    s.doubtedCycles = 0;
 
     // Tracking starts, on the axes whose drive is off.
     if (s.autoTrack)
@@ -260,14 +269,33 @@ ControlResult controlStep(AntennaControlState& s, const setup::StationSetup& sta
     }
 
     // The readings of this cycle, before any stop.
-    r.endStop = az <= station.azimuthEndStopCcw || az >= s.azimuthEndStopCw ||
-                el <= station.elevationEndStopLow || el >= station.elevationEndStopHigh;
+    r.endStop = atAnEndStop(s, station, az, el);
 
     if (s.parkingPending && !s.azimuthPositioning && !s.elevationPositioning)
     {
         s.parkingPending = false;
         r.parkingArrived = true;
     }
+    return r;
+}
+
+ControlResult doubtedControlStep(AntennaControlState& s, const setup::StationSetup& station,
+                                 const Send& send)
+{
+    ControlResult r;
+    r.menus = menuAvailability(s);
+    ++s.doubtedCycles;
+    const float az = s.doubtedAzimuthUnwrapped;
+    const float el = s.doubtedElevation;
+    const bool azimuthAtStop = (az <= station.azimuthEndStopCcw && s.azimuthDirection < 0) ||
+                               (az >= s.azimuthEndStopCw && s.azimuthDirection > 0);
+    const bool elevationAtStop = (el <= station.elevationEndStopLow && s.elevationDirection < 0) ||
+                                 (el >= station.elevationEndStopHigh && s.elevationDirection > 0);
+    // Drives already paused stand: nothing to send again.
+    if (!s.resumeDrives &&
+        (azimuthAtStop || elevationAtStop || s.doubtedCycles >= doubtedCyclesBeforePause))
+        pauseDrives(s, send);
+    r.endStop = atAnEndStop(s, station, travelAzimuth(s), s.elevation);
     return r;
 }
 

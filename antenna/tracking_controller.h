@@ -93,4 +93,18 @@ struct ControlResult
 ControlResult controlStep(AntennaControlState& s, const setup::StationSetup& station,
                           double sourceAzimuth, double sourceElevation, const Send& send);
 
+// Doubted cycles in a row after which the running drives are paused: a drive runs on for two
+// cycles at most without a trusted reading.
+constexpr int doubtedCyclesBeforePause = 3;
+
+// The controller cycle of a pass whose readings are doubted (readingsDoubted): no drive starts
+// or resumes, and no move is ended on a doubted position, so a stray byte on the link can
+// neither start nor stop a relay. Only stops may go out, as a pause (the drives stopped, their
+// flags kept, resumed by the next cycle on trusted readings, which then supervises them):
+// when the doubted readings put a running axis at or past its end stop in its direction, and
+// at the doubtedCyclesBeforePause-th doubted cycle in a row. Menus and the end-stop indicator
+// as by the last trusted readings; no parking arrival.
+ControlResult doubtedControlStep(AntennaControlState& s, const setup::StationSetup& station,
+                                 const Send& send);
+
 } // namespace antenna

@@ -394,5 +394,105 @@ TEST_F(ControllerTest, ParkingArrivalOnceNeitherAxisPositions)
     EXPECT_FALSE(controlStep(s, station, 0, 0, send).parkingArrived);
 }
 
+// Cycles on doubted readings: the trusted position is 100 / 40, the Moon at 110 / 50 and
+// AutoTrack on; what the doubted readings say moves nothing, except a running axis that they
+// put at its end stop, which is paused. The end stops: 0 ... 360, 0 ... 90.
+TEST_F(ControllerTest, DoubtedReadingsMoveNothingButPauseADriveAtItsEndStop)
+{
+    struct Case
+    {
+        const char* name;
+        int azimuthRunning, elevationRunning; // directions, 0: stopped
+        bool positioning;                     // moves to the targets 120 / 45
+        float doubtedAz, doubtedEl;
+        Bytes sent;
+    };
+    const Case cases[] = {
+        {"drives off, the source far off: no start", 0, 0, false, 100, 40, {}},
+        {"drives off, a reading far from the source: no start", 0, 0, false, 300, 5, {}},
+        {"positioning, a reading past the target: no stop", 1, 1, true, 130, 50, {}},
+        {"tracking, a reading past the source: no stop", 1, 1, false, 150, 70, {}},
+        {"clockwise, a reading at the CW stop: paused", 1, 0, false, 360, 40, {0}},
+        {"down, a reading at the low stop: paused", 0, -1, false, 100, 0, {16}},
+        {"both running, elevation at its high stop: both paused", 1, 1, false, 120, 90, {16, 0}},
+        {"counter-clockwise, a reading at the CW stop: runs on", -1, 0, false, 360, 40, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s = {};
+        sent.clear();
+        prepare();
+        switchAutoTrack(s, true);
+        antennaAt(100, 40);
+        if (c.azimuthRunning != 0)
+            runningAzimuth(c.azimuthRunning);
+        if (c.elevationRunning != 0)
+            runningElevation(c.elevationRunning);
+        s.azimuthPositioning = c.positioning && c.azimuthRunning != 0;
+        s.elevationPositioning = c.positioning && c.elevationRunning != 0;
+        s.azimuthTracking = !c.positioning && c.azimuthRunning != 0;
+        s.elevationTracking = !c.positioning && c.elevationRunning != 0;
+        s.targetAzimuth = 120;
+        s.targetElevation = 45;
+        const AntennaControlState before = s;
+        s.readingsDoubted = true;
+        s.doubtedAzimuthUnwrapped = c.doubtedAz;
+        s.doubtedElevation = c.doubtedEl;
+
+        const ControlResult r = doubtedControlStep(s, station, send);
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(s.resumeDrives, !c.sent.empty()) << "a stop here is a pause";
+        // Every flag as it was: the next cycle on trusted readings decides.
+        EXPECT_EQ(s.azimuthDriveOn, before.azimuthDriveOn);
+        EXPECT_EQ(s.azimuthDirection, before.azimuthDirection);
+        EXPECT_EQ(s.elevationDirection, before.elevationDirection);
+        EXPECT_EQ(s.azimuthPositioning, before.azimuthPositioning);
+        EXPECT_EQ(s.azimuthTracking, before.azimuthTracking);
+        EXPECT_EQ(s.elevationTracking, before.elevationTracking);
+        EXPECT_TRUE(s.autoTrack);
+        EXPECT_FALSE(r.trackingSwitchedOff);
+        EXPECT_FALSE(r.endStop) << "the indicator follows the trusted readings";
+        EXPECT_FLOAT_EQ(s.azimuth, 100.0f);
+    }
+}
+
+TEST_F(ControllerTest, NoDriveRunsOnForLongWithoutATrustedReading)
+{
+    prepare();
+    switchAutoTrack(s, true);
+    antennaAt(100, 40);
+    runningAzimuth(1);
+    runningElevation(1);
+    s.azimuthTracking = s.elevationTracking = true;
+    s.readingsDoubted = true;
+    s.doubtedAzimuthUnwrapped = 101;
+    s.doubtedElevation = 41;
+
+    for (int i = 1; i < doubtedCyclesBeforePause; ++i)
+    {
+        doubtedControlStep(s, station, send);
+        EXPECT_EQ(sent, Bytes{}) << i << " doubted cycles: the drives run on";
+    }
+    doubtedControlStep(s, station, send);
+    EXPECT_EQ(sent, (Bytes{16, 0})) << "the last in a row pauses them";
+    doubtedControlStep(s, station, send);
+    EXPECT_EQ(sent, (Bytes{16, 0})) << "paused drives are not stopped again";
+
+    // Trusted again, the source still ahead: the drives resume, elevation first.
+    sent.clear();
+    s.readingsDoubted = false;
+    controlStep(s, station, 110, 50, send);
+    EXPECT_EQ(sent, (Bytes{18, 1}));
+    EXPECT_FALSE(s.resumeDrives);
+
+    // The count starts again after a trusted cycle.
+    sent.clear();
+    s.readingsDoubted = true;
+    for (int i = 1; i < doubtedCyclesBeforePause; ++i)
+        doubtedControlStep(s, station, send);
+    EXPECT_EQ(sent, Bytes{});
+}
+
 } // namespace
 } // namespace antenna

@@ -15,6 +15,7 @@
 #include "base/number_format.h"
 
 #include <optional>
+#include <vector>
 
 namespace app
 {
@@ -221,11 +222,11 @@ void readAntennaPosition(Context& ctx)
     const std::optional<float> elevation = readSensor(
         ctx, st.elevationFormat, antenna::InterfaceCommand::ReadElevationHigh,
         antenna::InterfaceCommand::ReadElevationLow, st.elevationRange, st.elevationOffset);
-    // The link found itself out of step during these reads: one of them may hold a stray
-    // byte, so the pass keeps the previous position.
-    if (ctx.link.resyncs != resyncs)
-        return;
-    antenna::storeReadout(ctx.antenna, azimuth, elevation, ctx.corrections);
+    // The link found itself out of step during these reads, or a byte came after the last
+    // answer (which was then perhaps a stray byte): the position read is doubted.
+    const bool doubted = ctx.link.resyncs != resyncs ||
+                         !antenna::confirmInStep(ctx.link, antenna::confirmAfterReadsRoundTrips);
+    antenna::takeReadout(ctx.antenna, azimuth, elevation, ctx.corrections, doubted);
 }
 
 void measureSignalLevel(Context& ctx)
@@ -267,9 +268,28 @@ void prepareTracking(Context& ctx)
 
 void controlStep(Context& ctx)
 {
-    const antenna::ControlResult r =
-        antenna::controlStep(ctx.antenna, ctx.station, ctx.tracking.sourceAzimuth,
-                             ctx.tracking.sourceElevation, sender(ctx));
+    antenna::ControlResult r;
+    if (!ctx.antenna.readingsDoubted)
+    {
+        // Decided on a copy first: a drive that is to start or stop on these readings waits
+        // until the link is known to have been in step for them.
+        antenna::AntennaControlState decided = ctx.antenna;
+        std::vector<antenna::InterfaceCommand> commands;
+        r = antenna::controlStep(
+            decided, ctx.station, ctx.tracking.sourceAzimuth, ctx.tracking.sourceElevation,
+            [&commands](antenna::InterfaceCommand c) { commands.push_back(c); });
+        if (commands.empty() ||
+            antenna::confirmInStep(ctx.link, antenna::confirmBeforeDrivesRoundTrips))
+        {
+            ctx.antenna = decided;
+            for (const antenna::InterfaceCommand c : commands)
+                exchange(ctx, c);
+        }
+        else
+            antenna::doubtReadout(ctx.antenna);
+    }
+    if (ctx.antenna.readingsDoubted)
+        r = antenna::doubtedControlStep(ctx.antenna, ctx.station, sender(ctx));
     ui::Forms& forms = ctx.forms;
     forms.item(MenuControl::AzElPosition).setEnabled(r.menus.positioning);
     forms.item(MenuFichier::New).setEnabled(r.menus.positioning);

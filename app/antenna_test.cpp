@@ -197,6 +197,90 @@ TEST(AntennaPass, StrayBytesDisturbNeitherAJogNorThePosition)
     EXPECT_NEAR(r.p.ctx.antenna.elevation, 10.0, 0.05);
 }
 
+TEST(AntennaPass, APassWithDoubtedReadingsDrivesNothing)
+{
+    // AutoTrack on, the Moon at 212 / 47 far from the antenna. A byte comes behind the answer
+    // of 224, so that answer (and the pass's position) may be a stray: no drive starts, no
+    // read is asked again, and the next pass, in step, starts the drives.
+    antenna::FakeSerialDevice device;
+    TestProgram p(&device);
+    p.clock.set(1994, 1, 1, 4, 0, 30);
+    p.start(TestProgram::interfaceStation());
+    p.ui.pressShortcut(ui::Shortcut::fn(3));
+    device.expect(150).expect(128, 0x40).expect(160).expect(192, 0x10).expect(224);
+    device.injectAfterAnswer(5, {0x55});
+    p.ui.runPasses(1);
+    EXPECT_TRUE(device.checkAllUsed());
+    EXPECT_EQ(device.written(), passReads);
+    EXPECT_EQ(p.caption(DirAzim), "");
+    EXPECT_EQ(p.caption(AffAntenneAzimut), "0.00") << "the doubted position is not shown";
+
+    device.expect(150).expect(128, 0x40).expect(160).expect(192, 0x10).expect(224);
+    device.expect(1).expect(18);
+    p.ui.runPasses(1);
+    EXPECT_TRUE(device.checkAllUsed());
+    EXPECT_EQ(p.caption(AffAntenneAzimut), "90.00");
+    EXPECT_EQ(p.caption(DirAzim), "\x10");
+}
+
+TEST(AntennaPass, StrayBytesOverManyPassesNeitherStartNorStopTheDrives)
+{
+    // The antenna stands at the Moon (212.3 / 47.1) with AutoTrack on, on a line answering
+    // one wire time after each command; a stray byte comes at some moment of every tenth
+    // pass, wherever it falls. Tracking has nothing to do, so nothing is sent but the reads.
+    Rig r(boxAt(212.3, 47.1));
+    r.device.setAnswerLatency(std::chrono::microseconds(2083));
+    r.p.ctx.link.monotonicSeconds = [&r] { return r.device.lineSeconds(); };
+    r.start();
+    for (int i = 0; i < 12; ++i)
+        r.pass();
+    r.p.ui.pressShortcut(ui::Shortcut::fn(3));
+    int doubted = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        if (i % 10 == 0)
+            r.device.injectAfterAnswer(r.device.exchangeCount() + 1 + (i / 10) % 5, {0x55},
+                                       std::chrono::microseconds(137 * (i / 10) % 2900));
+        const int resyncs = r.p.ctx.link.resyncs;
+        EXPECT_EQ(r.pass(), passReads) << "pass " << i;
+        doubted += r.p.ctx.link.resyncs != resyncs ? 1 : 0;
+    }
+    EXPECT_GT(doubted, 10) << "the stray bytes were seen";
+    EXPECT_LE(doubted, 40) << "one pass at most for each";
+    EXPECT_EQ(r.model.direction(Axis::Azimuth), 0);
+    EXPECT_EQ(r.model.direction(Axis::Elevation), 0);
+}
+
+TEST(AntennaPass, ALineLeftOneAnswerBehindStartsNoDrive)
+{
+    // The antenna at the Moon with AutoTrack on. The box is held up for a moment while a
+    // stray byte comes: taken for the answer of 128, with the real answers of 128, 160 and
+    // 192 taken for those of 160, 192 and 224, every one in its usual time. The misread
+    // position would start a drive; the link finds the answer still owed before any drive
+    // command goes out, and the next pass is in step.
+    Rig r(boxAt(212.3, 47.1));
+    r.device.setAnswerLatency(std::chrono::microseconds(2083));
+    r.p.ctx.link.monotonicSeconds = [&r] { return r.device.lineSeconds(); };
+    r.start();
+    for (int i = 0; i < 12; ++i)
+        r.pass();
+    r.p.ui.pressShortcut(ui::Shortcut::fn(3));
+    EXPECT_EQ(r.pass(), passReads) << "at the Moon: nothing to do";
+    const int next = r.device.exchangeCount() + 1; // 150 of the next pass
+    r.device.injectAfterAnswer(next, {0x55}, std::chrono::microseconds(1700));
+    r.device.delayAnswer(next + 1, std::chrono::microseconds(2500));
+    const int resyncs = r.p.ctx.link.resyncs;
+    EXPECT_EQ(r.pass(), passReads) << "no drive on the misread position";
+    EXPECT_NE(r.p.ctx.link.resyncs, resyncs) << "the line was found out of step";
+    EXPECT_EQ(r.p.caption(DirAzim), "");
+    EXPECT_EQ(r.p.caption(DirElev), "");
+    const int settled = r.p.ctx.link.resyncs;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(r.pass(), passReads);
+    EXPECT_EQ(r.p.ctx.link.resyncs, settled) << "in step again";
+    EXPECT_EQ(r.p.caption(AffAntenneAzimut), "212.30");
+}
+
 TEST(AntennaPass, TitleClickPausesAndTheNextPassResumes)
 {
     Rig r;

@@ -123,7 +123,16 @@ LookupResult lookUpPrefix(std::istream& in, const std::string& prefix)
 
 std::string installedDatabasePath()
 {
-    return VELORIN_INSTALLED_DATABASE;
+    // Beside the running program's installed tree (PREFIX/bin/program and
+    // PREFIX/share/velorin), so that a tree installed anywhere finds its own; the configured
+    // place when the program cannot be found.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return VELORIN_INSTALLED_DATABASE;
+    return (exe.parent_path().parent_path() / VELORIN_DATA_DIR / "velorin" / databaseFileName)
+        .lexically_normal()
+        .string();
 }
 
 DatabaseLocation locateDatabase(const std::string& dir, const std::string& installed)

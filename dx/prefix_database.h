@@ -28,7 +28,8 @@ namespace dx
 // The database file, in the station's directory.
 constexpr const char* databaseFileName = "dxccpref.dbr";
 
-// The database an installed copy of the programs ships: DATADIR/velorin/dxccpref.dbr.
+// The database an installed copy of the programs ships: DATADIR/velorin/dxccpref.dbr of the
+// tree the running program is installed in (PREFIX/share/velorin beside PREFIX/bin).
 std::string installedDatabasePath();
 
 // Where the database is read from: the station's own, `dir`/dxccpref.dbr, when that file

@@ -158,8 +158,10 @@ class Station:
         return rows
 
     def log(self):
-        """The simulator's log as (ms, command, answer) with answer None when none was sent."""
-        return [(r["ms"], r["command"], r["answer"]) for r in self.json_lines("boxsim.log")]
+        """The simulator's log as (ms, command, answer) with answer None when none was sent;
+        its lines of stray bytes left out."""
+        return [(r["ms"], r["command"], r["answer"]) for r in self.json_lines("boxsim.log")
+                if "command" in r]
 
     def commands(self):
         return [c for _, c, _ in self.log()]

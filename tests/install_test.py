@@ -146,6 +146,11 @@ class Installed(unittest.TestCase):
                      "2027-01-15T12:00:00"], station)
         self.assertEqual(ephem.returncode, 0, ephem.stderr)
         self.assertIn("2027", ephem.stdout)
+        # No database in the station: the installed one, found beside the installed program.
+        dx = run([self.program("velorin-ephem"), "--setup", "Home.dat", "--dx-prefix", "JA",
+                  "--utc", "2027-01-16T14:00:00"], station)
+        self.assertEqual(dx.returncode, 0, dx.stderr)
+        self.assertIn("deg N, deg E, Japan\n", dx.stdout)
         out = os.path.join(self.elsewhere, "dxccpref.dbr")
         cty = "/usr/share/hamradio-files/cty.dat"
         if os.path.exists(cty):

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <poll.h>
 #include <sstream>
@@ -42,10 +43,55 @@ std::string stateText(const box::BoxModel& model, long commands)
     return text;
 }
 
+StraySchedule::StraySchedule(double perMinute, long seed)
+    : perMinute_(perMinute), random_(static_cast<std::uint64_t>(seed))
+{
+}
+
+std::chrono::nanoseconds StraySchedule::nextGap()
+{
+    // Exponential gaps of mean 60 / perMinute seconds, from a uniform draw in [0, 1).
+    const double u = static_cast<double>(random_() >> 11) * 0x1.0p-53;
+    const double seconds = -std::log1p(-u) * 60.0 / perMinute_;
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(seconds * 1e9));
+}
+
+std::uint8_t StraySchedule::nextValue()
+{
+    return static_cast<std::uint8_t>(random_() >> 56);
+}
+
 BoxServer::BoxServer(box::BoxProtocol& protocol, const box::MonotonicClock& clock,
                      ServerOptions options)
-    : protocol_(protocol), clock_(clock), options_(std::move(options)), log_(clock)
+    : protocol_(protocol), clock_(clock), options_(std::move(options)),
+      strays_(options_.strayPerMinute, options_.straySeed), log_(clock)
 {
+}
+
+void BoxServer::sendDueStrays(Pty& pty, std::chrono::steady_clock::time_point now)
+{
+    while (strays_.active() && nextStray_ <= now)
+    {
+        const std::uint8_t value = strays_.nextValue();
+        if (box::writeMasterByte(pty.masterFd(), value, writeTimeoutMs))
+        {
+            log_.line("\"stray\":" + std::to_string(value));
+        }
+        nextStray_ += strays_.nextGap();
+    }
+}
+
+void BoxServer::logCommand(std::uint8_t command, std::optional<std::uint8_t> answer,
+                           box::Nanos arrived, bool ahead)
+{
+    if (!ahead)
+    {
+        log_.command(command, answer, arrived);
+        return;
+    }
+    log_.line("\"command\":" + std::to_string(command) + ",\"answer\":" +
+                  (answer ? std::to_string(*answer) : std::string("null")) + ",\"ahead\":true",
+              arrived);
 }
 
 void BoxServer::writeState()
@@ -75,8 +121,10 @@ void BoxServer::writeState()
     }
 }
 
-bool BoxServer::handle(Pty& pty, std::uint8_t command)
+bool BoxServer::handle(Pty& pty, std::uint8_t command, bool ahead)
 {
+    ahead = ahead || nextAhead_;
+    nextAhead_ = false;
     const long n = ++commands_;
     // Logged at its arrival: the answer may leave after the clock has moved on.
     const box::Nanos arrived = clock_.now();
@@ -84,11 +132,11 @@ bool BoxServer::handle(Pty& pty, std::uint8_t command)
     {
         // A silent box neither answers nor acts.
         protocol_.tick();
-        log_.command(command, std::nullopt, arrived);
+        logCommand(command, std::nullopt, arrived, ahead);
     }
     else
     {
-        answer(pty, command, n, arrived);
+        answer(pty, command, n, arrived, ahead);
     }
     if (options_.hangupAfter > 0 && n >= options_.hangupAfter)
     {
@@ -104,22 +152,32 @@ bool BoxServer::handle(Pty& pty, std::uint8_t command)
     return true;
 }
 
-void BoxServer::answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrived)
+void BoxServer::answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrived, bool ahead)
 {
     if (options_.pace)
     {
         // The answer leaves one exchange wire time after the command came in, or after the
-        // previous answer when commands queued up.
+        // previous answer when commands queued up. Stray bytes due meanwhile go out at their
+        // moment, so that one may come just before an answer.
         const auto deadline =
             std::max(std::chrono::steady_clock::now(), lastAnswer_) + exchangeWireTime;
+        while (strays_.active() && nextStray_ < deadline)
+        {
+            std::this_thread::sleep_until(nextStray_);
+            sendDueStrays(pty, nextStray_);
+        }
         std::this_thread::sleep_until(deadline);
         lastAnswer_ = deadline;
     }
     const std::uint8_t answer = protocol_.answer(command);
     // The state is on file before the answer leaves: whoever has the answer can read it.
     writeState();
+    // A command waiting already was sent before this answer came: some other byte was taken
+    // for it.
+    pollfd waiting{pty.masterFd(), POLLIN, 0};
+    nextAhead_ = ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN) != 0;
     const bool sent = box::writeMasterByte(pty.masterFd(), answer, writeTimeoutMs);
-    log_.command(command, sent ? std::optional<std::uint8_t>(answer) : std::nullopt, arrived);
+    logCommand(command, sent ? std::optional<std::uint8_t>(answer) : std::nullopt, arrived, ahead);
     if (options_.strayEvery > 0 && n % options_.strayEvery == 0)
     {
         (void)box::writeMasterByte(pty.masterFd(), strayByte, writeTimeoutMs);
@@ -134,10 +192,23 @@ ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
         log_.open(options_.logPath);
     }
     writeState();
+    nextStray_ = std::chrono::steady_clock::now();
+    if (strays_.active())
+    {
+        nextStray_ += strays_.nextGap();
+    }
     while (!stop.load())
     {
+        int waitMs = idlePollMs;
+        if (strays_.active())
+        {
+            const auto untilStray = std::chrono::duration_cast<std::chrono::milliseconds>(
+                nextStray_ - std::chrono::steady_clock::now());
+            waitMs = static_cast<int>(std::clamp<long long>(untilStray.count(), 0, idlePollMs));
+        }
         pollfd p{pty.masterFd(), POLLIN, 0};
-        const int ready = ::poll(&p, 1, idlePollMs);
+        const int ready = ::poll(&p, 1, waitMs);
+        sendDueStrays(pty, std::chrono::steady_clock::now());
         if (ready < 0 && errno != EINTR)
         {
             return ServerEnd::Failed;
@@ -150,7 +221,7 @@ ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
             {
                 for (ssize_t i = 0; i < n; ++i)
                 {
-                    if (!handle(pty, bytes[i]))
+                    if (!handle(pty, bytes[i], i > 0))
                     {
                         writeState();
                         return ServerEnd::HungUp;

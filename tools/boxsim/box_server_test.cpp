@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace boxsim
 {
@@ -190,6 +192,71 @@ TEST_F(BoxServerTest, FaultModes)
     // After three commands the box falls silent: no answer comes.
     EXPECT_EQ(exchange(160, 200), std::nullopt);
     EXPECT_TRUE(eventually([&] { return server->commandCount() == 4; }));
+}
+
+TEST_F(BoxServerTest, CommandSentBeforeTheAnswerCameIsLoggedAhead)
+{
+    // Paced: 150 and 128 written together, as a station does that took a stray byte for the
+    // answer of 150; then 160 after its answer, as in step.
+    start({});
+    ASSERT_TRUE(device.writeByte(150));
+    ASSERT_TRUE(device.writeByte(128));
+    EXPECT_EQ(device.readByte(answerTimeoutMs), 150);
+    EXPECT_EQ(device.readByte(answerTimeoutMs), 128);
+    EXPECT_EQ(exchange(160), 0);
+    stop = true;
+    thread.join();
+    EXPECT_EQ(readFile(dir.path() / "commands.log"),
+              "{\"ms\":0.000,\"command\":150,\"answer\":150}\n"
+              "{\"ms\":0.000,\"command\":128,\"answer\":128,\"ahead\":true}\n"
+              "{\"ms\":0.000,\"command\":160,\"answer\":0}\n");
+}
+
+TEST_F(BoxServerTest, RandomStrayBytesAreSentAndLogged)
+{
+    // 100 a second on average: a few tens within the wait below, none of them asked for.
+    ServerOptions o;
+    o.strayPerMinute = 6000;
+    o.straySeed = 7;
+    start(o);
+    std::vector<int> received;
+    for (int i = 0; i < 400 && received.size() < 20; ++i)
+        if (const std::optional<std::uint8_t> b = device.readByte(10))
+            received.push_back(*b);
+    ASSERT_EQ(received.size(), 20u);
+    stop = true;
+    thread.join();
+    std::vector<int> logged;
+    std::istringstream log(readFile(dir.path() / "commands.log"));
+    for (std::string line; std::getline(log, line);)
+    {
+        const std::size_t at = line.find("\"stray\":");
+        ASSERT_NE(at, std::string::npos) << line;
+        logged.push_back(std::atoi(line.c_str() + at + 8));
+    }
+    ASSERT_GE(logged.size(), received.size());
+    EXPECT_EQ(std::vector<int>(logged.begin(), logged.begin() + 20), received);
+}
+
+TEST(StraySchedule, SeededPoissonMoments)
+{
+    StraySchedule a(30.0, 5);
+    StraySchedule b(30.0, 5);
+    StraySchedule c(30.0, 6);
+    double sumS = 0.0;
+    bool differs = false;
+    constexpr int draws = 20000;
+    for (int i = 0; i < draws; ++i)
+    {
+        const auto gap = a.nextGap();
+        EXPECT_EQ(gap, b.nextGap());
+        EXPECT_GE(gap.count(), 0);
+        differs = differs || gap != c.nextGap();
+        sumS += std::chrono::duration<double>(gap).count();
+    }
+    EXPECT_TRUE(differs) << "another seed, other moments";
+    EXPECT_NEAR(sumS / draws, 2.0, 0.1) << "30 a minute: 2 s apart on average";
+    EXPECT_FALSE(StraySchedule(0.0, 1).active());
 }
 
 TEST_F(BoxServerTest, HangUpIsAFailureOnTheStationSide)

@@ -87,6 +87,9 @@ std::string usageText()
            "  --stop-after N           stop answering after N commands\n"
            "  --hangup-after N         close the pty after N commands and end\n"
            "  --stray-every N          send an unsolicited byte (85) after every N-th answer\n"
+           "  --stray-bytes-per-min N  send unsolicited bytes of random values at random\n"
+           "                           moments, N a minute on average (default 0: none)\n"
+           "  --seed S                 seed of those moments and values (default 1)\n"
            "  --log FILE               one JSON line per command: ms, command, answer\n"
            "  --state FILE             current position, motors and mode, kept up to date\n"
            "  --help                   this text\n"
@@ -136,6 +139,13 @@ ParseResult parseOptions(const std::vector<std::string>& args)
         {"--stop-after", count(o.server.stopAfter)},
         {"--hangup-after", count(o.server.hangupAfter)},
         {"--stray-every", count(o.server.strayEvery)},
+        {"--stray-bytes-per-min",
+         [&o](const std::string& v)
+         {
+             return base::optionNumber(v, o.server.strayPerMinute) &&
+                    o.server.strayPerMinute >= 0.0 && std::isfinite(o.server.strayPerMinute);
+         }},
+        {"--seed", count(o.server.straySeed)},
         {"--log",
          [&o](const std::string& v)
          {

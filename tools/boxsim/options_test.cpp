@@ -67,6 +67,10 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
                                         "9",
                                         "--stray-every",
                                         "3",
+                                        "--stray-bytes-per-min",
+                                        "2.5",
+                                        "--seed",
+                                        "42",
                                         "--log",
                                         "cmd.log",
                                         "--state",
@@ -95,6 +99,8 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
     EXPECT_EQ(o.server.stopAfter, 7);
     EXPECT_EQ(o.server.hangupAfter, 9);
     EXPECT_EQ(o.server.strayEvery, 3);
+    EXPECT_DOUBLE_EQ(o.server.strayPerMinute, 2.5);
+    EXPECT_EQ(o.server.straySeed, 42);
     EXPECT_EQ(o.server.logPath, "cmd.log");
     EXPECT_EQ(o.server.statePath, "box.state");
     EXPECT_TRUE(o.forceLink);
@@ -115,6 +121,7 @@ TEST(BoxsimOptions, HelpAndRefusals)
         {{"--az", "12x"}, "bad value for --az: 12x"},
         {{"--az-format", "bin"}, "bad value for --az-format: bin"},
         {{"--stop-after", "-1"}, "bad value for --stop-after: -1"},
+        {{"--stray-bytes-per-min", "-1"}, "bad value for --stray-bytes-per-min: -1"},
         {{"--level", "256"}, "level and swing must lie within 0..255"},
         {{"--az-min", "360"}, "azimuth limits: min must be below max"},
         {{"--el", "91"}, "elevation start position outside the limits"},

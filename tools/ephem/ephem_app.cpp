@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -401,7 +402,20 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (!o.dxPrefix.empty())
     {
-        const std::string file = o.dxccFile.empty() ? dx::databaseFileName : o.dxccFile;
+        // The station's own database beside its setup file (or in the current directory),
+        // else the installed one, as the tracking program finds it.
+        const std::string setupDir =
+            o.setupFile.empty() ? "." : std::filesystem::path(o.setupFile).parent_path().string();
+        const dx::DatabaseLocation where =
+            o.dxccFile.empty() ? dx::locateDatabase(setupDir, dx::installedDatabasePath())
+                               : dx::DatabaseLocation{o.dxccFile, o.dxccFile, ""};
+        const std::string file = where.path.empty() ? where.own : where.path;
+        if (where.path.empty())
+        {
+            err << "velorin-ephem: no DXCC database: neither " << where.own << " nor "
+                << where.installed << " exists\n";
+            return exitBadInput;
+        }
         const dx::LookupResult found = dx::lookUpPrefixInFile(file, o.dxPrefix);
         if (found.status == dx::LookupStatus::notFound)
         {
@@ -413,7 +427,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
             err << "velorin-ephem: DXCC database was not read: " << file << "\n";
             return exitBadInput;
         }
-        dx = DxStation{found.record.dxLatitude, found.record.dxLongitude};
+        dx = DxStation{found.record.dxLatitude, found.record.dxLongitude, found.record.entityName};
         if (!o.precise &&
             !poleLatitudeError("--dx-prefix", static_cast<double>(dx->latitude)).empty())
         {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dx/prefix_database.h"
 #include "tools/ephem/ephem_app.h"
 #include "tools/ephem/ephemeris.h"
 #include "tools/ephem/output.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -284,11 +286,28 @@ TEST(EphemApp, DxStationFromAPrefix)
     EXPECT_EQ(unknown.err, "velorin-ephem: DXCC prefix not found in testdata/dxccpref.dbr: ZZ\n");
     EXPECT_EQ(unknown.out, "");
 
-    // No database in the current directory.
-    const Outcome missing = with({"--dx-prefix", "K"});
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "velorin-ephem: DXCC database was not read: dxccpref.dbr\n");
-    EXPECT_EQ(missing.out, "");
+    // No database in the current directory (nor, on a machine without the programs
+    // installed, the installed one).
+    if (!std::filesystem::exists(dx::installedDatabasePath()))
+    {
+        const Outcome missing = with({"--dx-prefix", "K"});
+        EXPECT_EQ(missing.status, 2);
+        EXPECT_EQ(missing.err, "velorin-ephem: no DXCC database: neither ./dxccpref.dbr nor " +
+                                   dx::installedDatabasePath() + " exists\n");
+        EXPECT_EQ(missing.out, "");
+    }
+}
+
+TEST(EphemApp, ThePrefixDatabaseBesideTheSetupFileNamesTheEntity)
+{
+    const Outcome r = run(
+        {"--setup", EXAMPLES_DIR "/Home.dat", "--dx-prefix", "JA", "--utc", "2027-01-16T14:00:00"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("deg N, deg E, Japan\n"), std::string::npos) << r.out;
+    const Outcome byPosition =
+        run({"--setup", EXAMPLES_DIR "/Home.dat", "--dx-prefix", "JA", "--dxcc",
+             EXAMPLES_DIR "/dxccpref.dbr", "--utc", "2027-01-16T14:00:00", "--json"});
+    ASSERT_EQ(byPosition.status, 0) << byPosition.err;
 }
 
 TEST(EphemApp, HelpGoesToStandardOutput)

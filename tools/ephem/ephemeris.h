@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ephem
@@ -24,8 +25,15 @@ std::string caption(float value, const char* pattern);
 
 struct DxStation
 {
+    DxStation() = default;
+    DxStation(float lat, float lon, std::string entity = {})
+        : latitude(lat), longitude(lon), name(std::move(entity))
+    {
+    }
+
     float latitude = 0.0f;  // degrees, single precision as the program holds it
     float longitude = 0.0f; // degrees, east positive
+    std::string name;       // the DXCC entity of a station given by its prefix, else empty
 };
 
 // Texts of the traffic window's Doppler and extra-loss labels.

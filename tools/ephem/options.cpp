@@ -230,8 +230,8 @@ const OptionRow optionTable[] = {
          o.dxccFile = v;
          return "";
      },
-     "prefix database for --dx-prefix (default dxccpref.dbr in the current\n"
-     "directory)"},
+     "prefix database for --dx-prefix (default: dxccpref.dbr beside the --setup file, or\n"
+     "in the current directory, else the installed one)"},
     {"--from", "TIME",
      [](Options& o, const std::string& v) { return setTableTime(o.from, "--from", v); },
      "first instant of a planning table (with --to)"},

@@ -225,7 +225,7 @@ std::string instantTable(const Sample& s, const astro::HomeStation& home,
         lines.push_back({"DX station",
                          fixed(static_cast<double>(dx->latitude), 4) + " " +
                              fixed(static_cast<double>(dx->longitude), 4),
-                         "deg N, deg E"});
+                         dx->name.empty() ? "deg N, deg E" : "deg N, deg E, " + dx->name});
         if (s.dx)
         {
             const DxCaptions& c = s.dx->captions;
