@@ -18,6 +18,9 @@ import unittest
 from harness import StationTest, TRACK, layout_bytes, sgr_mouse
 
 KILLS = int(os.environ.get("VELORIN_SAVE_KILLS", "4"))
+# Bound of each wait, s: these tests start the program again and again, on a machine that may
+# be loaded and with a sanitizer build.
+WAIT = 40
 READ_ERROR = "Read Error : Track.ini was not read !"
 WRITE_ERROR = "Write Error : Track.ini was not saved !"
 NUMBER = re.compile(r"^[ \t]*[+-]?(\d+\.?\d*|\.\d+)([EeDd][+-]?\d+)?[ \t]*$")
@@ -86,14 +89,21 @@ class KilledSaves(StationTest):
             if self.read_only:
                 os.chmod(s.dir, 0o555)
 
+    def choose_home(self, s):
+        """The harness' choose_home, with the longer bound: the chooser, Home, the windows."""
+        s.wait_regex(r"│ Home\.dat +│", WAIT)
+        s.click_text("Home.dat  ", 1)
+        s.wait_for("Setup Filename", WAIT, absent=True)
+        s.wait_for(" -     UTC", WAIT)
+
     def save_clicks(self, s):
         """The mouse bytes of one save: a click on Windows, one on its Save item."""
         x, y = s.find("Windows")
         s.click(x + 1, y)
-        s.wait_for("Save (Track.ini)")
+        s.wait_for("Save (Track.ini)", WAIT)
         sx, sy = s.find("Save (Track.ini)")
         s.escape()
-        s.wait_for("Save (Track.ini)", absent=True)
+        s.wait_for("Save (Track.ini)", WAIT, absent=True)
         return "".join(sgr_mouse(cx, cy, press) for cx, cy in ((x + 1, y), (sx + 1, sy))
                        for press in (True, False))
 
@@ -116,22 +126,20 @@ class KilledSaves(StationTest):
         """Starts the program, chooses Home, shows every window, then sends a burst of saves
         and kills the program at a random moment of it."""
         self.start(s, as_user)
-        s.choose_home()
-        s.wait_for(" -     UTC")
+        self.choose_home(s)
         s.raw(self.save_clicks(s) * 40)
         time.sleep(rng.uniform(0.0, 0.3))
         s.signal(signal.SIGKILL)
-        s.wait_exit()
+        s.wait_exit(WAIT)
         self.fresh_terminal(s)
         data = s.read("track.ini")
         self.assertTrue(readable_layout(data), "track.ini after a kill: %r" % data)
 
     def next_start_reads_the_layout(self, s, as_user):
         self.start(s, as_user)
-        s.wait_chooser()
+        s.wait_for("Setup Filename", WAIT)
         self.assertNotIn(READ_ERROR, s.screen())
-        s.choose_home()
-        s.wait_for(" -     UTC")
+        self.choose_home(s)
         return s
 
     def test_read_only_directory_rewrite_holds_a_layout_after_each_of_its_steps(self):
@@ -148,15 +156,14 @@ class KilledSaves(StationTest):
                 log = os.path.join(logs, step + ".log")
                 self.start(s, as_user, [strace, "-o", log, "-e", "trace=" + step,
                                         "-e", "inject=%s:delay_exit=3000000" % step])
-                s.choose_home()
-                s.wait_for(" -     UTC")
+                self.choose_home(s)
                 s.raw(self.save_clicks(s))
 
                 def held():
                     with open(log) as f:
                         return re.search(re.escape(step) + r"\(.*\) += \d+ \(DELAYED\)",
                                          f.read())
-                s.wait_until(held, 10, "the save held after " + step)
+                s.wait_until(held, WAIT, "the save held after " + step)
                 data = s.read("track.ini")
                 self.assertTrue(readable_layout(data), "track.ini held: %r" % data)
                 # The program itself reads it so.
@@ -181,7 +188,7 @@ class KilledSaves(StationTest):
         # save writes the layout alone.
         expected = layout_bytes({1, 2}, {1: (1, 0), 2: (1, 20)})
         s.raw(self.save_clicks(s))
-        s.wait_until(lambda: s.read("track.ini") == expected, 10, "a whole save")
+        s.wait_until(lambda: s.read("track.ini") == expected, WAIT, "a whole save")
         self.assertEqual(os.listdir(s.dir).count("track.ini"), 1)
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
@@ -203,7 +210,7 @@ class KilledSaves(StationTest):
                 self.kill_during_saves(s, as_user, rng)
         self.next_start_reads_the_layout(s, as_user)
         s.raw(self.save_clicks(s))
-        s.wait_until(lambda: not os.path.exists(planted_dead), 10, "the next save")
+        s.wait_until(lambda: not os.path.exists(planted_dead), WAIT, "the next save")
         time.sleep(0.5)
         left = [n for n in os.listdir(s.dir) if TEMPORARY.match(n)]
         self.assertEqual(left, [os.path.basename(planted_live)])
