@@ -130,7 +130,7 @@ class KilledSaves(StationTest):
         s.raw(self.save_clicks(s) * 40)
         time.sleep(rng.uniform(0.0, 0.3))
         s.signal(signal.SIGKILL)
-        s.wait_exit(WAIT)
+        s.wait_until(lambda: not s.alive(), WAIT, "the program killed")
         self.fresh_terminal(s)
         data = s.read("track.ini")
         self.assertTrue(readable_layout(data), "track.ini after a kill: %r" % data)

@@ -87,18 +87,20 @@ class StartUp(StationTest):
         s.wait_for("Read Error : Track.ini was not read !")
         s.click_text("OK", 1)
         s.choose_home()
-        for item, title in (("U.T.C", " -     UTC"), ("Source", "Moon"),
-                            ("Traffic", "Calibration"), ("Station<=>DX", "Station <=> DX")):
+        # The Traffic window is titled "Traffic" once the calibration has ended.
+        for item, title in (("U.T.C", r" -     UTC"), ("Source", "Moon"),
+                            ("Traffic", "(Calibration|Traffic) +▼"),
+                            ("Station<=>DX", "Station <=> DX")):
             s.click_text("Windows", 1)
             s.wait_for("Save (Track.ini)")
             s.click_text("· " + item, 2)
             s.wait_for("Save (Track.ini)", absent=True)
-            s.wait_for(title)
+            s.wait_regex(title)
         # Every window whole on the screen: none covers another's frame.
         rows = s.rows()
         self.assertTrue(rows[2][1:].startswith(" -     UTC"), rows[2])
         self.assertRegex(rows[2][20:], r"^ - +Moon +▼")
-        self.assertRegex(rows[2][50:], r"^ - +Calibration +▼")
+        self.assertRegex(rows[2][50:], r"^ - +(Calibration|Traffic) +▼")
         self.assertRegex(rows[17][1:], r"^ - +Station <=> DX")
         self.assertRegex(rows[6][1:], r"^└─+┘ ")
         s.click_text("Windows", 1)
