@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// velorin-track: the station program, started with no arguments in the station's directory.
+// velorin-track: the station program, started in the station's directory; its options join it
+// to the weak-signal program and set the supervision of the drives.
 // Wiring only: the real forms backend, serial device and clock around the start-up of app.
 #include "antenna/interface_link.h"
 #include "antenna/posix_serial_device.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -32,6 +34,23 @@ void stopDrivesAfterFault() noexcept
         static_cast<std::uint8_t>(antenna::InterfaceCommand::StopElevation)};
     antenna::PosixSerialDevice::writeFromSignalHandler(stops, sizeof stops);
 }
+
+#ifdef VELORIN_FAULT_INJECTION
+// The test build only (velorin-track-faults): the menu item named by VELORIN_FAULT_ITEM
+// ("MenuControl 3") gets a handler that looks up a name the forms do not hold, as a fault of
+// the program would.
+void injectFault(ui::Forms& forms)
+{
+    const char* named = std::getenv("VELORIN_FAULT_ITEM");
+    if (!named)
+        return;
+    char array[64] = {};
+    int index = 0;
+    if (std::sscanf(named, "%63s %d", array, &index) != 2)
+        return;
+    forms.item(array, index).onClick = [&forms] { forms.item("NoSuchMenu", 0); };
+}
+#endif
 
 } // namespace
 
@@ -72,15 +91,30 @@ int main(int argc, char** argv)
         clock.beeper = [&terminal] { terminal.beep(); };
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);
+        ctx.stall.limits = commandLine.options.stall;
         // The link times its exchanges to know a late byte from an answer.
         ctx.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
         if (weakSignal.fd() >= 0)
         {
             ctx.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };
+            ctx.followWeakSignal = commandLine.options.wsjtxPtt;
         }
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
-        terminal.run(app::startUp(ctx));
+        const auto idle = app::startUp(ctx);
+#ifdef VELORIN_FAULT_INJECTION
+        injectFault(forms);
+#endif
+        try
+        {
+            terminal.run(idle);
+        }
+        catch (...)
+        {
+            // Whatever ends the loop ends it with the drives stopped and the port closed.
+            app::shutdown(ctx);
+            throw;
+        }
         // A termination signal ends the program as its default action would have told the
         // parent: 128 + the signal's number. A failure (a serial error) ends it with 1.
         if (const int sig = ui::TerminalBackend::terminationSignal())
@@ -90,6 +124,11 @@ int main(int argc, char** argv)
     catch (const std::exception& e)
     {
         std::fprintf(stderr, "velorin-track: %s\n", e.what());
+        return 1;
+    }
+    catch (...)
+    {
+        std::fprintf(stderr, "velorin-track: an exception of no standard type\n");
         return 1;
     }
 }

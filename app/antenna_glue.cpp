@@ -15,6 +15,8 @@
 #include "base/number_format.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace app
@@ -68,21 +70,6 @@ std::optional<float> readSensor(Context& ctx, const std::string& format,
     const std::uint8_t high = exchange(ctx, highCommand);
     const std::uint8_t low = exchange(ctx, lowCommand);
     return antenna::decodeSensor(format, high, low, range, offset);
-}
-
-// Beep, then "Parking" for two seconds while the event pump keeps running; no exchange.
-void signalParking(Context& ctx)
-{
-    ctx.clock.beep();
-    ui::Control& label = antennaWindow(ctx).control(AntenEtiq::Parking);
-    label.setVisible(true);
-    ctx.loop.refresh();
-    const double start = ctx.clock.monotonicSeconds();
-    ctx.loop.pumpUntil(
-        [&ctx, start] {
-            return ctx.endRequested || ctx.clock.monotonicSeconds() - start >= parkingSignalSeconds;
-        });
-    label.setVisible(false);
 }
 
 // Runs one step of the shutdown; false when it failed.
@@ -290,17 +277,55 @@ void controlStep(Context& ctx)
     }
     if (ctx.antenna.readingsDoubted)
         r = antenna::doubtedControlStep(ctx.antenna, ctx.station, sender(ctx));
+    // A running axis that does not move is stopped; the operator is told after the pass. Only
+    // trusted readings are looked at: a doubted one may be a stray byte's.
+    const antenna::StallResult stalled =
+        ctx.antenna.readingsDoubted
+            ? antenna::StallResult{}
+            : antenna::superviseMotion(ctx.stall, ctx.antenna, ctx.clock.monotonicSeconds(),
+                                       sender(ctx));
+    ctx.stallToTell.azimuth = ctx.stallToTell.azimuth || stalled.azimuth;
+    ctx.stallToTell.elevation = ctx.stallToTell.elevation || stalled.elevation;
     ui::Forms& forms = ctx.forms;
     forms.item(MenuControl::AzElPosition).setEnabled(r.menus.positioning);
     forms.item(MenuFichier::New).setEnabled(r.menus.positioning);
     forms.item(MenuFichier::Parking).setEnabled(r.menus.positioning);
     forms.item(MenuControl::AutoTrack).setEnabled(r.menus.autoTrack);
-    if (r.trackingSwitchedOff)
+    if (r.trackingSwitchedOff ||
+        ((stalled.azimuth || stalled.elevation) && forms.item(MenuControl::AutoTrack).checked()))
         showAutoTrackOff(ctx);
     showDirections(ctx);
     antennaWindow(ctx).control(AntenEtiq::EndStop).setVisible(r.endStop);
     if (r.parkingArrived)
-        signalParking(ctx);
+        ctx.parkingToSignal = true;
+}
+
+void signalParking(Context& ctx)
+{
+    ctx.clock.beep();
+    ui::Control& label = antennaWindow(ctx).control(AntenEtiq::Parking);
+    label.setVisible(true);
+    ctx.loop.refresh();
+    const double start = ctx.clock.monotonicSeconds();
+    ctx.loop.pumpUntil(
+        [&ctx, start] {
+            return ctx.endRequested || ctx.clock.monotonicSeconds() - start >= parkingSignalSeconds;
+        });
+    label.setVisible(false);
+}
+
+void tellStalls(Context& ctx)
+{
+    const antenna::StallResult stalled = std::exchange(ctx.stallToTell, {});
+    for (const auto& [axis, name] :
+         {std::pair{stalled.azimuth, "Azimuth"}, std::pair{stalled.elevation, "Elevation"}})
+    {
+        if (!axis || ctx.endRequested)
+            continue;
+        ctx.clock.beep();
+        ctx.forms.messageBox(std::string(name) + " does not move: drive stopped",
+                             ui::box::exclamation, "Antenna");
+    }
 }
 
 void pauseDrives(Context& ctx)

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app
@@ -420,26 +422,91 @@ TEST(AntennaPass, ParkingSignalLastsTwoSecondsAcrossMidnight)
     const double before = r.p.clock.monotonic;
     std::size_t writtenAtWait = 0;
     bool shownThroughout = true;
-    bool exchangedMeanwhile = false;
     r.p.ui.onPump = [&]
     {
         if (writtenAtWait == 0)
             writtenAtWait = r.device.written().size();
         shownThroughout = shownThroughout && r.shown(AntenEtiq::Parking);
-        exchangedMeanwhile = exchangedMeanwhile || r.device.written().size() != writtenAtWait;
         r.p.clock.advance(0.5);
     };
     r.pass();
     EXPECT_EQ(r.p.clock.beeps, 1);
     EXPECT_EQ(r.p.ui.pumpTurns(), 4) << "two seconds of the monotonic clock";
     EXPECT_TRUE(shownThroughout);
-    EXPECT_FALSE(exchangedMeanwhile);
+    // Meanwhile no pass, no drive: the line hears the keep-alive every half second, and the
+    // period start at midnight (the first period: transmit) goes out on time.
+    EXPECT_EQ(Bytes(r.device.written().begin() + static_cast<std::ptrdiff_t>(writtenAtWait),
+                    r.device.written().end()),
+              (Bytes{150, 4, 150, 150, 150}));
     EXPECT_FALSE(r.shown(AntenEtiq::Parking)) << "hidden afterwards";
     EXPECT_DOUBLE_EQ(r.p.clock.monotonic - before, 2.0);
     EXPECT_EQ(r.p.clock.localTime(), "00:00:01") << "the wall clock passed midnight meanwhile";
 
     r.pass();
     EXPECT_EQ(r.p.clock.beeps, 1) << "signalled once";
+}
+
+TEST(AntennaPass, AnAxisThatDoesNotMoveIsStoppedAndTold)
+{
+    struct Case
+    {
+        const char* name;
+        box::BoxConfig box;
+        std::function<void(Rig&)> start; // starts the drives
+        const char* text;
+        std::uint8_t stop;
+    };
+    box::BoxConfig jammedAzimuth = boxAt(100, 10);
+    jammedAzimuth.azimuth.jammed = true;
+    box::BoxConfig jammedElevation = boxAt(180, 10);
+    jammedElevation.elevation.jammed = true;
+    const Case cases[] = {
+        {"parking against a jammed azimuth", jammedAzimuth,
+         [](Rig& r) { r.p.ui.pressShortcut(ui::Shortcut::ctrl('P')); },
+         "Azimuth does not move: drive stopped", 0},
+        {"tracking against a jammed elevation", jammedElevation,
+         [](Rig& r) { r.p.ui.pressShortcut(ui::Shortcut::fn(3)); },
+         "Elevation does not move: drive stopped", 16},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Rig r(c.box);
+        r.start();
+        r.pass();
+        c.start(r);
+        r.p.ui.expectMessageBox();
+        // Half-second passes of the box and the program's clock, until the box or 30 s.
+        Bytes sent;
+        double seconds = 0;
+        for (; seconds < 30 && r.p.ui.boxes().empty(); seconds += 0.5)
+        {
+            r.p.clock.advance(0.5);
+            r.device.advanceTime(std::chrono::milliseconds(450));
+            const Bytes b = r.pass();
+            if (b.size() > passReads.size())
+                sent.insert(sent.end(), b.begin() + 5, b.end());
+        }
+        ASSERT_EQ(r.p.ui.boxes().size(), 1u);
+        EXPECT_EQ(r.p.ui.boxes()[0].text, c.text);
+        EXPECT_EQ(r.p.ui.boxes()[0].type, ui::box::exclamation);
+        EXPECT_GE(seconds, 10.0);
+        EXPECT_LE(seconds, 11.0);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), c.stop) << "the stop of the axis, last";
+        EXPECT_EQ(r.model.direction(c.stop == 0 ? Axis::Azimuth : Axis::Elevation), 0);
+        EXPECT_FALSE(r.p.item(MenuControl::AutoTrack).checked());
+        EXPECT_FALSE(r.shown(AntenEtiq::Tracking));
+        EXPECT_FALSE(r.p.ctx.antenna.parkingPending);
+        // AutoTrack stays off, nothing runs again, no parking arrival, no second box.
+        for (int i = 0; i < 40; ++i)
+        {
+            r.p.clock.advance(0.5);
+            EXPECT_EQ(r.drivesOfPass(), Bytes{});
+        }
+        EXPECT_EQ(r.p.ui.boxes().size(), 1u);
+        EXPECT_EQ(r.p.clock.beeps, 1) << "the stall's beep only";
+    }
 }
 
 TEST(AntennaPass, SignalLevel)
@@ -502,6 +569,65 @@ TEST(AntennaEnd, QuitStopsTheDrivesBeforeTheBoxAndBeforeClosing)
     EXPECT_EQ(r.p.ui.runPasses(1), 1);
     EXPECT_TRUE(r.p.ui.stopped());
     EXPECT_EQ(r.model.direction(Axis::Azimuth), 0);
+}
+
+TEST(AntennaEnd, AFaultOfTheProgramStopsTheDrivesBeforeItEndsIt)
+{
+    // Where the fault strikes, and what it throws; each with both drives running by hand.
+    struct Case
+    {
+        const char* name;
+        std::function<void(Rig&)> strike;
+    };
+    const Case cases[] = {
+        {"an unknown name in a menu handler",
+         [](Rig& r)
+         {
+             r.p.item(MenuControl::NormalLevel).onClick = [&r] { r.p.forms.item("NoSuchMenu", 0); };
+             r.p.ui.pressShortcut(ui::Shortcut::fn(5));
+         }},
+        {"an exception of no standard type in a key handler",
+         [](Rig& r)
+         {
+             r.p.forms.form(FenetreAntenne).onKeyDown = [](int, int) { throw 42; };
+             r.key(ui::key::left);
+         }},
+        {"an unknown name in the pass",
+         [](Rig& r)
+         {
+             // The pass's first exchange fails as a lookup would; the stops after it go out.
+             auto clock = r.p.ctx.link.monotonicSeconds;
+             bool struck = false;
+             r.p.ctx.link.monotonicSeconds = [clock, &struck]() -> double
+             {
+                 if (!std::exchange(struck, true))
+                     throw ui::UnknownName("no form Nowhere");
+                 return clock ? clock() : 0.0;
+             };
+             r.pass();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.start();
+        r.pass();
+        r.key(ui::key::right);
+        r.key(ui::key::up);
+        const std::size_t mark = r.device.written().size();
+        EXPECT_ANY_THROW(c.strike(r)) << "the fault goes on to end the program with its message";
+        const Bytes sent(r.device.written().begin() + static_cast<std::ptrdiff_t>(mark),
+                         r.device.written().end());
+        EXPECT_EQ(sent.size() >= 2 ? Bytes(sent.end() - 2, sent.end()) : sent, (Bytes{16, 0}))
+            << "both drives stopped";
+        EXPECT_EQ(r.model.direction(Axis::Azimuth), 0);
+        EXPECT_EQ(r.model.direction(Axis::Elevation), 0);
+        EXPECT_EQ(r.device.closeCount(), 1);
+        EXPECT_TRUE(r.p.ctx.endRequested);
+        EXPECT_TRUE(r.p.ctx.endedInFailure);
+        EXPECT_TRUE(r.p.ui.boxes().empty()) << "no port error for a fault of the program";
+    }
 }
 
 TEST(AntennaEnd, ADeviceThatStopsAnsweringEndsTheProgram)

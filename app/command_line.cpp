@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include "base/command_line.h"
 #include "base/program_info.h"
 #include "base/station_file.h"
 
@@ -15,6 +16,10 @@ namespace
 {
 
 constexpr const char* program = "velorin-track";
+
+// Largest settings of the stall check: degrees a running axis must move, and seconds for it.
+constexpr double maxStallDeg = 90.0;
+constexpr double maxStallS = 3600.0;
 
 // What the options read so far say, and the first refusal.
 struct Reading
@@ -57,6 +62,39 @@ bool readOptions(const std::vector<std::string>& words, Reading& r)
             }
             continue;
         }
+        if (w == "--wsjtx-ptt")
+        {
+            r.options.wsjtxPtt = true;
+            continue;
+        }
+        if (name == "--stall-deg" || name == "--stall-s")
+        {
+            const bool degrees = name == "--stall-deg";
+            if (!value)
+            {
+                if (i + 1 == words.size())
+                {
+                    r.refusal =
+                        "option '" + name + "' needs a value: " + (degrees ? "DEG" : "SECONDS");
+                    return false;
+                }
+                value = words[++i];
+            }
+            double v = 0;
+            const bool number = base::optionNumber(*value, v);
+            if (degrees && number && v > 0 && v <= maxStallDeg)
+                r.options.stall.minimumMoveDeg = static_cast<float>(v);
+            else if (!degrees && number && v >= 0 && v <= maxStallS)
+                r.options.stall.windowS = v;
+            else
+            {
+                r.refusal = name + ": " +
+                            (degrees ? "degrees above 0, at most 90" : "seconds 0 ... 3600") +
+                            ", not '" + *value + "'";
+                return false;
+            }
+            continue;
+        }
         r.refusal =
             (w.size() > 1 && w[0] == '-' ? "unknown option '" : "unexpected argument '") + w + "'";
         return false;
@@ -77,7 +115,8 @@ std::vector<std::string> wordsOf(const std::string& line)
 
 std::string helpText()
 {
-    return "Usage: velorin-track [--wsjtx [ADDR:]PORT] [--help] [--version]\n"
+    return "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]] [--stall-deg DEG]\n"
+           "                    [--stall-s SECONDS] [--help] [--version]\n"
            "Station control for an Earth-Moon-Earth amateur radio station, in an 80 x 25\n"
            "terminal. Start it with no argument in the directory that holds the station's\n"
            "files: the setup files (*.DAT, *.tcv), track.ini and dxccpref.dbr. After the banner\n"
@@ -88,6 +127,12 @@ std::string helpText()
            "                       224.0.0.0/4 joins that multicast group beside other\n"
            "                       listeners. The DX call and grid it names become the DX\n"
            "                       station, until it names another or the DXCC button is used\n"
+           "  --wsjtx-ptt          the box transmits when the weak-signal program does, in place\n"
+           "                       of the clock's periods, and receives when it does not, when\n"
+           "                       it closes or when nothing came from it for 20 s\n"
+           "  --stall-deg DEG      a running axis that moves less than DEG degrees within\n"
+           "                       the stall time is stopped and the operator told (default 1)\n"
+           "  --stall-s SECONDS    the stall time (default 10; 0: no stall check)\n"
            "  --help               show this text and exit\n"
            "  --version            show the version and exit\n"
            "\n"
@@ -171,6 +216,14 @@ CommandLine readCommandLine(const std::vector<std::string>& args,
     {
         err << program << ": " << r.refusal
             << "\nTry 'velorin-track --help' for more information.\n";
+        result.exitStatus = exitUsage;
+        return result;
+    }
+    if (r.options.wsjtxPtt && !r.options.wsjtx)
+    {
+        err << program
+            << ": --wsjtx-ptt needs --wsjtx [ADDR:]PORT\nTry 'velorin-track --help' for more "
+               "information.\n";
         result.exitStatus = exitUsage;
         return result;
     }

@@ -2,9 +2,11 @@
 #pragma once
 // The command line of velorin-track. The program starts with no argument in the station's
 // directory; --help and --version answer without a terminal; the options below join it to the
-// station's weak-signal program. The same options may stand in the station directory's
-// velorin.conf, one a line ("--wsjtx 2237"; blank lines and lines beginning with # are
-// skipped); the command line wins. Anything refused ends the program before the screen is taken.
+// station's weak-signal program and set the stall check of the drives. The same options may stand
+// in the station directory's velorin.conf, one a line ("--wsjtx 2237"; blank lines and lines
+// beginning with # are skipped); the command line wins. Anything refused ends the program before
+// the screen is taken.
+#include "antenna/stall_watch.h"
 #include "wsjtx/endpoint.h"
 
 #include <optional>
@@ -25,6 +27,11 @@ struct TrackOptions
 {
     // --wsjtx [ADDR:]PORT: the weak-signal program's UDP messages name the DX station.
     std::optional<wsjtx::Endpoint> wsjtx;
+    // --wsjtx-ptt: the box's TX/RX follows the program's "Transmitting" (needs --wsjtx).
+    bool wsjtxPtt = false;
+    // --stall-deg DEG, --stall-s SECONDS: a running axis that moves less than DEG degrees in
+    // SECONDS is stopped (SECONDS 0: no stall check).
+    antenna::StallLimits stall;
 };
 
 struct CommandLine

@@ -40,7 +40,12 @@ TEST(TrackCommandLine, StartsWithNoArgumentAndAnswersOrRefusesAnyOther)
     };
     const Case cases[] = {
         {"no argument: the program starts", {}, std::nullopt, "", ""},
-        {"--help", {"--help"}, 0, "Usage: velorin-track [--wsjtx [ADDR:]PORT] [--help]", ""},
+        {"--help", {"--help"}, 0, "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]]", ""},
+        {"--wsjtx-ptt without --wsjtx",
+         {"--wsjtx-ptt"},
+         2,
+         "",
+         "velorin-track: --wsjtx-ptt needs --wsjtx [ADDR:]PORT" + hint},
         {"-h after an option", {"--wsjtx", "2237", "-h"}, 0, "Usage: velorin-track", ""},
         {"--version", {"--version"}, 0, "velorin-track (Velorin Tracking) ", ""},
         {"unknown option", {"--bogus"}, 2, "", "velorin-track: unknown option '--bogus'" + hint},
@@ -96,9 +101,52 @@ TEST(TrackCommandLine, TheWeakSignalProgramsEndpointFromTheFileOrTheCommandLine)
     EXPECT_EQ(r.result.exitStatus, 2);
     EXPECT_EQ(r.err, "velorin-track: velorin.conf, line 2: unknown option '--colour'\n");
 
+    r = run({"--wsjtx-ptt"}, "--wsjtx 2237\n");
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    EXPECT_TRUE(r.result.options.wsjtxPtt);
+    EXPECT_FALSE(run({"--wsjtx", "2237"}).result.options.wsjtxPtt);
+
     r = run({}, "");
     EXPECT_FALSE(r.result.exitStatus);
     EXPECT_FALSE(r.result.options.wsjtx);
+}
+
+TEST(TrackCommandLine, TheStallCheckFromTheFileOrTheCommandLine)
+{
+    Outcome r = run({});
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    EXPECT_FLOAT_EQ(r.result.options.stall.minimumMoveDeg, 1.0f);
+    EXPECT_DOUBLE_EQ(r.result.options.stall.windowS, 10.0);
+
+    r = run({"--stall-deg", "0.5", "--stall-s=20"});
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    EXPECT_FLOAT_EQ(r.result.options.stall.minimumMoveDeg, 0.5f);
+    EXPECT_DOUBLE_EQ(r.result.options.stall.windowS, 20.0);
+
+    r = run({"--stall-s", "0"}, "--stall-s 30\n--stall-deg 2\n");
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    EXPECT_DOUBLE_EQ(r.result.options.stall.windowS, 0.0) << "the command line wins; 0 is off";
+    EXPECT_FLOAT_EQ(r.result.options.stall.minimumMoveDeg, 2.0f) << "from the file";
+
+    struct Refused
+    {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Refused refused[] = {
+        {{"--stall-deg", "0"}, "--stall-deg: degrees above 0, at most 90, not '0'"},
+        {{"--stall-deg", "-1"}, "--stall-deg: degrees above 0, at most 90, not '-1'"},
+        {{"--stall-s", "-5"}, "--stall-s: seconds 0 ... 3600, not '-5'"},
+        {{"--stall-s=ten"}, "--stall-s: seconds 0 ... 3600, not 'ten'"},
+        {{"--stall-s"}, "option '--stall-s' needs a value: SECONDS"},
+    };
+    for (const Refused& c : refused)
+    {
+        r = run(c.args);
+        EXPECT_EQ(r.result.exitStatus, 2);
+        EXPECT_EQ(r.err, "velorin-track: " + c.err + hint);
+    }
+    EXPECT_NE(helpText().find("--stall-s SECONDS"), std::string::npos);
 }
 
 TEST(TrackCommandLine, AnOutputThatCannotBeWrittenIsAFailure)

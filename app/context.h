@@ -4,6 +4,7 @@
 #include "antenna/antenna_state.h"
 #include "antenna/interface_link.h"
 #include "antenna/signal_level.h"
+#include "antenna/stall_watch.h"
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
 #include "clock/clock.h"
@@ -45,12 +46,22 @@ struct Context
     antenna::AntennaControlState antenna;
     setup::CorrectionTable corrections;
     antenna::SignalLevelMeter level;
+    // The stall check of the drives (its limits from the command line).
+    antenna::StallWatch stall;
+    // Axes the stall check stopped in the last pass, to be told once the pass is over.
+    antenna::StallResult stallToTell;
+    // The parking move ended in the last pass: signalled once the pass is over.
+    bool parkingToSignal = false;
     traffic::TrafficSequencer traffic;
 
     // The weak-signal program: its datagrams, one at a time, none when the program was started
     // without --wsjtx (then nothing of it runs); and what they said.
     std::function<std::optional<std::vector<std::uint8_t>>()> receiveDatagram;
     wsjtx::Link weakSignal;
+    // --wsjtx-ptt: the box transmits when the program does, not on the clock's periods; what
+    // was last sent to the box that way (nothing yet at the start).
+    bool followWeakSignal = false;
+    std::optional<bool> weakSignalKeyed;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;
@@ -64,6 +75,8 @@ struct Context
     bool endedInFailure = false;
     // A pass is running (guards against re-entry from a nested event pump).
     bool inPass = false;
+    // Monotonic seconds of the last exchange the hold step made to keep the line alive.
+    double heldExchangeS = -1e9;
 };
 
 } // namespace app

@@ -28,6 +28,31 @@ int showMessage(Context& ctx, const base::Message& message)
     return ctx.forms.messageBox(message.text, type, message.title);
 }
 
+void runGuarded(Context& ctx, const std::function<void()>& step)
+{
+    try
+    {
+        step();
+    }
+    catch (const ui::UnknownName&)
+    {
+        // A fault of the program, not of the port: it ends with the name, drives stopped.
+        ctx.endedInFailure = true;
+        shutdown(ctx);
+        throw;
+    }
+    catch (const std::exception&)
+    {
+        reportSerialError(ctx);
+    }
+    catch (...)
+    {
+        ctx.endedInFailure = true;
+        shutdown(ctx);
+        throw;
+    }
+}
+
 void newSetup(Context& ctx)
 {
     // Stop the cycle and choose a setup again.
@@ -99,22 +124,9 @@ void selectSource(Context& ctx, int item)
 void connectHandlers(Context& ctx)
 {
     ui::Forms& forms = ctx.forms;
-    forms.handlerGuard = [&ctx](const std::function<void()>& handler)
-    {
-        try
-        {
-            handler();
-        }
-        catch (const ui::UnknownName&)
-        {
-            throw; // a fault of the program, not of the port: it ends with the name
-        }
-        catch (const std::exception&)
-        {
-            reportSerialError(ctx);
-        }
-    };
+    forms.handlerGuard = [&ctx](const std::function<void()>& handler) { runGuarded(ctx, handler); };
     forms.beforeMenuOpen = [&ctx] { pauseDrives(ctx); };
+    forms.whileHeld = [&ctx] { holdStep(ctx); };
     for (const MenuEntry& e : menuTable())
         if (e.handler)
             forms.item(e.item).onClick = [&ctx, handler = e.handler, index = e.item.index]

@@ -32,10 +32,19 @@ void clockStep(Context& ctx);
 void stepDate(Context& ctx);
 void showDate(Context& ctx);
 void showReadings(Context& ctx);
+// One turn while a menu or a box holds the loop (the forms' hold hook): the drives stay paused,
+// the clock and the transmit and receive periods go on, and the line hears from the program.
+// Nothing is exchanged within a pass (a box the pass opened).
+void holdStep(Context& ctx);
 // Asks the loop and main to end the program.
 void endProgram(Context& ctx);
 
 // ---- main_window.cpp: Form2, its menus and the display windows' events ----
+// Runs a handler or a pass. A serial failure (any standard exception) takes the serial error
+// path. A fault of the program (ui::UnknownName, or an exception of no standard type) first
+// stops the drives and closes the port as Quit does, then goes on to end the program with its
+// message.
+void runGuarded(Context& ctx, const std::function<void()>& step);
 // Shows a message a reader or a check handed back, in a box with its icon; returns the button.
 int showMessage(Context& ctx, const base::Message& message);
 // Registers every handler on the forms model.
@@ -74,6 +83,11 @@ int exitStatus(const Context& ctx);
 void readAntennaPosition(Context& ctx);
 void prepareTracking(Context& ctx);
 void controlStep(Context& ctx);
+// Tells the operator of each axis the stall check stopped in the last pass, one box each.
+void tellStalls(Context& ctx);
+// The parking move has ended: a beep, then "Parking" for two seconds while the event pump and
+// the hold step keep running. Run after the pass, so the periods go on meanwhile.
+void signalParking(Context& ctx);
 void pauseDrives(Context& ctx);
 // No port is open and no cycle runs (a setup refused by its checks): the Control menu,
 // Parking and the Antenna and Level windows are out of reach until the next start of
@@ -107,6 +121,9 @@ void chooseDxStation(Context& ctx, float latitude, float longitude, const std::s
 // The weak-signal program (wsjtx_glue.cpp): takes the datagrams that came since the last pass;
 // a DX call and grid it names become the DX station.
 void weakSignalStep(Context& ctx);
+// --wsjtx-ptt: the box transmits while the program is heard and transmits, and receives
+// otherwise; the Traffic window says so.
+void keyAsWeakSignalProgram(Context& ctx);
 
 // ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
 void openSetupChooser(Context& ctx);

@@ -13,7 +13,7 @@
 #include "base/number_format.h"
 
 #include <cstdlib>
-#include <exception>
+#include <utility>
 
 namespace app
 {
@@ -26,6 +26,12 @@ namespace
 constexpr int passWaitWithoutInterfaceMs = 10;
 // Wait for user input while no pass runs.
 constexpr int idleWaitMs = 50;
+// Longest quiet time of the line while a menu or a box holds the program, seconds: well
+// inside the time after which a box (or a bridge standing in for one) takes the program as hung.
+constexpr double heldKeepAliveS = 0.5;
+// A fall of the UTC time of day by more than this, seconds, is the passage of midnight; a
+// smaller one is a step of the computer clock back (NTP, a hand correction) on the same day.
+constexpr std::int32_t midnightFallS = 12 * 3600;
 
 std::string twoDigits(std::int32_t v)
 {
@@ -52,6 +58,14 @@ std::int32_t utcHourOf(std::int32_t computerHour, std::int32_t utcOffset)
 {
     return computerHour - utcOffset - 24 * utcDayCarry(computerHour, utcOffset);
 }
+
+// Marks a pass (or a hold step) running for its scope.
+struct PassGuard
+{
+    bool& flag;
+    explicit PassGuard(bool& f) : flag(f) { flag = true; }
+    ~PassGuard() { flag = false; }
+};
 
 ui::Form& form(Context& ctx, ui::FormId id)
 {
@@ -201,7 +215,7 @@ void clockStep(Context& ctx)
     t.utcDayFraction = t.secondOfDay / 86400.0;
     t.utcHours = t.secondOfDay / 3600.0;
 
-    if (t.secondOfDay < t.previousSecondOfDay)
+    if (t.previousSecondOfDay - seconds > midnightFallS)
     {
         // UTC midnight has passed.
         t.dateStep = 1;
@@ -343,18 +357,35 @@ void runCycle(Context& ctx)
     controlStep(ctx);
 }
 
+void holdStep(Context& ctx)
+{
+    if (ctx.endRequested || ctx.inPass || !ctx.tracking.cycleRunning || ctx.link.failed)
+        return;
+    PassGuard guard(ctx.inPass);
+    // A drive still running behind a box (one opened without a menu) is paused like one
+    // behind a menu: nobody supervises it meanwhile.
+    if (!ctx.antenna.resumeDrives)
+        pauseDrives(ctx);
+    // The period switches: a transmitter is never left keyed behind a box.
+    clockStep(ctx);
+    weakSignalStep(ctx);
+    trafficStep(ctx);
+    if (ctx.station.comPort == 0)
+        return;
+    const double now = ctx.clock.monotonicSeconds();
+    if (now - ctx.heldExchangeS >= heldKeepAliveS)
+    {
+        ctx.heldExchangeS = now;
+        exchange(ctx, antenna::InterfaceCommand::CycleStart); // the answer is not used
+    }
+}
+
 ui::IdleResult idleStep(Context& ctx)
 {
     if (ctx.endRequested)
         return {true, 0};
     if (ctx.inPass)
         return {false, 0};
-    struct PassGuard
-    {
-        bool& flag;
-        explicit PassGuard(bool& f) : flag(f) { flag = true; }
-        ~PassGuard() { flag = false; }
-    };
     if (ctx.bannerPending)
     {
         PassGuard guard(ctx.inPass);
@@ -371,19 +402,13 @@ ui::IdleResult idleStep(Context& ctx)
     }
     {
         PassGuard guard(ctx.inPass);
-        try
-        {
-            runCycle(ctx);
-        }
-        catch (const ui::UnknownName&)
-        {
-            throw; // a fault of the program, not of the port: it ends with the name
-        }
-        catch (const std::exception&)
-        {
-            reportSerialError(ctx);
-        }
+        runGuarded(ctx, [&ctx] { runCycle(ctx); });
     }
+    // What a pass signals with a wait or a box comes after it, so the periods go on meanwhile.
+    if (std::exchange(ctx.parkingToSignal, false))
+        runGuarded(ctx, [&ctx] { signalParking(ctx); });
+    if (ctx.stallToTell.azimuth || ctx.stallToTell.elevation)
+        runGuarded(ctx, [&ctx] { tellStalls(ctx); });
     return {ctx.endRequested, ctx.station.comPort > 0 ? 0 : passWaitWithoutInterfaceMs};
 }
 

@@ -105,13 +105,14 @@ TEST_F(TrackingTest, MidnightStepsTheDateOnceUntilTheLatchIsFreed)
     p.ui.runPasses(2);
     EXPECT_EQ(p.caption(AffUTCDate), "Sun 02.01.1994");
 
-    // The computer clock jumps back before 11:06:40 UTC: no second step.
+    // The computer clock jumps back before 11:06:40 UTC: a step back on the same day, no
+    // second step (nor an attempt at one).
     p.clock.advance(29); // 00:00:30
     p.ui.runPasses(1);
     p.clock.secondOfDay = 10;
     p.ui.runPasses(1);
     EXPECT_EQ(p.caption(AffUTCDate), "Sun 02.01.1994");
-    EXPECT_EQ(p.ctx.tracking.dateStepLatch, 2);
+    EXPECT_EQ(p.ctx.tracking.dateStepLatch, 1);
 
     // After 11:06:40 the latch is free, and the next midnight steps the date.
     p.clock.secondOfDay = 40001;
@@ -122,6 +123,39 @@ TEST_F(TrackingTest, MidnightStepsTheDateOnceUntilTheLatchIsFreed)
     p.clock.advance(2);
     p.ui.runPasses(1);
     EXPECT_EQ(p.caption(AffUTCDate), "Mon 03.01.1994");
+}
+
+TEST_F(TrackingTest, ABackwardStepOfTheClockKeepsTheDate)
+{
+    // From the time of day before the step to the one after it, UTC; the date as shown then.
+    struct Case
+    {
+        const char* name;
+        int fromSecond, toSecond;
+        const char* date;
+        int day;
+    };
+    const Case cases[] = {
+        {"a minute back at 14:06", 14 * 3600 + 360, 14 * 3600 + 300, "Sat 02.01.2027", 2},
+        {"a second back after 11:06:40", 40001, 40000, "Sat 02.01.2027", 2},
+        {"twelve hours back exactly", 23 * 3600, 11 * 3600, "Sat 02.01.2027", 2},
+        {"midnight", 86399, 1, "Sun 03.01.2027", 3},
+        {"a step forward across midnight", 23 * 3600, 600, "Sun 03.01.2027", 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestProgram q;
+        q.clock.set(2027, 1, 2, 0, 0, 0);
+        q.clock.secondOfDay = c.fromSecond;
+        q.start(TestProgram::homeStation());
+        q.ui.runPasses(2);
+        ASSERT_EQ(q.caption(AffUTCDate), "Sat 02.01.2027");
+        q.clock.secondOfDay = c.toSecond;
+        q.ui.runPasses(2);
+        EXPECT_EQ(q.caption(AffUTCDate), c.date);
+        EXPECT_EQ(q.ctx.tracking.utcDay, c.day) << "the Moon's day, too";
+    }
 }
 
 TEST_F(TrackingTest, StartWithoutInterfaceSwitchesAntennaAndLevelOff)

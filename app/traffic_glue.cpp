@@ -48,9 +48,17 @@ void trafficStep(Context& ctx)
     ui::Form& window = ctx.forms.form(FenetreTrafic);
     ui::Control& indicator = window.control(AffPeriode);
 
-    const traffic::TrafficActions a =
+    traffic::TrafficActions a =
         traffic::trafficStep(ctx.traffic, {t.secondOfDayWhole, t.utcSecond, t.sourceIndex == 0,
                                            t.sourceElevation, t.dxChosen});
+    if (ctx.followWeakSignal)
+    {
+        // The weak-signal program keys the station: the clock's periods neither key nor show.
+        a.indicator.reset();
+        a.select = traffic::StationSelect::None;
+        a.windowCaption.reset();
+        a.blinkBackColour.reset();
+    }
 
     if (a.indicator)
     {
@@ -90,6 +98,8 @@ void trafficStep(Context& ctx)
         window.setCaption(*a.windowCaption);
     if (a.blinkBackColour)
         indicator.setBackColour(*a.blinkBackColour);
+    if (ctx.followWeakSignal)
+        keyAsWeakSignalProgram(ctx);
 }
 
 void selectPeriod(Context& ctx, int item)

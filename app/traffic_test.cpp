@@ -3,6 +3,7 @@
 #include "app/test_program.h"
 #include "box/box_model.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -270,6 +271,119 @@ TEST(TrafficInterfaceTest, OneCommandPerPeriodStart)
     }
     EXPECT_EQ(sent, (std::vector<std::pair<std::string, std::uint8_t>>{{"04:00:00", 4},
                                                                        {"04:02:00", 3}}));
+}
+
+// What a menu or a box holding the loop leaves the line, second by second: the period command
+// of each second (with the time it went out) and whether anything at all went out.
+struct HeldLine
+{
+    std::vector<std::pair<std::string, std::uint8_t>> periodCommands;
+    int quietSeconds = 0;
+    std::vector<std::uint8_t> others; // anything but the period commands and the keep-alive
+};
+
+TEST(TrafficInterfaceTest, PeriodsGoOnWhileAMenuOrABoxHoldsTheProgram)
+{
+    // Each way the operator holds the program from 04:00:05 to 04:02:30 (Tx at 04:00:00, Rx
+    // due at 04:02:00). `hold` opens the menu or the box and calls `whileOpen` inside it.
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestProgram&, const std::function<void()>&)> hold;
+    };
+    const Case cases[] = {
+        {"a menu open",
+         [](TestProgram& p, const std::function<void()>& whileOpen)
+         {
+             p.ui.openTitle(MenuTraficP);
+             whileOpen();
+         }},
+        {"the quit box, answered No",
+         [](TestProgram& p, const std::function<void()>& whileOpen)
+         {
+             p.ui.expectMessageBox(ui::box::answerNo);
+             p.ui.onBox = [&](const ui::ShownBox&) { whileOpen(); };
+             p.ui.pressShortcut(ui::Shortcut::ctrl('Q'));
+         }},
+        {"the Az/El Position box, cancelled",
+         [](TestProgram& p, const std::function<void()>& whileOpen)
+         {
+             p.ui.expectInput("");
+             p.ui.onBox = [&](const ui::ShownBox&) { whileOpen(); };
+             p.ui.pressShortcut(ui::Shortcut::fn(1));
+         }},
+        {"the DXCC box, cancelled",
+         [](TestProgram& p, const std::function<void()>& whileOpen)
+         {
+             p.ui.expectInput("");
+             p.ui.onBox = [&](const ui::ShownBox&) { whileOpen(); };
+             p.ui.click(BoutonFenetreCommune);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        box::BoxModel box{box::BoxConfig{}};
+        antenna::FakeSerialDevice device(box);
+        TestProgram p(&device);
+        p.clock.set(1994, 1, 1, 3, 59, 58);
+        p.item(MenuFenetre::StationDx).setChecked(true);
+        p.start(TestProgram::interfaceStation());
+        for (int i = 0; i < 7; ++i) // to 04:00:05, the Tx command sent at 04:00:00
+        {
+            p.ui.runPasses(3);
+            p.clock.advance(1);
+        }
+        ASSERT_TRUE(box.isTransmitting());
+
+        HeldLine line;
+        c.hold(p,
+               [&]
+               {
+                   for (int second = 0; second < 145; ++second)
+                   {
+                       device.clearWritten();
+                       p.ui.hold(3);
+                       if (device.written().empty())
+                           ++line.quietSeconds;
+                       for (std::uint8_t b : device.written())
+                           if (b == 3 || b == 4)
+                               line.periodCommands.emplace_back(p.clock.localTime(), b);
+                           else if (b != 150)
+                               line.others.push_back(b);
+                       p.clock.advance(1);
+                   }
+               });
+        p.ui.onBox = nullptr;
+        EXPECT_TRUE(p.ui.scriptUsedUp());
+        EXPECT_EQ(line.periodCommands,
+                  (std::vector<std::pair<std::string, std::uint8_t>>{{"04:02:00", 3}}));
+        EXPECT_FALSE(box.isTransmitting()) << "the transmitter let go in time";
+        EXPECT_EQ(line.quietSeconds, 0) << "the line hears from the program every second";
+        EXPECT_EQ(line.others, std::vector<std::uint8_t>{}) << "no drive, no read";
+    }
+}
+
+TEST(TrafficInterfaceTest, AHoldPausesADriveThatStillRuns)
+{
+    box::BoxModel box{box::BoxConfig{}};
+    antenna::FakeSerialDevice device(box);
+    TestProgram p(&device);
+    p.clock.set(1994, 1, 1, 3, 0, 0);
+    p.item(MenuFenetre::Antenna).setChecked(true);
+    p.start(TestProgram::interfaceStation());
+    p.ui.runPasses(1);
+    p.ui.pressKey(FenetreAntenne, ui::key::right); // a jog: the drive runs
+    ASSERT_TRUE(p.ctx.antenna.azimuthDriveOn);
+    device.clearWritten();
+    p.ui.hold(3);
+    EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{0, 150})) << "stopped once";
+    device.clearWritten();
+    p.ui.runPasses(1);
+    const std::vector<std::uint8_t>& after = device.written();
+    EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + 5, after.end()),
+              std::vector<std::uint8_t>{1})
+        << "the jog runs again once the hold is over";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The weak-signal program's datagrams, taken once a pass.
 #include "app/steps.h"
 #include "astro/locator.h"
+#include "traffic/traffic_sequencer.h"
 
 namespace app
 {
@@ -38,6 +39,33 @@ void weakSignalStep(Context& ctx)
         return;
     chooseDxStation(ctx, static_cast<float>(at->latitude), static_cast<float>(at->longitude),
                     dx->call, dx->call + " " + dx->grid);
+}
+
+void keyAsWeakSignalProgram(Context& ctx)
+{
+    const double now = ctx.clock.monotonicSeconds();
+    const std::optional<wsjtx::Status>& status = ctx.weakSignal.lastStatus();
+    const traffic::FollowedKeying k =
+        traffic::followProgram({ctx.weakSignal.isLive(now), ctx.weakSignal.wantsTransmit(now),
+                                status ? status->periodS : std::nullopt},
+                               ctx.weakSignalKeyed);
+    // The answers are not used.
+    if (k.select == traffic::StationSelect::Transmit)
+        exchange(ctx, antenna::InterfaceCommand::SelectTransmit);
+    else if (k.select == traffic::StationSelect::Receive)
+        exchange(ctx, antenna::InterfaceCommand::SelectReceive);
+    ui::Form& window = ctx.forms.form(FenetreTrafic);
+    if (window.caption() != k.windowCaption)
+        window.setCaption(k.windowCaption);
+    ui::Control& indicator = window.control(AffPeriode);
+    if (indicator.caption() != k.indicator.caption)
+    {
+        indicator.setCaption(k.indicator.caption);
+        indicator.setBackColour(k.indicator.backColour);
+        indicator.setTextColour(k.indicator.textColour);
+    }
+    if (!indicator.visible())
+        indicator.setVisible(true);
 }
 
 } // namespace app

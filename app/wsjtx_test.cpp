@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "antenna/fake_serial_device.h"
 #include "app/test_program.h"
 #include "astro/locator.h"
+#include "box/box_model.h"
 #include "wsjtx/datagram_writer.h"
 
 #include <deque>
@@ -111,6 +113,112 @@ TEST_F(WeakSignalTest, TheDxccButtonHoldsUntilTheProgramNamesAnotherCall)
 
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
+}
+
+// --wsjtx-ptt on a station with a simulated box, from 1994 January 1, 03:59:58 UTC (the clock's
+// period would key the box at 04:00:00).
+struct WeakSignalKeyingTest : ::testing::Test
+{
+    box::BoxModel box{box::BoxConfig{}};
+    antenna::FakeSerialDevice device{box};
+    TestProgram p{&device};
+    std::deque<std::vector<std::uint8_t>> datagrams;
+
+    void SetUp() override
+    {
+        p.ctx.receiveDatagram = [this]() -> std::optional<std::vector<std::uint8_t>>
+        {
+            if (datagrams.empty())
+                return std::nullopt;
+            std::vector<std::uint8_t> d = datagrams.front();
+            datagrams.pop_front();
+            return d;
+        };
+        p.ctx.followWeakSignal = true;
+        p.clock.set(1994, 1, 1, 3, 59, 58);
+        p.start(TestProgram::interfaceStation());
+    }
+    // `n` seconds, three passes in each.
+    void runSeconds(int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            p.ui.runPasses(3);
+            p.clock.advance(1);
+        }
+    }
+    const std::string& trafficTitle() { return p.forms.form(FenetreTrafic).caption(); }
+    int keyings() const
+    {
+        int n = 0;
+        for (std::uint8_t b : device.written())
+            n += b == 4 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(WeakSignalKeyingTest, TheBoxTransmitsWhenTheProgramDoesAndNeverOnTheClock)
+{
+    runSeconds(5); // past 04:00:00, a transmit period start of the clock
+    EXPECT_FALSE(box.isTransmitting()) << "not heard: the clock's period keys nothing";
+    EXPECT_EQ(trafficTitle(), "WSJT-X silent");
+    EXPECT_EQ(p.caption(AffPeriode), "Rx");
+
+    datagrams.push_back(statusDatagram("WSJT-X", "JA1ABC", "PM95", true, true, 60));
+    runSeconds(1);
+    EXPECT_TRUE(box.isTransmitting());
+    EXPECT_EQ(trafficTitle(), "WSJT-X 60 s");
+    EXPECT_EQ(p.caption(AffPeriode), "Tx");
+    EXPECT_EQ(p.control(AffPeriode).backColour(), traffic::transmitBackColour);
+    EXPECT_TRUE(p.control(AffPeriode).visible());
+    device.clearWritten();
+    runSeconds(3);
+    EXPECT_EQ(keyings(), 0) << "keyed once";
+
+    datagrams.push_back(statusDatagram("WSJT-X", "JA1ABC", "PM95", false, true, 60));
+    runSeconds(1);
+    EXPECT_FALSE(box.isTransmitting());
+    EXPECT_EQ(p.caption(AffPeriode), "Rx");
+}
+
+TEST_F(WeakSignalKeyingTest, SilenceOrACloseLetsTheTransmitterGo)
+{
+    for (const bool close : {false, true})
+    {
+        SCOPED_TRACE(close ? "a Close" : "20 s of silence");
+        datagrams.push_back(statusDatagram("WSJT-X", "JA1ABC", "PM95", true, true, 60));
+        runSeconds(1);
+        ASSERT_TRUE(box.isTransmitting());
+        if (close)
+        {
+            wsjtx::testing::DatagramWriter w;
+            w.header(6, "WSJT-X");
+            datagrams.push_back(w.bytes);
+            runSeconds(1);
+        }
+        else
+        {
+            runSeconds(19);
+            EXPECT_TRUE(box.isTransmitting()) << "heard 19 s ago";
+            runSeconds(2);
+        }
+        EXPECT_FALSE(box.isTransmitting());
+        EXPECT_EQ(trafficTitle(), "WSJT-X silent");
+    }
+}
+
+TEST_F(WeakSignalKeyingTest, TheStaleLimitHoldsBehindAMenu)
+{
+    datagrams.push_back(statusDatagram("WSJT-X", "JA1ABC", "PM95", true, true, 60));
+    runSeconds(1);
+    ASSERT_TRUE(box.isTransmitting());
+    p.ui.openTitle(MenuTraficP);
+    for (int second = 0; second < 25; ++second)
+    {
+        p.ui.hold(3);
+        p.clock.advance(1);
+    }
+    EXPECT_FALSE(box.isTransmitting()) << "let go while the menu stayed open";
 }
 
 } // namespace

@@ -34,11 +34,11 @@ void BoxModel::advanceTo(Nanos t)
 void BoxModel::move(Axis axis, double seconds)
 {
     AxisState& s = state(axis);
-    if (s.direction == 0)
+    const AxisConfig& c = axisConfig(axis);
+    if (s.direction == 0 || c.jammed)
     {
         return;
     }
-    const AxisConfig& c = axisConfig(axis);
     s.positionDeg += s.direction * c.speedDegPerS * seconds;
     if ((s.direction > 0 && s.positionDeg >= c.maxDeg) ||
         (s.direction < 0 && s.positionDeg <= c.minDeg))

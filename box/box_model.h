@@ -28,6 +28,9 @@ struct AxisConfig
     double maxDeg = 360.0;
     double startDeg = 0.0;
     SensorScale sensor;
+    // A jammed axis (a seized gear, a motor without power): its motor is switched on and off as
+    // commanded, but the axis stands still.
+    bool jammed = false;
 };
 
 struct BoxConfig

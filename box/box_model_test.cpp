@@ -54,6 +54,20 @@ TEST_F(BoxModelTest, MotorsMoveAtTheirSpeedWhileOn)
     }
 }
 
+TEST_F(BoxModelTest, AJammedAxisStandsWhileItsMotorRuns)
+{
+    BoxConfig c = config();
+    c.azimuth.jammed = true;
+    BoxModel m(c);
+    m.advanceTo(seconds(100));
+    m.drive(Axis::Azimuth, +1);
+    m.drive(Axis::Elevation, +1);
+    m.advanceTo(seconds(105));
+    EXPECT_DOUBLE_EQ(m.positionDeg(Axis::Azimuth), 180.0);
+    EXPECT_EQ(m.direction(Axis::Azimuth), 1) << "the motor is on";
+    EXPECT_DOUBLE_EQ(m.positionDeg(Axis::Elevation), 25.0) << "the other axis moves";
+}
+
 TEST_F(BoxModelTest, StoppedMotorHoldsAndTimeNeverRunsBack)
 {
     model.drive(Axis::Azimuth, +1);

@@ -66,6 +66,7 @@ BELOW_APP = [
 # Executables named here may link exactly these (and their own folder's libraries).
 EXECUTABLES = {
     "velorin-track": ["app", "ui_finalcut", "antenna_serial", "clock_system", "wsjtx_udp"],
+    "velorin-track-faults": ["app", "ui_finalcut", "antenna_serial", "clock_system", "wsjtx_udp"],
     "finalcut_demo": ["ui_finalcut"],
 }
 

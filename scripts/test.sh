@@ -9,9 +9,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-# The end-to-end cases spend most of their time waiting for the screen or the rotator: four of
-# them a processor (at most 16) keep the processors busy without crowding them.
-test_jobs=$((jobs * 4 < 16 ? jobs * 4 : 16))
+# The end-to-end cases spend most of their time waiting for the screen or the rotator: six of
+# them a processor (at most 16) keep the processors busy without crowding them (on two
+# processors the release tests use a third of them).
+test_jobs=$((jobs * 6 < 16 ? jobs * 6 : 16))
 status=0
 
 run_build() {

@@ -34,10 +34,10 @@ def passes(commands):
 
 class AntennaTest(StationTest):
 
-    def interface_station(self, *box_args, shown=(1, 2, 3)):
+    def interface_station(self, *box_args, shown=(1, 2, 3), **start):
         s = self.station(shown=shown, places=PLACES)
         s.start_boxsim(*(SENSORS + box_args))
-        s.start(faketime=MOON_UP)
+        s.start(faketime=MOON_UP, **start)
         s.choose("Interface.DAT")
         s.wait_for(" -         Antenna ")
         s.wait_until(lambda: len(s.commands()) > 50, 10, "passes on the interface")
@@ -166,14 +166,58 @@ class Moves(AntennaTest):
         self.assertEqual(exit_code, 0)
 
 
+class Stall(AntennaTest):
+
+    def position_elevation(self, s):
+        s.keys("F1")
+        s.wait_for("AZIMUTH")
+        s.keys("Enter")
+        self.enter(s, "ELEVATION", "30")
+
+    def test_a_drive_whose_axis_does_not_move_is_stopped_and_told(self):
+        # The jammed axis, how a move on it starts, the box, the axis' stop byte and its
+        # start bytes, its motor in the simulator's state.
+        cases = (("parking against a jammed azimuth", "--jam-azimuth",
+                  lambda s: s.keys("C-p"), "Azimuth does not move: drive stopped", 0, (1, 2),
+                  "azimuth_motor"),
+                 ("Az/El Position against a jammed elevation", "--jam-elevation",
+                  self.position_elevation, "Elevation does not move: drive stopped", 16,
+                  (17, 18), "elevation_motor"))
+        for name, jam, start, text, stop, starts, motor in cases:
+            with self.subTest(name):
+                # A stall time of two seconds keeps the test short; the rule is the default's.
+                s = self.interface_station("--az", 140, "--el", 45, jam, *FAST,
+                                           args=("--stall-s", 2))
+                started = len(s.commands())
+                start(s)
+                s.wait_until(lambda: s.state().get(motor) != "stop", 10, "the drive on")
+                s.wait_for(text, 15)
+                # The stop went out before the box waits for the operator.
+                self.assertIn(stop, s.commands()[started:])
+                self.assertEqual(s.state().get(motor), "stop")
+                s.click_text("OK ", 1)
+                s.wait_for(text, absent=True)
+                # Nothing starts the axis again, and no parking is signalled.
+                mark = len(s.commands())
+                time.sleep(3)
+                self.assertEqual([c for c in s.commands()[mark:] if c in starts], [])
+                self.assertEqual(s.state().get(motor), "stop")
+                self.assertNotIn("Parking", s.screen())
+                self.assertNotIn(text, s.screen())
+                exit_code, _ = s.quit()
+                self.assertEqual(exit_code, 0)
+
+
 class Ending(AntennaTest):
 
     def assert_stops_after_last_pass(self, s, stops):
         """After the last pass only the stops went out: once, or twice when the drives were
-        first paused for the confirmation box and then stopped by the shutdown."""
+        first paused for the confirmation box and then stopped by the shutdown; the box's
+        keep-alive (150) between them starts nothing."""
         commands = s.commands()
         last_read = max(i for i, c in enumerate(commands) if c == 224)
-        self.assertIn(commands[last_read + 1:], (stops, stops + stops), commands[-20:])
+        after = [c for c in commands[last_read + 1:] if c != 150]
+        self.assertIn(after, (stops, stops + stops), commands[-20:])
 
     def test_quit_while_a_drive_runs_stops_it_and_sends_nothing_more(self):
         s = self.interface_station("--az", 140, "--el", 45, *SLOW)

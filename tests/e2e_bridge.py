@@ -8,7 +8,8 @@ import signal
 import time
 import unittest
 
-from harness import ROTCTLD, RIGCTLD, StationTest
+import harness
+from harness import ROTCTLD, RIGCTLD, StationTest, clock_offset
 
 # The example station moved to 50 degrees south: the Moon then stands near the north, at about
 # azimuth 11, elevation 10.5, a short way from where the dummy rotator starts (0, 0). A few
@@ -23,7 +24,10 @@ HYSTERESIS_START = 2.0
 @unittest.skipUnless(ROTCTLD and RIGCTLD, "needs rotctld and rigctld (libhamlib-utils)")
 class BridgeTest(StationTest):
 
-    def bridge_station(self, *bridge_args, shown=(1, 2, 3)):
+    def bridge_station(self, *bridge_args, shown=(1, 2, 3), track_args=(), delay=None,
+                       movable_clock=False):
+        """The station through the bridge; with `delay`, rotctld behind a proxy that holds each
+        request that many seconds, as a slow controller does."""
         s = self.station(shown=shown, places=PLACES)
         s.set_setup_item("Interface.DAT", "Latitude N/S", '"S"')
         s.set_setup_item("Interface.DAT", "Latitude degrees", 50)
@@ -31,9 +35,10 @@ class BridgeTest(StationTest):
         s.set_setup_item("Interface.DAT", "Parking elevation", 5)
         self.rot = s.start_daemon("rotctld")
         self.rig = s.start_daemon("rigctld")
-        s.start_bridge("--setup", "Interface.DAT", "--rotctld", self.rot.address,
+        rotctld = s.start_proxy(self.rot.port, delay).address if delay else self.rot.address
+        s.start_bridge("--setup", "Interface.DAT", "--rotctld", rotctld,
                        "--rigctld", self.rig.address, *bridge_args)
-        s.start(faketime=MOON_UP)
+        s.start(faketime=MOON_UP, args=track_args, movable_clock=movable_clock)
         s.choose("Interface.DAT")
         s.wait_for(" -         Antenna ")
         s.wait_until(lambda: s.bridge_commands().count(150) > 20, 10, "passes through the bridge")
@@ -82,6 +87,16 @@ class BridgeTest(StationTest):
             self.assertAlmostEqual(got, want, delta=1.0,
                                    msg="%s, not %s\n%s" % (position, target,
                                                              self.bridge_story(s)))
+
+    def assert_stands_still(self, s, within):
+        """The rotator stands still at the latest `within` seconds from now."""
+        deadline = time.time() + within
+        while True:
+            a = self.rot.position()
+            time.sleep(0.3)
+            if self.rot.position() == a:
+                return
+            self.assertLess(time.time(), deadline, "the rotator still moves")
 
     def enter(self, s, title, text):
         s.wait_for(title)
@@ -136,6 +151,11 @@ class Moves(BridgeTest):
         sent = [r["ms"] - r["elapsedMs"] for r in log if r.get("request") == "p"]
         self.assertGreater(len(sent), 20)
         self.assertLessEqual(len(sent), (sent[-1] - sent[0]) / 10.0 + 2)
+        # At a box's pace: an answer leaves two byte times at 9600 baud (2.08 ms) after its
+        # command, and the program sends the next command only once it has the answer.
+        times = [r["ms"] for r in log if "command" in r]
+        self.assertGreater(len(times), 100)
+        self.assertGreaterEqual(times[-1] - times[0], (len(times) - 1) * 2.0)
         s.keys("F3")
         s.wait_for(" TRACKING", absent=True)
         exit_code, _ = s.quit()
@@ -163,6 +183,25 @@ class Moves(BridgeTest):
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
+    def test_a_rotator_that_stops_by_itself_is_seen_as_stalled(self):
+        # Hamlib's dummy rotator ends a clockwise move at 180 of its own accord, as a jammed
+        # or unpowered rotator would stand: the program stops the drive and says so.
+        s = self.bridge_station("--drive", "move", track_args=("--stall-s", 2))
+        s.keys("F1")
+        self.enter(s, "AZIMUTH", "270")
+        s.wait_for("ELEVATION")
+        s.keys("Enter")
+        s.wait_for("Azimuth does not move: drive stopped", 90)
+        self.assertAlmostEqual(self.rot.position()[0], 180, delta=1.0)
+        commands = s.bridge_commands()
+        last_start = max(i for i, c in enumerate(commands) if c == 1)
+        self.assertIn(0, commands[last_start:], self.bridge_story(s))
+        self.assertIn("S", s.bridge_requests())
+        s.click_text("OK ", 1)
+        s.wait_for("Azimuth does not move", absent=True)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
     def test_parking_parks(self):
         s = self.bridge_station()
         s.keys("C-p")
@@ -178,25 +217,38 @@ class Moves(BridgeTest):
 class Rig(BridgeTest):
 
     def test_periods_key_the_rig_and_the_signal_window_shows_its_strength(self):
-        s = self.bridge_station(shown=(1, 2, 3, 4, 6))
+        s = self.bridge_station(shown=(1, 2, 3, 4, 6), movable_clock=True)
         s.wait_for("Signal Level")
         self.assertEqual(self.rig.ptt(), 0)
         s.keys("M-t")
         s.wait_for("2,5 mn")
         s.click_text("1 mn", 1)
         s.wait_for("2,5 mn", absent=True)
-        # 20:30:00, minute 1230 since midnight, even: transmit.
+        # 20:30:00, minute 1230 since midnight, even: transmit. The clock is moved to just
+        # before it (and later before 20:31:00) instead of waited for.
+        s.set_wall_clock(clock_offset("2027-01-19 20:29:57"))
         s.wait_for("Tx", 30)
         s.wait_until(lambda: self.rig.ptt() == 1, 5, "PTT on")
-        # Each 149 was answered with the dummy's strength on -54 ... +60 dB.
+        # Each 149 was answered with the dummy's strength on -54 ... +60 dB, as last read.
         log = s.bridge_log()
-        pairs = [(log[i - 1], r) for i, r in enumerate(log) if r.get("command") == 149]
+        pairs, db = [], None
+        for r in log:
+            if r.get("request") == "l STRENGTH" and r["status"] == "ok":
+                db = float(r["reply"][0])
+            elif r.get("command") == 149 and db is not None:
+                pairs.append((db, r))
         self.assertGreater(len(pairs), 20)
-        for request, exchange in pairs:
-            self.assertEqual(request.get("request"), "l STRENGTH")
-            db = float(request["reply"][0])
+        for db, exchange in pairs:
             self.assertEqual(exchange["answer"], max(0, min(255, round((db + 54) / 114 * 255))))
-        levels = [r["answer"] / 5 for _, r in pairs]
+        # The level is asked at most every 100 ms (--level-ms), however often 149 comes.
+        sent = [r["ms"] - r["elapsedMs"] for r in log if r.get("request") == "l STRENGTH"]
+        self.assertGreater(len(sent), 5)
+        self.assertLessEqual(len(sent), (sent[-1] - sent[0]) / 100.0 + 2)
+        self.assertGreater(len(pairs), 2 * len(sent))
+        # The window averages every level the program read, also those before the first reply
+        # of rigctld this log holds.
+        levels = [r["answer"] / 5 for r in log
+                  if r.get("command") == 149 and r.get("answer") is not None]
         rows = s.rows()
         below = next(i for i, row in enumerate(rows) if "┌Average" in row) + 1
         m = re.search(r"(\d+[.,]\d)", rows[below])
@@ -205,8 +257,41 @@ class Rig(BridgeTest):
         self.assertGreaterEqual(shown, min(levels) - 0.1)
         self.assertLessEqual(shown, max(levels) + 0.1)
         # 20:31:00: receive.
-        s.wait_for("Rx", 70)
+        s.set_wall_clock(clock_offset("2027-01-19 20:30:57"))
+        s.wait_for("Rx", 30)
         s.wait_until(lambda: self.rig.ptt() == 0, 5, "PTT off")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
+class Holds(BridgeTest):
+
+    def test_a_menu_or_a_box_held_open_with_ptt_on_keeps_the_session(self):
+        # Watchdogs shorter than the holds: the program's keep-alive keeps the bridge from
+        # taking a hold for a hung program.
+        s = self.bridge_station("--watchdog-ms", 1500, "--ptt-watchdog-s", 2,
+                                shown=(1, 2, 3, 4))
+        s.keys("M-t")
+        s.wait_for("2,5 mn")
+        s.click_text("1 mn", 1)
+        s.wait_for("2,5 mn", absent=True)
+        # 20:30:00 in 1 mn periods: transmit.
+        s.wait_until(lambda: self.rig.ptt() == 1, 30, "PTT on")
+        for keys, shown in (("M-w", "Save (Track.ini)"), ("F1", "Enter The new azimuth")):
+            with self.subTest(shown):
+                s.keys(keys)
+                s.wait_for(shown)
+                # Held open well past the bridge's watchdog time, in the transmit period.
+                time.sleep(4)
+                self.assertEqual(self.rig.ptt(), 1, "PTT kept for the period")
+                s.escape()
+                s.wait_for(shown, absent=True)
+                passes = s.bridge_commands().count(224)
+                s.wait_until(lambda: s.bridge_commands().count(224) > passes + 20, 10,
+                             "passes again")
+                self.assertNotIn("Communication Port Error", s.screen())
+                self.assertNotIn("watchdog", [r.get("event") for r in s.bridge_log()],
+                                 self.bridge_story(s))
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
@@ -220,16 +305,6 @@ class Stops(BridgeTest):
         s.keys("Enter")
         start = self.rot.position()
         s.wait_until(lambda: self.rot.position() != start, 10, "the rotator moving")
-
-    def assert_stands_still(self, s, within):
-        """The rotator stands still at the latest `within` seconds from now."""
-        deadline = time.time() + within
-        while True:
-            a = self.rot.position()
-            time.sleep(0.3)
-            if self.rot.position() == a:
-                return
-            self.assertLess(time.time(), deadline, "the rotator still moves")
 
     def test_sigkill_of_the_program_stops_the_rotator(self):
         s = self.bridge_station()
@@ -274,11 +349,113 @@ class Stops(BridgeTest):
         self.assertFalse(os.path.lexists(s.path("COM1")))
         events = [r.get("event") for r in s.bridge_log()]
         self.assertIn("rotctld lost", events)
+        self.assertIn("rotctld lost for good", events)
         self.assertEqual(self.rig.ptt(), 0)
         s.click_text("OK", 1)
         exit_code, _ = s.wait_exit()
         # The program ends on the serial error with a failure status.
         self.assertNotEqual(exit_code, 0)
+
+
+class SlowController(BridgeTest):
+    """rotctld behind a proxy that holds each request 250 ms, as a GS-232 at 9600 baud or a
+    network rotator answers."""
+
+    def test_az_el_position_and_parking_end_within_the_hysteresis(self):
+        for drive in ("move", "target"):
+            with self.subTest(drive=drive):
+                s = self.bridge_station("--drive", drive, delay=0.25)
+                s.keys("F1")
+                self.enter(s, "AZIMUTH", "25")
+                self.enter(s, "ELEVATION", "20")
+                position = self.wait_still(s)
+                for got, want in zip(position, (25, 20)):
+                    self.assertAlmostEqual(got, want, delta=HYSTERESIS_START,
+                                           msg="%s\n%s" % (position, self.bridge_story(s)))
+                s.keys("C-p")
+                s.wait_for("Parking", 30)
+                # The last stop lands up to two requests' time after the program's decision.
+                self.assert_stands_still(s, 10)
+                position = self.rot.position()
+                for got, want in zip(position, (20, 5)):
+                    self.assertAlmostEqual(got, want, delta=HYSTERESIS_START,
+                                           msg="%s\n%s" % (position, self.bridge_story(s)))
+                self.assertNotIn("Communication Port Error", s.screen())
+                self.assertNotIn("unanswered", [r.get("event") for r in s.bridge_log()])
+                exit_code, _ = s.quit()
+                self.assertEqual(exit_code, 0)
+                s.close()
+
+
+class Reconnects(BridgeTest):
+
+    def test_a_lost_rigctld_reads_no_signal_and_keys_again_once_back(self):
+        s = self.bridge_station(shown=(1, 2, 3, 4, 6), movable_clock=True)
+        s.keys("M-t")
+        s.wait_for("2,5 mn")
+        s.click_text("1 mn", 1)
+        s.wait_for("2,5 mn", absent=True)
+        s.keys("F3")
+        s.wait_for(" TRACKING")
+        port = self.rig.port
+        self.rig.stop()
+        s.wait_until(lambda: "rigctld lost" in [r.get("event") for r in s.bridge_log()], 10,
+                     "the bridge seeing rigctld gone")
+        lost_at = len(s.bridge_log())
+        # Tracking goes on, with no signal.
+        s.wait_until(lambda: [r["answer"] for r in s.bridge_log()[lost_at:]
+                              if r.get("command") == 149][-5:] == [0] * 5, 10, "level 0")
+        self.assertIn(" TRACKING", s.screen())
+        self.assertNotIn("Communication Port Error", s.screen())
+        self.rig = s.start_daemon("rigctld", port=port)
+        s.wait_until(lambda: "rigctld reconnected" in
+                     [r.get("event") for r in s.bridge_log()[lost_at:]], 10, "reconnected")
+        back_at = len(s.bridge_log())
+        s.wait_until(lambda: any(r.get("request") == "l STRENGTH" and r["status"] == "ok"
+                                 for r in s.bridge_log()[back_at:]), 10, "a level again")
+        # 20:30:00, an even minute: transmit.
+        s.set_wall_clock("@2027-01-19 20:29:58")
+        s.wait_for("Tx", 15)
+        s.wait_until(lambda: self.rig.ptt() == 1, 5, "PTT on")
+        self.assertIn(" TRACKING", s.screen())
+        self.assertIsNone(s.bridge.poll())
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+        self.assertEqual(self.rig.ptt(), 0)
+
+    def test_a_rotctld_back_within_the_deadline_is_no_port_error(self):
+        s = self.bridge_station("--retry-s", 5)
+        port = self.rot.port
+        self.rot.stop()
+        s.wait_until(lambda: "rotctld lost" in [r.get("event") for r in s.bridge_log()], 5,
+                     "the bridge seeing rotctld gone")
+        self.rot = s.start_daemon("rotctld", port=port)
+        s.wait_until(lambda: "rotctld reconnected" in [r.get("event") for r in s.bridge_log()],
+                     10, "reconnected")
+        # Stopped first on its return; the program's commands were all answered meanwhile.
+        log = s.bridge_log()
+        back = next(i for i, r in enumerate(log) if r.get("event") == "rotctld reconnected")
+        self.assertEqual(next(r["request"] for r in log[back:] if r.get("daemon") == "rotctld"),
+                         "S")
+        self.assertFalse([r for r in log if r.get("answer", 0) is None], self.bridge_story(s))
+        count = len(s.bridge_commands())
+        s.wait_until(lambda: len(s.bridge_commands()) > count + 50, 10, "passes going on")
+        self.assertNotIn("Communication Port Error", s.screen())
+        self.assertIsNone(s.bridge.poll())
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_a_rotctld_started_after_the_bridge_is_waited_for(self):
+        s = self.station(shown=(1, 2, 3), places=PLACES)
+        port = harness.free_port()
+        s.start_bridge("--setup", "Interface.DAT", "--rotctld", "127.0.0.1:%d" % port,
+                       "--retry-s", 10, wait_link=False)
+        s.wait_until(lambda: "rotctld not there yet" in
+                     [r.get("event") for r in s.bridge_log()], 10, "the bridge waiting")
+        self.assertIsNone(s.bridge.poll())
+        self.rot = s.start_daemon("rotctld", port=port)
+        s.wait_until(lambda: os.path.islink(s.path("COM1")), 15, "the bridge linked COM1")
+        self.assertIsNone(s.bridge.poll())
 
 
 if __name__ == "__main__":

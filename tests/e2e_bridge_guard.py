@@ -118,13 +118,15 @@ class Guard(e2e_bridge.BridgeTest):
         self.assertEqual(self.rig.ptt(), 1)
         self.assertEqual(self.safety_stops(s), [])
         self.assertNotIn("Communication Port Error", s.screen())
-        # Held past PTT's own limit: dropped and logged; the program going on is told.
-        s.keys("M-w")
-        s.wait_for("Save (Track.ini)", 5)
-        s.wait_until(lambda: self.rig.ptt() == 0, 10, "PTT dropped")
+        # A menu keeps the line alive, so only a program that stops talking altogether (hung)
+        # is held past PTT's own limit: dropped and logged; the program going on is told.
+        s.signal(signal.SIGSTOP)
+        try:
+            s.wait_until(lambda: self.rig.ptt() == 0, 10, "PTT dropped")
+        finally:
+            s.signal(signal.SIGCONT)
         self.assertEqual(self.safety_stops(s),
                          ["watchdog: no command for 4 s while PTT is on"])
-        s.escape()
         s.wait_for("Communication Port Error", 10)
 
     def test_the_default_target_drive_leaves_a_killed_bridge_s_rotator_a_lead_away(self):

@@ -53,6 +53,30 @@ class ClockStep(StationTest):
                 exit_code, _ = s.quit()
                 self.assertEqual(exit_code, 0)
 
+    def test_a_minute_back_keeps_the_date_and_the_moon(self):
+        s = self.station(shown=(1, 2), places={1: (1, 0), 2: (1, 20)})
+        s.start(faketime="@2027-01-02 14:06:00", movable_clock=True)
+        s.choose_home()
+        s.wait_until(lambda: clock_shown(s) is not None, 10, "the UTC time")
+        s.wait_for("Sat 02.01.2027")
+        moon = moon_azimuth(s)
+        before = clock_shown(s)
+        hms = before - 60
+        s.set_wall_clock("@2027-01-02 %02d:%02d:%02d" % (hms // 3600, hms // 60 % 60, hms % 60))
+        s.wait_until(lambda: moved(before, clock_shown(s)) < -30, 10, "the step back shown")
+        # A few passes on the stepped clock: still the same day, the Moon where it was.
+        first = clock_shown(s)
+        s.wait_until(lambda: moved(first, clock_shown(s)) >= 2, 10, "the clock ticking")
+        self.assertIn("Sat 02.01.2027", s.screen())
+        self.assertLess(abs(moon_azimuth(s) - moon), 1.0)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
+def moon_azimuth(s):
+    """The Moon's azimuth as the Source window shows it."""
+    return float(s.wait_regex(r"││\s+(\d+\.\d\d)\s+│ │").group(1))
+
 
 def moved(before, after):
     """Seconds from one shown time of day to another, across midnight either way."""

@@ -12,7 +12,7 @@ import subprocess
 import time
 import unittest
 
-from harness import StationTest
+from harness import TRACK_FAULTS, StationTest
 
 MOON_UP = "@2027-01-15 16:00:00"
 PLACES = {1: (1, 0), 2: (1, 20), 3: (8, 0)}
@@ -76,10 +76,10 @@ class HardeningTest(StationTest):
         s.click_text("OK ", 1)
         s.wait_for(text, absent=True)
 
-    def interface_station(self, *box_args, shown=(1, 2, 3)):
+    def interface_station(self, *box_args, shown=(1, 2, 3), **start):
         s = self.station(shown=shown, places=PLACES)
         s.start_boxsim(*(SENSORS + box_args))
-        s.start(faketime=MOON_UP)
+        s.start(faketime=MOON_UP, **start)
         s.choose("Interface.DAT")
         s.wait_for(" -         Antenna ")
         s.wait_until(lambda: len(s.commands()) > 50, 10, "passes on the interface")
@@ -290,6 +290,21 @@ class Ending(HardeningTest):
                              "azimuth drive stopped")
                 self.assertEqual(s.commands()[-2:], [0, 16])
                 s.close()
+
+    def test_a_fault_in_a_handler_stops_the_drives_and_ends_with_its_message(self):
+        if not TRACK_FAULTS:
+            self.skipTest("VELORIN_TRACK_FAULTS is not set")
+        # F5's handler looks up a name the forms do not hold.
+        s = self.interface_station("--az", 140, "--el", 45, *SLOW, program=TRACK_FAULTS,
+                                   env={"VELORIN_FAULT_ITEM": "MenuControl 3"})
+        self.start_az_drive(s)
+        s.keys("F5")
+        exit_code, flags = s.wait_exit()
+        self.assertEqual(exit_code, 1)
+        self.assertTerminalRestored(flags)
+        self.assertIn("velorin-track: no menu item NoSuchMenu(0)", s.screen())
+        self.assertEqual(s.state().get("azimuth_motor"), "stop")
+        self.assertEqual(s.commands()[-1], 0)
 
     def test_sigpipe_is_ignored(self):
         s = self.interface_station("--az", 140, "--el", 45, *SLOW)

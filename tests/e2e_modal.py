@@ -135,9 +135,9 @@ class ModalBoxes(StationTest):
                     time.sleep(0.3)
                     self.assertIn(text, s.screen())
                     self.assertNotIn("Ctrl+N", s.screen())
-                # Nothing reached the interface box while the box was open: no pass ran, no
-                # command started a drive.
-                self.assertEqual(s.commands()[sent:], [])
+                # While the box was open no pass ran and no command started a drive: the
+                # line only heard the program's keep-alive (and a period switch, if one fell).
+                self.assertEqual(set(s.commands()[sent:]) - {150, 3, 4}, set())
                 if close == "Escape":
                     s.escape()
                 else:

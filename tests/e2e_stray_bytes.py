@@ -18,7 +18,9 @@ SENSORS = ("--az-format", "BIN", "--az-range", 360, "--az-offset", 0,
 DRIVES = (0, 1, 2, 16, 17, 18)
 # One pass: the period command when a period starts, 150, the reads (149 with the level
 # window), then the controller's drive commands.
-PASS = re.compile(r"(?:[34],)?150,128,160,(?:149,)?192,224,(?:(?:0|1|2|16|17|18),)*")
+# A pass: its 150 and reads, then drive commands. A 150 alone is the keep-alive of a hold (a menu
+# or a box open), which a handler's drive commands may follow when the box closes.
+PASS = re.compile(r"(?:[34],)?150,(?:128,160,(?:149,)?192,224,)?(?:(?:0|1|2|16|17|18),)*")
 
 
 def exchange_report(rows):

@@ -74,5 +74,45 @@ class Periods(StationTest):
         self.assertEqual(exit_code, 0)
 
 
+class PeriodsBehindAMenuOrABox(StationTest):
+
+    def test_the_transmitter_is_let_go_while_a_menu_or_a_box_is_open(self):
+        # Each way to hold the program: the key that opens it, a text it shows, how it closes.
+        holds = (("a menu", ("M-w",), "Save (Track.ini)", s_escape),
+                 ("the Az/El Position box", ("F1",), "Enter The new azimuth", s_escape))
+        for name, keys, shown, close in holds:
+            with self.subTest(name):
+                s = self.station(shown=(1, 2, 3, 4), places=PLACES)
+                s.start_boxsim("--az", 145, "--el", 49)
+                s.start(faketime="@2027-01-02 14:11:00", movable_clock=True)
+                s.choose("Interface.DAT")
+                s.wait_for(" -   Calibration   ▼")
+                s.keys("M-t")
+                s.wait_for("2,5 mn")
+                s.click_text("1 mn", 1)
+                s.wait_for("2,5 mn", absent=True)
+                # 14:12:00: transmit.
+                s.set_wall_clock("@2027-01-02 14:11:58")
+                s.wait_until(lambda: s.state().get("mode") == "tx", 30, "transmit")
+                s.keys(*keys)
+                s.wait_for(shown)
+                held_from = len(s.log())
+                # On past 14:13:00 while it stays open.
+                s.set_wall_clock("@2027-01-02 14:12:57")
+                s.wait_until(lambda: s.state().get("mode") == "rx", 15, "receive behind it")
+                self.assertIn(shown, s.screen(), "still open")
+                self.assertIn(3, s.commands()[held_from:])
+                # No drive and no position read went out meanwhile.
+                self.assertEqual(set(s.commands()[held_from:]) - {3, 150}, set())
+                close(s)
+                s.wait_for(shown, absent=True)
+                exit_code, _ = s.quit()
+                self.assertEqual(exit_code, 0)
+
+
+def s_escape(s):
+    s.escape()
+
+
 if __name__ == "__main__":
     unittest.main()

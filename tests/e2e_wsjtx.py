@@ -126,5 +126,53 @@ class WeakSignal(StationTest):
         self.assertIn("velorin-track: --wsjtx: cannot listen on 127.0.0.1:%d" % port, s.screen())
 
 
+class WeakSignalKeying(StationTest):
+    """--wsjtx-ptt: the box's TX/RX follows the program's Transmitting flag."""
+
+    def start(self):
+        port = free_udp_port()
+        s = self.station(shown=(1, 2, 3, 4), places={1: (1, 0), 2: (1, 20), 3: (8, 0),
+                                                     4: (8, 50)})
+        s.start_boxsim("--az", 145, "--el", 49)
+        # 15:59:55: the clock's own period would key the box at 16:00:00.
+        s.start(faketime="@2027-01-15 15:59:50", args=("--wsjtx", str(port), "--wsjtx-ptt"))
+        program = WeakSignalProgram(port)
+        self.addCleanup(program.close)
+        s.choose("Interface.DAT")
+        s.wait_for(" -         Antenna ")
+        s.wait_for("WSJT-X silent")
+        return s, program
+
+    def mode(self, s):
+        return s.state().get("mode")
+
+    def test_the_box_transmits_when_the_program_does_and_lets_go_on_false_close_and_silence(
+            self):
+        s, program = self.start()
+        time.sleep(12)  # past 16:00:00
+        self.assertNotIn(4, s.commands(), "the clock's period keyed nothing")
+        for how in ("false", "close", "silence"):
+            with self.subTest(how):
+                program.status(dx_call="JA1ABC", dx_grid="PM95", transmitting=True)
+                s.wait_until(lambda: self.mode(s) == "tx", 5, "the box keyed")
+                s.wait_for("WSJT-X 60 s")
+                self.assertEqual(s.colours_of("Tx"), (97, 101))
+                if how == "false":
+                    program.status(dx_call="JA1ABC", dx_grid="PM95", transmitting=False)
+                    s.wait_until(lambda: self.mode(s) == "rx", 5, "the box let go")
+                elif how == "close":
+                    program.close_message()
+                    s.wait_until(lambda: self.mode(s) == "rx", 5, "the box let go")
+                    s.wait_for("WSJT-X silent")
+                else:
+                    heard = time.time()
+                    s.wait_until(lambda: self.mode(s) == "rx", 25, "the box let go")
+                    self.assertGreater(time.time() - heard, 15, "not before the silence limit")
+                    s.wait_for("WSJT-X silent")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+        self.assertEqual(self.mode(s), "rx")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -10,10 +10,13 @@ import signal
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
 TRACK = os.environ.get("VELORIN_TRACK", "")
+# The same program with a way to make a handler fail as a programming fault would.
+TRACK_FAULTS = os.environ.get("VELORIN_TRACK_FAULTS", "")
 SETUP = os.environ.get("VELORIN_SETUP", "")
 BOXSIM = os.environ.get("VELORIN_BOXSIM", "")
 BRIDGE = os.environ.get("VELORIN_BRIDGE", "")
@@ -180,19 +183,26 @@ class Station:
 
     # --- the Hamlib bridge ---
 
-    def start_daemon(self, kind):
-        daemon = HamlibDaemon(kind)
+    def start_daemon(self, kind, port=None):
+        daemon = HamlibDaemon(kind, port)
         self.daemons.append(daemon)
         return daemon
 
-    def start_bridge(self, *args, wait_link=True):
-        """velorin-bridge in the station directory, linking COM1, logging to bridge.log; its
-        stderr goes to bridge.err."""
+    def start_proxy(self, port, delay):
+        """A DelayProxy in front of 127.0.0.1:port, closed with the station."""
+        proxy = DelayProxy(port, delay)
+        self.daemons.append(proxy)
+        return proxy
+
+    def start_bridge(self, *args, wait_link=True, trace=True):
+        """velorin-bridge in the station directory, linking COM1, logging to bridge.log (with
+        the full exchange trace unless trace is False); its stderr goes to bridge.err."""
         if not BRIDGE:
             raise unittest.SkipTest("VELORIN_BRIDGE is not set")
         with open(self.path("bridge.err"), "wb") as err:
             self.bridge = subprocess.Popen(
-                [BRIDGE, "--link", "COM1", "--log", "bridge.log"] + [str(a) for a in args],
+                [BRIDGE, "--link", "COM1", "--log", "bridge.log"] +
+                (["--log-trace"] if trace else []) + [str(a) for a in args],
                 cwd=self.dir, stdout=subprocess.DEVNULL, stderr=err)
         if wait_link:
             self.wait_until(lambda: os.path.islink(self.path("COM1")) or
@@ -607,9 +617,10 @@ def listens_on(pid, port):
 
 class HamlibDaemon:
     """rotctld -m 1 (the dummy rotator) or rigctld -m 1 -P RIG (the dummy rig, which keys PTT
-    only with -P RIG) on 127.0.0.1 on a free port, ended by its process id."""
+    only with -P RIG) on 127.0.0.1 on a free port (or the one given), ended by its process
+    id."""
 
-    def __init__(self, kind):
+    def __init__(self, kind, port=None):
         program = ROTCTLD if kind == "rotctld" else RIGCTLD
         if not program:
             raise unittest.SkipTest("%s is not installed" % kind)
@@ -618,8 +629,8 @@ class HamlibDaemon:
         self.sock = None
         # A port found free can be taken before the daemon binds it: then the daemon ends and
         # whatever took the port would answer. Only a listener of this daemon's own counts.
-        for _ in range(5):
-            self.port = free_port()
+        for _ in range(5 if port is None else 1):
+            self.port = port or free_port()
             self.address = "127.0.0.1:%d" % self.port
             self.proc = subprocess.Popen([program, "-m", "1"] + extra +
                                          ["-T", "127.0.0.1", "-t", str(self.port)],
@@ -669,6 +680,110 @@ class HamlibDaemon:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+
+
+class DelayProxy:
+    """A slow controller behind a daemon: listens on a free port of 127.0.0.1 and passes each
+    connection on to 127.0.0.1:port, holding every request line `delay` seconds before it goes
+    on (in order); the replies come back at once."""
+
+    def __init__(self, port, delay):
+        self.upstream = port
+        self.delay = delay
+        self.listener = socket.socket()
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(8)
+        self.port = self.listener.getsockname()[1]
+        self.address = "127.0.0.1:%d" % self.port
+        self.closed = threading.Event()
+        self.sockets = []
+        self.requests = 0
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while not self.closed.is_set():
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            try:
+                server = socket.create_connection(("127.0.0.1", self.upstream), timeout=2)
+            except OSError:
+                client.close()
+                continue
+            server.settimeout(None)
+            self.sockets += [client, server]
+            held = []
+            ready = threading.Condition()
+            threading.Thread(target=self._requests, args=(client, held, ready),
+                             daemon=True).start()
+            threading.Thread(target=self._forward, args=(server, held, ready),
+                             daemon=True).start()
+            threading.Thread(target=self._replies, args=(server, client), daemon=True).start()
+
+    def _requests(self, client, held, ready):
+        """Reads request lines and stamps each with the time it may go on."""
+        pending = b""
+        while True:
+            try:
+                data = client.recv(4096)
+            except OSError:
+                data = b""
+            with ready:
+                if not data:
+                    held.append((0, None))
+                    ready.notify()
+                    return
+                pending += data
+                while b"\n" in pending:
+                    line, pending = pending.split(b"\n", 1)
+                    held.append((time.monotonic() + self.delay, line + b"\n"))
+                    self.requests += 1
+                ready.notify()
+
+    def _forward(self, server, held, ready):
+        while True:
+            with ready:
+                while not held:
+                    ready.wait()
+                due, line = held.pop(0)
+            if line is None:
+                self._close(server)
+                return
+            time.sleep(max(0.0, due - time.monotonic()))
+            try:
+                server.sendall(line)
+            except OSError:
+                return
+
+    def _replies(self, server, client):
+        while True:
+            try:
+                data = server.recv(4096)
+            except OSError:
+                data = b""
+            if not data:
+                self._close(client)
+                return
+            try:
+                client.sendall(data)
+            except OSError:
+                return
+
+    @staticmethod
+    def _close(sock):
+        try:
+            sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    def stop(self):
+        self.closed.set()
+        self.listener.close()
+        for sock in self.sockets:
+            self._close(sock)
+            sock.close()
 
 
 def shquote(s):

@@ -27,6 +27,26 @@ std::int32_t periodLengthOfItem(int k)
     }
 }
 
+FollowedKeying followProgram(const FollowedProgram& program, std::optional<bool>& sent)
+{
+    FollowedKeying k;
+    const bool transmit = program.live && program.transmitting;
+    if (!sent || *sent != transmit)
+    {
+        k.select = transmit ? StationSelect::Transmit : StationSelect::Receive;
+        sent = transmit;
+    }
+    k.indicator = transmit ? IndicatorLook{"Tx", transmitBackColour, transmitTextColour}
+                           : IndicatorLook{"Rx", receiveBackColour, receiveTextColour};
+    if (!program.live)
+        k.windowCaption = "WSJT-X silent";
+    else if (program.periodS)
+        k.windowCaption = "WSJT-X " + std::to_string(*program.periodS) + " s";
+    else
+        k.windowCaption = "WSJT-X";
+    return k;
+}
+
 int defaultDurationItem(std::int32_t frequencyMHz)
 {
     return frequencyMHz > 400 ? 2 : 1;

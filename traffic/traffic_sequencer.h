@@ -126,4 +126,24 @@ struct TrafficActions
 //   P - 10, P - 20 or P - 40.
 TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in);
 
+// Transmit and receive taken from the station's weak-signal program instead of the clock.
+struct FollowedProgram
+{
+    bool live = false;                    // heard within its silence limit, not closed
+    bool transmitting = false;            // what its last status said
+    std::optional<std::uint32_t> periodS; // its T/R period, when it sends one
+};
+
+struct FollowedKeying
+{
+    StationSelect select = StationSelect::None; // to send now
+    IndicatorLook indicator;                    // "Tx" only while it transmits and is live
+    std::string windowCaption;                  // "WSJT-X 60 s", "WSJT-X silent"
+};
+
+// What to send and show: Transmit only while the program is live and transmitting, Receive
+// otherwise (silence or a close lets the transmitter go at once). `sent` is what was sent last
+// (nothing yet: the first step sends its choice), updated.
+FollowedKeying followProgram(const FollowedProgram& program, std::optional<bool>& sent);
+
 } // namespace traffic

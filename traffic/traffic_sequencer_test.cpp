@@ -348,5 +348,53 @@ TEST(OneShotTest, GuardHeldInItsSeconds)
     }
 }
 
+TEST(FollowedProgramTest, TransmitsOnlyWhileTheProgramIsHeardAndTransmitting)
+{
+    struct Step
+    {
+        const char* name;
+        FollowedProgram program;
+        StationSelect select;
+        const char* indicator;
+        const char* caption;
+    };
+    const Step steps[] = {
+        {"first step, the program not yet heard: receive",
+         {false, false, {}},
+         StationSelect::Receive,
+         "Rx",
+         "WSJT-X silent"},
+        {"heard, receiving: nothing to send",
+         {true, false, 60u},
+         StationSelect::None,
+         "Rx",
+         "WSJT-X 60 s"},
+        {"it transmits", {true, true, 60u}, StationSelect::Transmit, "Tx", "WSJT-X 60 s"},
+        {"still transmitting: sent once",
+         {true, true, 60u},
+         StationSelect::None,
+         "Tx",
+         "WSJT-X 60 s"},
+        {"silent while transmitting: receive at once",
+         {false, true, 60u},
+         StationSelect::Receive,
+         "Rx",
+         "WSJT-X silent"},
+        {"heard again, transmitting", {true, true, {}}, StationSelect::Transmit, "Tx", "WSJT-X"},
+        {"it receives", {true, false, {}}, StationSelect::Receive, "Rx", "WSJT-X"},
+    };
+    std::optional<bool> sent;
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        const FollowedKeying k = followProgram(s.program, sent);
+        EXPECT_EQ(k.select, s.select);
+        EXPECT_STREQ(k.indicator.caption, s.indicator);
+        EXPECT_EQ(k.indicator.backColour,
+                  std::string(s.indicator) == "Tx" ? transmitBackColour : receiveBackColour);
+        EXPECT_EQ(k.windowCaption, s.caption);
+    }
+}
+
 } // namespace
 } // namespace traffic

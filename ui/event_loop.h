@@ -21,8 +21,8 @@ class EventLoop
     virtual ~EventLoop() = default;
     // Runs until an idle step asks to stop.
     virtual void run(const std::function<IdleResult()>& idle) = 0;
-    // Handles user events, and nothing else, until `done` holds (a wait that keeps the event
-    // pump running, called from inside an idle step).
+    // Handles user events and the forms' hold hook, and nothing else, until `done` holds (a
+    // wait that keeps the event pump running, called from inside an idle step).
     virtual void pumpUntil(const std::function<bool()>& done) = 0;
     // Brings the screen up to date with the model now.
     virtual void refresh() = 0;

@@ -130,6 +130,8 @@ void TerminalBackend::Impl::turn()
     {
         bool done = true;
         guarded([&] { done = pumps.back()(); });
+        if (!done)
+            guarded([&] { forms.held(); });
         sync();
         if (done)
             app->exitLoop();
@@ -145,7 +147,13 @@ void TerminalBackend::Impl::turn()
     sync();
     if (inIdle || modal || menu || !idle)
     {
-        finalcut::FKeyboard::setReadBlockingTime(100000); // nothing to do: wait for input
+        // A menu or a box holds the loop: the program's hold step, then a wait for input.
+        if ((modal || menu) && idle)
+        {
+            guarded([&] { forms.held(); });
+            sync();
+        }
+        finalcut::FKeyboard::setReadBlockingTime(100000);
         return;
     }
     IdleResult r;

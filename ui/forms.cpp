@@ -407,6 +407,20 @@ void Forms::screenResized(int width, int height)
     run(onScreenResize);
 }
 
+void Forms::held()
+{
+    if (!whileHeld || holding_)
+        return;
+    holding_ = true;
+    struct Leave
+    {
+        bool& h;
+        ~Leave() { h = false; }
+    } leave{holding_};
+    auto step = whileHeld; // the step may replace itself
+    run(step);
+}
+
 void Forms::openTitle(MenuTitle& t)
 {
     if (!t.enabled() || inModalBox())

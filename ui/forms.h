@@ -478,6 +478,10 @@ class Forms
     std::function<void()> onScreenResize;
     // Every handler runs through this guard (the program catches its failures there).
     std::function<void(const std::function<void()>&)> handlerGuard;
+    // Called regularly (several times a second) while an open menu, a modal box or a wait
+    // of the event pump holds the loop, where the idle step does not run: what must not wait
+    // for the operator goes on there. Never called within itself.
+    std::function<void()> whileHeld;
 
     // ---- Event entry points, called by a backend ----
     // While a message box or an input box is open none of them acts: the box is modal.
@@ -509,6 +513,9 @@ class Forms
     bool requestClose(Form& f);
     // The screen's size in cells, at start and after every change; also behind a box.
     void screenResized(int width, int height);
+    // A turn of the loop while a menu is open, a modal box or a wait holds it: runs whileHeld
+    // through the handler guard, unless it is running already (a box it opened holds the loop).
+    void held();
 
   private:
     friend class MenuTitle;
@@ -522,6 +529,7 @@ class Forms
     std::map<int, int> screenColours_;
     Dialogs* dialogs_ = nullptr;
     int modalDepth_ = 0;
+    bool holding_ = false;
 };
 
 } // namespace ui

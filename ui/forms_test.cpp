@@ -117,6 +117,39 @@ TEST_F(FormsTest, NothingActsBehindAnOpenBox)
     EXPECT_EQ(log, (std::vector<std::string>{"file 1", "button", "key 37"}));
 }
 
+TEST_F(FormsTest, TheHoldHookRunsThroughTheGuardAndNeverWithinItself)
+{
+    backend.hold(); // no hook: nothing
+    int guarded = 0;
+    forms.handlerGuard = [&](const std::function<void()>& h)
+    {
+        ++guarded;
+        h();
+    };
+    int turns = 0;
+    forms.whileHeld = [&]
+    {
+        ++turns;
+        // A box the hook itself opens holds the loop too: its turns do not run the hook again.
+        backend.expectMessageBox();
+        backend.onBox = [&](const ui::ShownBox&) { backend.hold(2); };
+        forms.messageBox("Port", ui::box::exclamation, "T");
+    };
+    backend.hold(2);
+    EXPECT_EQ(turns, 2);
+    EXPECT_EQ(guarded, 2);
+    // A hook that throws leaves the hold hook usable.
+    forms.handlerGuard = nullptr;
+    forms.whileHeld = [&]
+    {
+        ++turns;
+        throw std::runtime_error("port");
+    };
+    EXPECT_THROW(backend.hold(), std::runtime_error);
+    EXPECT_THROW(backend.hold(), std::runtime_error);
+    EXPECT_EQ(turns, 4);
+}
+
 TEST_F(FormsTest, SettersMarkOnlyRealChanges)
 {
     auto& f = forms.form("FenetreUTC");

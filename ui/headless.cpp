@@ -134,6 +134,12 @@ bool HeadlessBackend::runUntil(const std::function<bool()>& until, int limit)
     return until();
 }
 
+void HeadlessBackend::hold(int turns)
+{
+    for (int i = 0; i < turns; ++i)
+        forms_.held();
+}
+
 void HeadlessBackend::run(const std::function<IdleResult()>& idleStep)
 {
     idle = idleStep;
@@ -149,6 +155,7 @@ void HeadlessBackend::pumpUntil(const std::function<bool()>& done)
         ++pumpTurns_;
         if (onPump)
             onPump();
+        forms_.held();
     }
     ADD_FAILURE() << "pumpUntil: the wait never ended";
 }

@@ -76,7 +76,11 @@ class HeadlessBackend : public EventLoop, public Dialogs
     // Runs idle steps until `until` holds or `limit` steps ran; true when it holds.
     bool runUntil(const std::function<bool()>& until, int limit = 100000);
     bool stopped() const { return stopped_; }
-    // Called on each turn of pumpUntil (a test can act, or advance its clock, there).
+    // Turns of the loop while a menu is open or a box holds it (call it from onBox, or
+    // between openTitle and choose): the hold hook runs once each.
+    void hold(int turns = 1);
+    // Called on each turn of pumpUntil (a test can act, or advance its clock, there), before
+    // the hold hook of that turn.
     std::function<void()> onPump;
     int pumpTurns() const { return pumpTurns_; }
 

@@ -159,15 +159,13 @@ void BoxServer::answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrive
         // The answer leaves one exchange wire time after the command came in, or after the
         // previous answer when commands queued up. Stray bytes due meanwhile go out at their
         // moment, so that one may come just before an answer.
-        const auto deadline =
-            std::max(std::chrono::steady_clock::now(), lastAnswer_) + exchangeWireTime;
+        const auto deadline = pace_.due(std::chrono::steady_clock::now());
         while (strays_.active() && nextStray_ < deadline)
         {
             std::this_thread::sleep_until(nextStray_);
             sendDueStrays(pty, nextStray_);
         }
         std::this_thread::sleep_until(deadline);
-        lastAnswer_ = deadline;
     }
     const std::uint8_t answer = protocol_.answer(command);
     // The state is on file before the answer leaves: whoever has the answer can read it.

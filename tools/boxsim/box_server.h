@@ -3,6 +3,7 @@
 // The serial side of the simulator: reads command bytes from the pty master, answers each
 // through the protocol, and plays the fault modes. Also writes the command log and the state
 // file.
+#include "box/answer_pace.h"
 #include "box/box_protocol.h"
 #include "box/exchange_log.h"
 #include "tools/boxsim/pty.h"
@@ -17,9 +18,6 @@
 
 namespace boxsim
 {
-
-// Wire time of one exchange at 9600 bit/s: two bytes of 10 bits (start, 8 data, stop).
-constexpr box::Nanos exchangeWireTime{2083333};
 
 // The byte sent unasked by the stray-input fault.
 constexpr std::uint8_t strayByte = 0x55;
@@ -95,7 +93,7 @@ class BoxServer
     const box::MonotonicClock& clock_;
     ServerOptions options_;
     std::atomic<long> commands_{0};
-    std::chrono::steady_clock::time_point lastAnswer_{};
+    box::AnswerPace pace_{box::byteWireTimeUs9600};
     StraySchedule strays_;
     std::chrono::steady_clock::time_point nextStray_{};
     // A command was already waiting when the latest answer left: it was sent before it came.

@@ -83,6 +83,7 @@ std::string usageText()
            "  --el-format, --el-range, --el-offset   the same for elevation\n"
            "  --level N                signal level byte 0..255 (default 100)\n"
            "  --level-swing N          let the level swing by +-N over 60 s (default 0)\n"
+           "  --jam-azimuth, --jam-elevation   the axis stands still while its motor runs\n"
            "  --pace, --no-pace        answer after the 9600 bit/s wire time (default) or at once\n"
            "  --stop-after N           stop answering after N commands\n"
            "  --hangup-after N         close the pty after N commands and end\n"
@@ -163,6 +164,8 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     const std::map<std::string, std::function<void()>> flags = {
         {"--pace", [&o] { o.server.pace = true; }},
         {"--no-pace", [&o] { o.server.pace = false; }},
+        {"--jam-azimuth", [&az] { az.jammed = true; }},
+        {"--jam-elevation", [&el] { el.jammed = true; }},
         {"--force-link", [&o] { o.forceLink = true; }},
     };
     r.error = base::readOptions(args, {valued, flags}, o.help);

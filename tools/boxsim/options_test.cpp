@@ -20,6 +20,7 @@ TEST(BoxsimOptions, Defaults)
     EXPECT_DOUBLE_EQ(o.box.azimuth.sensor.rangeDeg, 360.0);
     EXPECT_TRUE(o.server.pace);
     EXPECT_EQ(o.server.stopAfter, 0);
+    EXPECT_FALSE(o.box.azimuth.jammed || o.box.elevation.jammed);
     EXPECT_FALSE(o.forceLink);
     EXPECT_FALSE(o.help);
 }
@@ -75,7 +76,8 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
                                         "cmd.log",
                                         "--state",
                                         "box.state",
-                                        "--force-link"});
+                                        "--force-link",
+                                        "--jam-elevation"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.linkPath, "x/COM2");
@@ -103,6 +105,9 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
     EXPECT_EQ(o.server.straySeed, 42);
     EXPECT_EQ(o.server.logPath, "cmd.log");
     EXPECT_EQ(o.server.statePath, "box.state");
+    EXPECT_TRUE(o.box.elevation.jammed);
+    EXPECT_FALSE(o.box.azimuth.jammed);
+    EXPECT_TRUE(parseOptions({"--jam-azimuth"}).options.box.azimuth.jammed);
     EXPECT_TRUE(o.forceLink);
 }
 

@@ -131,66 +131,248 @@ std::optional<DriveMode> defaultDrive(const RotatorCaps& caps)
     return std::nullopt;
 }
 
+namespace
+{
+
+// The most the first position or level is waited for: below the program's answer limit.
+constexpr auto firstValueWait = std::chrono::milliseconds(300);
+// Between two tries to reach a lost daemon.
+constexpr int reconnectMs = 250;
+// How far short of an end stop a position carried on by a running axis' speed is kept,
+// degrees: one BCD step, the coarsest sensor's.
+constexpr double stopMarginDeg = 0.1;
+// A position older than this is not answered while a fresh one can be had.
+constexpr int stalePositionMs = 1000;
+
+// The Hamlib move code's axis: 16 and 8 azimuth, 2 and 4 elevation.
+bool isMoveOf(const Job& j, box::Axis axis)
+{
+    if (j.command.rfind("M ", 0) != 0)
+    {
+        return false;
+    }
+    const int code = std::atoi(j.command.c_str() + 2);
+    return axis == box::Axis::Azimuth ? (code == hamlibLeft || code == hamlibRight)
+                                      : (code == hamlibUp || code == hamlibDown);
+}
+
+bool isDrive(const Job& j)
+{
+    return j.command.rfind("M ", 0) == 0 || j.command.rfind("P ", 0) == 0 || j.command == "S";
+}
+
+double seconds(box::Nanos d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+} // namespace
+
 Bridge::Bridge(const BridgeConfig& config, const StationView& view, HamlibClient& rotator,
                HamlibClient* rig, EventLog& log, const box::MonotonicClock& clock)
     : config_(config), view_(view), rotator_(rotator), rig_(rig), log_(log), clock_(clock),
       lastCommand_(clock.now())
 {
-}
-
-Clock::time_point Bridge::deadline() const
-{
-    return Clock::now() + std::chrono::milliseconds(config_.timeoutMs);
-}
-
-Reply Bridge::rotatorRequest(const std::string& command, const std::string& longName,
-                             Clock::time_point deadline)
-{
-    Reply r = rotator_.request(command, longName, deadline);
-    log_.request(rotator_.name(), command, r);
-    return r;
-}
-
-Reply Bridge::rigRequest(const std::string& command, const std::string& longName,
-                         Clock::time_point deadline)
-{
-    Reply r = rig_->request(command, longName, deadline);
-    log_.request(rig_->name(), command, r);
-    return r;
-}
-
-bool Bridge::refreshPosition(Clock::time_point deadline)
-{
-    const box::Nanos asked = clock_.now();
-    const Reply r = rotatorRequest("p", "get_pos", deadline);
-    const auto p = r.ok() ? parsePosition(r) : std::nullopt;
-    if (!p)
+    rotatorWorker_ = std::make_unique<DaemonWorker>(
+        rotator_, mutex_,
+        DaemonWorker::Callbacks{[this](const Job& j, const Reply& r) { rotatorDone(j, r); },
+                                [this] { rotatorReconnected(); }},
+        config_.timeoutMs, reconnectMs);
+    if (rig_ != nullptr)
     {
-        return false;
+        rigWorker_ = std::make_unique<DaemonWorker>(
+            *rig_, mutex_,
+            DaemonWorker::Callbacks{[this](const Job& j, const Reply& r) { rigDone(j, r); },
+                                    [this] { rigReconnected(); }},
+            config_.timeoutMs, reconnectMs);
     }
-    position_ = p;
-    askedAt_ = asked;
-    positionFresh_ = true;
-    return true;
 }
 
-bool Bridge::passPosition(Clock::time_point deadline)
+Bridge::~Bridge()
 {
-    // The station program passes as fast as the answers come, hundreds of times a second.
-    // A rotator is not read that often: a controller answers in milliseconds, and Hamlib's
-    // dummy moves only by the whole milliseconds between two requests, so that it stands still
-    // when asked more often. A box's own sensors change no faster either.
-    if (position_ && clock_.now() - askedAt_ < std::chrono::milliseconds(config_.pollMs))
+    rigWorker_.reset();
+    rotatorWorker_.reset();
+}
+
+int Bridge::direction(box::Axis axis) const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return axis == box::Axis::Azimuth ? azimuthDirection_ : elevationDirection_;
+}
+
+bool Bridge::isPttOn() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return pttOn_;
+}
+
+std::optional<Position> Bridge::position() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return position_;
+}
+
+bool Bridge::waitIdle(std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    std::unique_lock<std::mutex> lock(mutex_);
+    bool idle = rotatorWorker_->waitIdle(lock, deadline);
+    if (rigWorker_)
     {
-        positionFresh_ = true;
+        idle = rigWorker_->waitIdle(lock, deadline) && idle;
+    }
+    return idle && rotatorWorker_->isIdle();
+}
+
+bool Bridge::isRotatorAway() const
+{
+    return rotatorAwaySince_ &&
+           clock_.now() - *rotatorAwaySince_ >= std::chrono::milliseconds(config_.timeoutMs);
+}
+
+bool Bridge::isRotatorLost() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return rotatorAwaySince_ &&
+           clock_.now() - *rotatorAwaySince_ >= std::chrono::seconds(config_.retryS);
+}
+
+bool Bridge::isRotatorConnected() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return !rotatorAwaySince_;
+}
+
+void Bridge::pushRotator(const std::string& command, const std::string& longName, Purpose purpose,
+                         bool first)
+{
+    rotatorWorker_->push(Job{command, longName, purpose}, first);
+}
+
+void Bridge::pushRig(const std::string& command, const std::string& longName, Purpose purpose,
+                     bool first)
+{
+    if (rigWorker_)
+    {
+        rigWorker_->push(Job{command, longName, purpose}, first);
+    }
+}
+
+void Bridge::poll()
+{
+    // The station program passes as fast as the answers come. A rotator is not read that
+    // often: Hamlib's dummy moves only by the whole milliseconds between two requests, so that
+    // it stands still when asked more often, and a slow controller has one request on its way
+    // at a time.
+    if (!rotatorWorker_->isConnected() || rotatorWorker_->isPending("p"))
+    {
+        return;
+    }
+    const box::Nanos now = clock_.now();
+    if (asked_ && now - askedAt_ < std::chrono::milliseconds(config_.pollMs))
+    {
+        return;
+    }
+    asked_ = true;
+    askedAt_ = now;
+    pushRotator("p", "get_pos", Purpose::Read);
+}
+
+bool Bridge::awaitRotator(const std::function<bool()>& have)
+{
+    if (have())
+    {
         return true;
     }
-    return refreshPosition(deadline) && afterPosition(deadline);
+    std::unique_lock<std::mutex> lock(mutex_, std::adopt_lock);
+    rotatorWorker_->changed().wait_for(
+        lock, firstValueWait, [&] { return have() || !failure_.empty() || rotatorAwaySince_; });
+    lock.release();
+    return have();
 }
 
-bool Bridge::ensurePosition(Clock::time_point deadline)
+void Bridge::takePosition(const Position& p, double latencyMs)
 {
-    return positionFresh_ || passPosition(deadline);
+    const box::Nanos now = clock_.now();
+    if (position_)
+    {
+        const double dt = seconds(now - measuredAt_);
+        const auto measure =
+            [dt](double moved, int direction, int& measuredDirection, double& speed)
+        {
+            if (direction == 0)
+            {
+                speed = 0.0;
+            }
+            else if (direction == measuredDirection && dt > 0.0)
+            {
+                speed = std::max(0.0, direction * moved / dt);
+            }
+            measuredDirection = direction;
+        };
+        // Across north the azimuth may jump by a turn between two readings.
+        const double turned = std::remainder(p.azimuthDeg - position_->azimuthDeg, 360.0);
+        measure(turned, azimuthDirection_, azimuthSpeedDirection_, azimuthSpeed_);
+        measure(p.elevationDeg - position_->elevationDeg, elevationDirection_,
+                elevationSpeedDirection_, elevationSpeed_);
+    }
+    position_ = p;
+    measuredAt_ = now;
+    ++positionCount_;
+    latencyMs_ = latencyMs;
+}
+
+double Bridge::latencyTravelDeg(box::Axis axis) const
+{
+    const double speed = axis == box::Axis::Azimuth ? azimuthSpeed_ : elevationSpeed_;
+    const int measured =
+        axis == box::Axis::Azimuth ? azimuthSpeedDirection_ : elevationSpeedDirection_;
+    if (speed <= 0.0 || measured != runningDirection(axis))
+    {
+        return 0.0;
+    }
+    // A stop sent now waits for the request on its way and then takes its own time.
+    const double latency = latencyMs_ / 1000.0;
+    double onWay = 0.0;
+    if (rotatorWorker_->isPending("p"))
+    {
+        onWay = std::max(0.0, latency - seconds(clock_.now() - askedAt_));
+    }
+    const double horizon = seconds(clock_.now() - measuredAt_) + onWay + latency;
+    return std::min(speed * horizon, config_.targetLeadDeg);
+}
+
+Position Bridge::shownPosition() const
+{
+    Position p = *position_;
+    if (config_.drive != DriveMode::Move || rotatorAwaySince_)
+    {
+        return p;
+    }
+    // Never onto an end stop: the program is to see a stop only once the rotator has been read
+    // there, and the guard has stopped it.
+    const TravelPosition travel = corrected();
+    const auto shortOfStop = [](double carried, double toStop)
+    { return std::clamp(toStop - stopMarginDeg, 0.0, carried); };
+    const double az = shortOfStop(latencyTravelDeg(box::Axis::Azimuth),
+                                  azimuthDirection_ > 0 ? view_.azimuthStopCw() - travel.azimuth
+                                                        : travel.azimuth - view_.azimuthStopCcw());
+    const double el =
+        shortOfStop(latencyTravelDeg(box::Axis::Elevation),
+                    elevationDirection_ > 0 ? view_.elevationStopHigh() - travel.elevation
+                                            : travel.elevation - view_.elevationStopLow());
+    p.azimuthDeg += azimuthDirection_ * az;
+    p.elevationDeg += elevationDirection_ * el;
+    return p;
+}
+
+double Bridge::leadDeg(box::Axis axis) const
+{
+    // The target must stay ahead until the next one lands: a position's round trip (or the
+    // poll interval) and the target's own way.
+    const double speed = axis == box::Axis::Azimuth ? azimuthSpeed_ : elevationSpeed_;
+    const double renewal = std::max(latencyMs_, double(config_.pollMs)) + latencyMs_;
+    return std::max(config_.targetLeadDeg, speed * renewal / 1000.0);
 }
 
 TravelPosition Bridge::corrected() const
@@ -234,7 +416,7 @@ double Bridge::azimuthTarget() const
     // The end stops in the rotator's scale: the corrected travel and Hamlib's azimuth differ by
     // whole turns and the correction around the present position.
     const double shift = corrected().azimuth - a;
-    double t = a + azimuthDirection_ * config_.targetLeadDeg;
+    double t = a + azimuthDirection_ * leadDeg(box::Axis::Azimuth);
     t = azimuthDirection_ > 0 ? std::min(t, view_.azimuthStopCw() - shift)
                               : std::max(t, view_.azimuthStopCcw() - shift);
     return std::clamp(t, config_.caps.minAzimuthDeg, config_.caps.maxAzimuthDeg);
@@ -244,105 +426,238 @@ double Bridge::elevationTarget() const
 {
     const double e = position_->elevationDeg;
     const double shift = corrected().elevation - e;
-    double t = e + elevationDirection_ * config_.targetLeadDeg;
+    double t = e + elevationDirection_ * leadDeg(box::Axis::Elevation);
     t = elevationDirection_ > 0 ? std::min(t, view_.elevationStopHigh() - shift)
                                 : std::max(t, view_.elevationStopLow() - shift);
     return std::clamp(t, config_.caps.minElevationDeg, config_.caps.maxElevationDeg);
 }
 
-bool Bridge::sendMove(box::Axis axis, int direction, Clock::time_point deadline)
+void Bridge::sendMove(box::Axis axis, int direction, bool first)
 {
     const int code = axis == box::Axis::Azimuth ? (direction > 0 ? hamlibRight : hamlibLeft)
                                                 : (direction > 0 ? hamlibUp : hamlibDown);
-    return rotatorRequest("M " + std::to_string(code) + " " + std::to_string(config_.speed), "move",
-                          deadline)
-        .ok();
+    // Only the latest move of an axis counts.
+    rotatorWorker_->dropQueued([axis](const Job& j) { return isMoveOf(j, axis); });
+    pushRotator("M " + std::to_string(code) + " " + std::to_string(config_.speed), "move",
+                Purpose::Change, first);
 }
 
-bool Bridge::sendTargets(Clock::time_point deadline)
+void Bridge::sendTargets(Purpose purpose, bool first)
 {
-    if (!position_ && !refreshPosition(deadline))
+    if (!position_)
     {
-        return false;
+        return;
     }
     // A stopped axis is held where it stands.
     const double az = azimuthDirection_ != 0 ? azimuthTarget() : position_->azimuthDeg;
     const double el = elevationDirection_ != 0 ? elevationTarget() : position_->elevationDeg;
     char command[64];
     std::snprintf(command, sizeof command, "P %.2f %.2f", az, el);
-    return rotatorRequest(command, "set_pos", deadline).ok();
+    // Only the latest target counts.
+    rotatorWorker_->dropQueued([](const Job& j) { return j.command.rfind("P ", 0) == 0; });
+    pushRotator(command, "set_pos", purpose, first);
 }
 
-bool Bridge::drive(box::Axis axis, int direction, Clock::time_point deadline)
+void Bridge::drive(box::Axis axis, int direction)
 {
     int& running = axis == box::Axis::Azimuth ? azimuthDirection_ : elevationDirection_;
     const box::Axis other = axis == box::Axis::Azimuth ? box::Axis::Elevation : box::Axis::Azimuth;
     if (direction != 0)
     {
-        if (!position_ && !refreshPosition(deadline))
-        {
-            return false;
-        }
         if (isAtStop(axis, direction))
         {
             // Never past an end stop of the setup: the start is acknowledged, nothing moves.
             log_.event("end stop",
                        std::string(axisName(axis)) + " start refused " + stopText(axis, direction));
-            return running == 0 || drive(axis, 0, deadline);
+            if (running != 0)
+            {
+                drive(axis, 0);
+            }
+            return;
         }
         running = direction;
-        return config_.drive == DriveMode::Move ? sendMove(axis, direction, deadline)
-                                                : sendTargets(deadline);
+        if (config_.drive == DriveMode::Move)
+        {
+            sendMove(axis, direction);
+        }
+        else
+        {
+            sendTargets(Purpose::Change);
+        }
+        return;
     }
     if (running == 0)
     {
-        return true;
+        return;
     }
     running = 0;
     if (config_.drive == DriveMode::Target)
     {
-        return sendTargets(deadline);
+        sendTargets(Purpose::Change, true);
+        return;
     }
-    // Hamlib's stop stops both axes: the other one is sent on again.
-    if (!rotatorRequest("S", "stop", deadline).ok())
+    // Hamlib's stop stops both axes: the other one is sent on again, right after it.
+    rotatorWorker_->dropQueued([axis](const Job& j) { return isMoveOf(j, axis); });
+    const int otherDirection = runningDirection(other);
+    if (otherDirection != 0)
     {
-        return false;
+        sendMove(other, otherDirection, true);
     }
-    const int otherDirection = this->direction(other);
-    return otherDirection == 0 || sendMove(other, otherDirection, deadline);
+    // One stop does for both axes.
+    rotatorWorker_->dropQueued([](const Job& j) { return j.command == "S"; });
+    pushRotator("S", "stop", Purpose::Change, true);
 }
 
-bool Bridge::afterPosition(Clock::time_point deadline)
+void Bridge::afterPosition()
 {
     for (const box::Axis axis : {box::Axis::Azimuth, box::Axis::Elevation})
     {
-        if (isAtStop(axis, direction(axis)))
+        if (isAtStop(axis, runningDirection(axis)))
         {
-            log_.event("end stop",
-                       std::string(axisName(axis)) + " stopped " + stopText(axis, direction(axis)));
-            if (!drive(axis, 0, deadline))
-            {
-                return false;
-            }
+            log_.event("end stop", std::string(axisName(axis)) + " stopped " +
+                                       stopText(axis, runningDirection(axis)));
+            drive(axis, 0);
         }
     }
     if (config_.drive == DriveMode::Target && (azimuthDirection_ != 0 || elevationDirection_ != 0))
     {
-        return sendTargets(deadline);
+        sendTargets(Purpose::Renew);
     }
-    return true;
 }
 
-std::optional<std::uint8_t> Bridge::fail(std::uint8_t command, const std::string& why)
+void Bridge::rotatorDone(const Job& job, const Reply& r)
 {
-    safetyStop("command " + std::to_string(command) + ": " + why);
+    if (!job.command.empty())
+    {
+        log_.request(rotator_.name(), job.command, r, job.purpose);
+    }
+    if (r.status == ReplyStatus::Lost || r.status == ReplyStatus::Timeout)
+    {
+        if (!rotatorAwaySince_)
+        {
+            // No reply for the deadline is as long away as the deadline.
+            const box::Nanos now = clock_.now();
+            rotatorAwaySince_ = r.status == ReplyStatus::Timeout
+                                    ? now - std::chrono::milliseconds(config_.timeoutMs)
+                                    : now;
+            awayTold_ = false;
+            log_.event("rotctld lost", r.detail);
+        }
+        return;
+    }
+    if (r.ok() && job.command == "p")
+    {
+        if (const auto p = parsePosition(r))
+        {
+            takePosition(*p, r.elapsedMs);
+            afterPosition();
+            return;
+        }
+    }
+    else if (r.ok())
+    {
+        return;
+    }
+    const std::string why = "rotctld " + job.command + ": " +
+                            (r.detail.empty() ? std::string("no position") : r.detail);
+    // A stop that is refused is not sent again and again: the program is told.
+    const bool wasStop = job.command == "S" || (job.command.rfind("P ", 0) == 0 &&
+                                                azimuthDirection_ == 0 && elevationDirection_ == 0);
+    if (wasStop)
+    {
+        log_.event("stop refused", why);
+    }
+    else
+    {
+        safetyStopLocked(why);
+    }
+    failure_ = why;
+}
+
+void Bridge::rotatorReconnected()
+{
+    log_.event("rotctld reconnected");
+    rotatorAwaySince_.reset();
+    asked_ = false;
+    // Whatever the controller was last told, it stops first; then what runs is sent again
+    // (in target mode with the next position).
+    if (config_.caps.canStop)
+    {
+        pushRotator("S", "stop", Purpose::Change);
+    }
+    if (config_.drive == DriveMode::Move)
+    {
+        for (const box::Axis axis : {box::Axis::Azimuth, box::Axis::Elevation})
+        {
+            if (runningDirection(axis) != 0)
+            {
+                sendMove(axis, runningDirection(axis));
+            }
+        }
+    }
+    poll();
+}
+
+void Bridge::rigDone(const Job& job, const Reply& r)
+{
+    if (!job.command.empty())
+    {
+        log_.request(rig_->name(), job.command, r, job.purpose);
+    }
+    if (r.status == ReplyStatus::Lost || r.status == ReplyStatus::Timeout)
+    {
+        if (!rigAway_)
+        {
+            rigAway_ = true;
+            log_.event("rigctld lost", r.detail);
+        }
+        level_ = 0;
+        return;
+    }
+    if (job.command.rfind("l ", 0) == 0)
+    {
+        const auto v = r.ok() ? parseLevel(r) : std::nullopt;
+        if (!v)
+        {
+            log_.event("no signal level", "rigctld " + job.command + ": " +
+                                              (r.detail.empty() ? "no value" : r.detail));
+        }
+        level_ = v ? levelByte(*v, config_.levelScale) : 0;
+        return;
+    }
+    if (!r.ok() && job.command == "T 1")
+    {
+        // Not keyed: dropped, should the rig have keyed nonetheless.
+        log_.event("PTT refused", r.detail);
+        pttOn_ = false;
+        pushRig("T 0", "set_ptt", Purpose::Change, true);
+    }
+    else if (!r.ok())
+    {
+        log_.event("PTT off refused", r.detail);
+    }
+}
+
+void Bridge::rigReconnected()
+{
+    log_.event("rigctld reconnected");
+    rigAway_ = false;
+    levelAsked_ = false;
+    // The rig is put as the program has it now.
+    pushRig(pttOn_ ? "T 1" : "T 0", "set_ptt", Purpose::Change, true);
+}
+
+std::optional<std::uint8_t> Bridge::unanswered(std::uint8_t command, const std::string& why)
+{
+    log_.event("unanswered", "command " + std::to_string(command) + ": " + why);
+    log_.command(command, std::nullopt);
     return std::nullopt;
 }
 
 std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
 {
+    std::unique_lock<std::mutex> lock(mutex_);
     lastCommand_ = clock_.now();
-    const Clock::time_point dl = deadline();
     std::optional<std::uint8_t> result = command;
     const std::optional<box::BoxCommand> c = box::decodeCommand(command);
     if (stoppedByWatchdog_)
@@ -353,13 +668,22 @@ std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
         log_.command(command, std::nullopt);
         return std::nullopt;
     }
-    const auto run = [&](bool ok, const char* why)
+    if (!failure_.empty())
     {
-        if (!ok)
+        const std::string why = failure_;
+        failure_.clear();
+        return unanswered(command, why + "; the drives and PTT were stopped");
+    }
+    if (isRotatorAway())
+    {
+        if (awayTold_)
         {
-            result = fail(command, why);
+            log_.command(command, std::nullopt);
+            return std::nullopt;
         }
-    };
+        awayTold_ = true;
+        return unanswered(command, "rotctld away for the deadline");
+    }
     const auto readByte = [&](std::optional<box::SensorBytes>& latch, box::Axis axis, bool high)
     {
         if (!high && latch)
@@ -368,14 +692,27 @@ std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
             latch.reset();
             return;
         }
-        if (!ensurePosition(dl))
+        // None yet, or one from before a pause of the program (or of the port): a fresh one is
+        // waited for, bounded, so that the controller never acts on where the rotator was.
+        const bool stale =
+            !position_ || clock_.now() - measuredAt_ > std::chrono::milliseconds(stalePositionMs);
+        if (stale && !rotatorAwaySince_)
         {
-            result = fail(command, "no position from rotctld");
+            poll();
+            const long seen = positionCount_;
+            lock.release();
+            awaitRotator([this, seen] { return positionCount_ != seen; });
+            lock = std::unique_lock<std::mutex>(mutex_, std::adopt_lock);
+        }
+        if (!position_)
+        {
+            result = unanswered(command, "no position from rotctld");
             return;
         }
+        const Position shown = shownPosition();
         const box::SensorBytes b = axis == box::Axis::Azimuth
-                                       ? view_.azimuthBytes(position_->azimuthDeg)
-                                       : view_.elevationBytes(position_->elevationDeg);
+                                       ? view_.azimuthBytes(shown.azimuthDeg)
+                                       : view_.elevationBytes(shown.elevationDeg);
         latch = b;
         result = high ? b.high : b.low;
         if (!high)
@@ -388,73 +725,90 @@ std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
         switch (*c)
         {
         case box::BoxCommand::CycleStart:
-            positionFresh_ = false;
             azimuthLatch_.reset();
             elevationLatch_.reset();
-            run(passPosition(dl), "no position from rotctld");
+            poll();
+            passBegun_ = true;
             break;
         case box::BoxCommand::ReadAzimuthHigh:
+            // A read with no pass begun since the last pass' reads asks as a pass would.
+            if (!passBegun_)
+            {
+                poll();
+                passBegun_ = true;
+            }
             readByte(azimuthLatch_, box::Axis::Azimuth, true);
             break;
         case box::BoxCommand::ReadAzimuthLow:
             readByte(azimuthLatch_, box::Axis::Azimuth, false);
             break;
         case box::BoxCommand::ReadElevationHigh:
+            // A read with no pass begun since the last pass' reads asks as a pass would.
+            if (!passBegun_)
+            {
+                poll();
+                passBegun_ = true;
+            }
             readByte(elevationLatch_, box::Axis::Elevation, true);
             break;
         case box::BoxCommand::ReadElevationLow:
             readByte(elevationLatch_, box::Axis::Elevation, false);
-            // The reads of this pass are done: a read without a new pass asks again.
-            positionFresh_ = false;
+            passBegun_ = false;
             break;
         case box::BoxCommand::AzimuthClockwise:
-            run(drive(box::Axis::Azimuth, +1, dl), "azimuth drive");
+            drive(box::Axis::Azimuth, +1);
             break;
         case box::BoxCommand::AzimuthCounterClockwise:
-            run(drive(box::Axis::Azimuth, -1, dl), "azimuth drive");
+            drive(box::Axis::Azimuth, -1);
             break;
         case box::BoxCommand::StopAzimuth:
-            run(drive(box::Axis::Azimuth, 0, dl), "azimuth stop");
+            drive(box::Axis::Azimuth, 0);
             break;
         case box::BoxCommand::ElevationUp:
-            run(drive(box::Axis::Elevation, +1, dl), "elevation drive");
+            drive(box::Axis::Elevation, +1);
             break;
         case box::BoxCommand::ElevationDown:
-            run(drive(box::Axis::Elevation, -1, dl), "elevation drive");
+            drive(box::Axis::Elevation, -1);
             break;
         case box::BoxCommand::StopElevation:
-            run(drive(box::Axis::Elevation, 0, dl), "elevation stop");
+            drive(box::Axis::Elevation, 0);
             break;
         case box::BoxCommand::SelectTransmit:
         case box::BoxCommand::SelectReceive:
             if (rig_ != nullptr)
             {
                 const bool on = *c == box::BoxCommand::SelectTransmit;
-                const bool ok = rigRequest(on ? "T 1" : "T 0", "set_ptt", dl).ok();
-                if (ok)
-                {
-                    pttOn_ = on;
-                }
-                run(ok, "PTT");
+                pttOn_ = on;
+                rigWorker_->dropQueued([](const Job& j) { return j.command[0] == 'T'; });
+                // Dropping PTT goes ahead of level requests.
+                pushRig(on ? "T 1" : "T 0", "set_ptt", Purpose::Change, !on);
             }
             break;
         case box::BoxCommand::ReadSignalLevel:
-            if (rig_ == nullptr)
+            if (rig_ == nullptr || rigAway_)
             {
                 result = 0;
                 break;
             }
             {
-                const Reply r = rigRequest("l " + config_.levelName, "get_level", dl);
-                const auto v = r.ok() ? parseLevel(r) : std::nullopt;
-                if (v)
+                const box::Nanos now = clock_.now();
+                if (!rigWorker_->isPending("l") &&
+                    (!levelAsked_ ||
+                     now - levelAskedAt_ >= std::chrono::milliseconds(config_.levelMs)))
                 {
-                    result = levelByte(*v, config_.levelScale);
+                    levelAsked_ = true;
+                    levelAskedAt_ = now;
+                    pushRig("l " + config_.levelName, "get_level", Purpose::Read);
                 }
-                else
+                if (!level_)
                 {
-                    result = fail(command, "no signal level from rigctld");
+                    lock.release();
+                    std::unique_lock<std::mutex> wait(mutex_, std::adopt_lock);
+                    rigWorker_->changed().wait_for(
+                        wait, firstValueWait, [this] { return level_.has_value() || rigAway_; });
+                    lock = std::move(wait);
                 }
+                result = level_.value_or(0);
             }
             break;
         }
@@ -465,6 +819,7 @@ std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
 
 void Bridge::idle()
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     // A program that pauses (a menu or a box open, the Parking signal) stops its drives first,
     // so a running drive with no command is a program that hangs. PTT stays on through such a
     // pause within a transmit period: it has a limit of its own, a period and more.
@@ -472,54 +827,51 @@ void Bridge::idle()
     const bool driving = azimuthDirection_ != 0 || elevationDirection_ != 0;
     if (driving && silent >= std::chrono::milliseconds(config_.watchdogMs))
     {
-        safetyStop("watchdog: no command for " + std::to_string(config_.watchdogMs) +
-                   " ms while a drive runs");
+        safetyStopLocked("watchdog: no command for " + std::to_string(config_.watchdogMs) +
+                         " ms while a drive runs");
         stoppedByWatchdog_ = true;
     }
     else if (pttOn_ && silent >= std::chrono::milliseconds(config_.pttWatchdogMs))
     {
-        safetyStop("watchdog: no command for " + std::to_string(config_.pttWatchdogMs / 1000) +
-                   " s while PTT is on");
+        safetyStopLocked("watchdog: no command for " +
+                         std::to_string(config_.pttWatchdogMs / 1000) + " s while PTT is on");
         stoppedByWatchdog_ = true;
     }
 }
 
 void Bridge::safetyStop(const std::string& reason)
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    safetyStopLocked(reason);
+}
+
+void Bridge::safetyStopLocked(const std::string& reason)
+{
     log_.event("safety stop", reason);
     stoppedByWatchdog_ = false;
+    failure_.clear();
     azimuthDirection_ = 0;
     elevationDirection_ = 0;
-    positionFresh_ = false;
     azimuthLatch_.reset();
     elevationLatch_.reset();
-    // A fresh budget: the command that failed may have used up its own.
-    const Clock::time_point dl = deadline();
-    if (!rotatorLost_)
+    // Ahead of everything queued; no move or target queued before it goes out after it.
+    rotatorWorker_->dropQueued(isDrive);
+    if (config_.caps.canStop || !position_)
     {
-        std::optional<Reply> r;
-        if (config_.caps.canStop || !position_)
-        {
-            r = rotatorRequest("S", "stop", dl);
-        }
-        else
-        {
-            char command[64];
-            std::snprintf(command, sizeof command, "P %.2f %.2f", position_->azimuthDeg,
-                          position_->elevationDeg);
-            r = rotatorRequest(command, "set_pos", dl);
-        }
-        // A daemon that can be neither reached nor heard cannot stop the rotator any more.
-        if (r->status == ReplyStatus::Lost || r->status == ReplyStatus::Timeout)
-        {
-            rotatorLost_ = true;
-            log_.event("rotctld lost", r->detail);
-        }
+        pushRotator("S", "stop", Purpose::Change, true);
     }
-    if (rig_ != nullptr)
+    else
     {
-        rigRequest("T 0", "set_ptt", deadline());
+        char command[64];
+        std::snprintf(command, sizeof command, "P %.2f %.2f", position_->azimuthDeg,
+                      position_->elevationDeg);
+        pushRotator(command, "set_pos", Purpose::Change, true);
+    }
+    if (rigWorker_)
+    {
         pttOn_ = false;
+        rigWorker_->dropQueued([](const Job& j) { return j.command[0] == 'T'; });
+        pushRig("T 0", "set_ptt", Purpose::Change, true);
     }
 }
 

@@ -4,26 +4,35 @@
 // rotctld and rigctld requests it stands for, and gets the answer byte the box would give
 // (reads their value, every other byte itself).
 //
-//   150            a pass begins: the position is asked (p) once, end stops are checked and,
-//                  in target mode, the running drives' targets renewed; a pass that comes
-//                  less than pollMs after the last request reads that position again
-//   128/160 192/224 the position of the pass as the setup's sensor bytes; a read with no
-//                  position since the last pass asks for one (under the same rule)
+//   150            a pass begins: the position is asked (p) unless one is on its way or the
+//                  last was asked less than pollMs ago; each position that comes checks the end
+//                  stops and, in target mode, renews the running drives' targets
+//   128/160 192/224 the latest position as the setup's sensor bytes (in move mode carried on
+//                  by a running axis' speed over the time a stop would take to land)
 //   1/2, 18/17     azimuth CW/CCW, elevation up/down; 0/16 stop one axis, the other running on
 //   4/3            PTT on/off (T 1 / T 0) when a rig is given
-//   149            the rig's level (l STRENGTH or l RAWSTR) as a byte; 0 without a rig
+//   149            the rig's latest level (l STRENGTH or l RAWSTR, asked at most every
+//                  levelMs) as a byte; 0 without a rig or while rigctld is away
 //
-// All requests of one command share one time budget. When one fails or is late the command is
-// left unanswered (so the station program's answer limit reports a port error) and the rotator
-// is stopped.
+// Every command is answered at once from what the bridge knows: the requests run beside the
+// answers, one thread a daemon (tools/bridge/daemon_worker.h), each within the deadline
+// timeoutMs. Stops and PTT off go ahead of queued requests. A request the daemon refuses or
+// garbles stops the rotator and drops PTT, and the program's next command is left unanswered
+// (so it reports the port error). A lost rotctld is connected again: its commands are answered
+// from the last position until it has been away for the deadline, then left unanswered until
+// it is back; on its return the rotator is stopped first and the running drives sent again.
+// A lost rigctld drops nothing the program sees but the level (0) until it is back.
 #include "box/box_clock.h"
 #include "box/box_protocol.h"
 #include "tools/bridge/bridge_options.h"
+#include "tools/bridge/daemon_worker.h"
 #include "tools/bridge/event_log.h"
 #include "tools/bridge/hamlib_client.h"
 #include "tools/bridge/station_view.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -75,10 +84,13 @@ struct BridgeConfig
     RotatorCaps caps;
     double targetLeadDeg = 10.0;
     int speed = 100;
-    int timeoutMs = 300;
+    int timeoutMs = 2000;       // deadline of one Hamlib request
     int watchdogMs = 2000;      // a running drive with no command for this long is stopped
     int pttWatchdogMs = 180000; // PTT on with no command for this long is dropped
     int pollMs = 10;
+    int retryS = 10;   // a rotctld away this long ends the bridge
+    int levelMs = 100; // shortest time between two level requests
+    int paceUs = 1042; // wire time of one byte each way; 0: answers at once
     std::string levelName = "STRENGTH";
     LevelScale levelScale;
 };
@@ -86,12 +98,16 @@ struct BridgeConfig
 class Bridge
 {
   public:
-    // `rig` may be null (no rigctld).
+    // `rig` may be null (no rigctld). The clients' requests run on threads of the bridge's own
+    // from now until it is destroyed.
     Bridge(const BridgeConfig& config, const StationView& view, HamlibClient& rotator,
            HamlibClient* rig, EventLog& log, const box::MonotonicClock& clock);
+    ~Bridge();
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
 
-    // The answer to one command byte; nullopt leaves it unanswered (a request failed, and the
-    // rotator has been stopped).
+    // The answer to one command byte; nullopt leaves it unanswered (the program is to report
+    // the port error).
     std::optional<std::uint8_t> answer(std::uint8_t command);
 
     // Between commands: the watchdog. A drive left running with no command for watchdogMs, or
@@ -102,34 +118,53 @@ class Bridge
     // believes nothing runs.) With nothing running a pause of any length ends nothing.
     void idle();
 
-    // Stops both axes and drops PTT, whatever the bridge believes runs, and logs why.
+    // Stops both axes and drops PTT, whatever the bridge believes runs, and logs why. The stops
+    // go ahead of every queued request; waitIdle waits for them to be sent.
     void safetyStop(const std::string& reason);
 
-    // rotctld cannot be reached any more.
-    bool isRotatorLost() const { return rotatorLost_; }
+    // Waits (at most `limit`) until every queued request has been sent and answered, or dropped
+    // with its daemon away; true when both are idle.
+    bool waitIdle(std::chrono::milliseconds limit);
 
-    int direction(box::Axis axis) const
+    // rotctld has been away for retryS.
+    bool isRotatorLost() const;
+    // rotctld is connected (not away since a loss).
+    bool isRotatorConnected() const;
+
+    const BridgeConfig& config() const { return config_; }
+    int direction(box::Axis axis) const;
+    bool isPttOn() const;
+    std::optional<Position> position() const;
+
+  private:
+    // Everything below runs with mutex_ held.
+    int runningDirection(box::Axis axis) const
     {
         return axis == box::Axis::Azimuth ? azimuthDirection_ : elevationDirection_;
     }
-    bool isPttOn() const { return pttOn_; }
-    const std::optional<Position>& position() const { return position_; }
-
-  private:
-    Clock::time_point deadline() const;
-    Reply rotatorRequest(const std::string& command, const std::string& longName,
-                         Clock::time_point deadline);
-    Reply rigRequest(const std::string& command, const std::string& longName,
-                     Clock::time_point deadline);
-    bool refreshPosition(Clock::time_point deadline);
-    // The position of a pass: asked, with the end stops and targets after it, unless the last
-    // request is younger than pollMs.
-    bool passPosition(Clock::time_point deadline);
-    bool ensurePosition(Clock::time_point deadline);
+    void rotatorDone(const Job& job, const Reply& reply);
+    void rotatorReconnected();
+    void rigDone(const Job& job, const Reply& reply);
+    void rigReconnected();
+    void safetyStopLocked(const std::string& reason);
+    void pushRotator(const std::string& command, const std::string& longName, Purpose purpose,
+                     bool first = false);
+    void pushRig(const std::string& command, const std::string& longName, Purpose purpose,
+                 bool first = false);
+    // The position asked unless one is on its way or the last is younger than pollMs.
+    void poll();
+    // Waits, bounded, until `have` holds, rotctld is away or a request failed.
+    bool awaitRotator(const std::function<bool()>& have);
+    void takePosition(const Position& p, double latencyMs);
+    // The position the program is shown: the latest, and in move mode a running axis carried on
+    // by its speed over the position's age and the time a stop sent now would take to land.
+    Position shownPosition() const;
+    // Travel of the axis, degrees, over the time a request takes to land (a target's lead).
+    double latencyTravelDeg(box::Axis axis) const;
     // Starts (direction +-1) or stops (0) one axis.
-    bool drive(box::Axis axis, int direction, Clock::time_point deadline);
-    bool sendMove(box::Axis axis, int direction, Clock::time_point deadline);
-    bool sendTargets(Clock::time_point deadline);
+    void drive(box::Axis axis, int direction);
+    void sendMove(box::Axis axis, int direction, bool first = false);
+    void sendTargets(Purpose purpose, bool first = false);
     // The corrected position on the travel (position_ set).
     TravelPosition corrected() const;
     // The axis stands at or beyond the end stop it runs towards.
@@ -140,9 +175,13 @@ class Bridge
     // Hamlib's limits.
     double azimuthTarget() const;
     double elevationTarget() const;
-    // End of the pass: end stops, and the renewed targets in target mode.
-    bool afterPosition(Clock::time_point deadline);
-    std::optional<std::uint8_t> fail(std::uint8_t command, const std::string& why);
+    // The lead of a running axis' target: the set lead, or more when the controller's latency
+    // costs more travel.
+    double leadDeg(box::Axis axis) const;
+    // After each position: end stops, and the renewed targets in target mode.
+    void afterPosition();
+    bool isRotatorAway() const;
+    std::optional<std::uint8_t> unanswered(std::uint8_t command, const std::string& why);
 
     BridgeConfig config_;
     const StationView& view_;
@@ -151,18 +190,35 @@ class Bridge
     EventLog& log_;
     const box::MonotonicClock& clock_;
 
+    mutable std::mutex mutex_;
     std::optional<Position> position_; // last position from rotctld
-    box::Nanos askedAt_{0};            // when it was asked
-    bool positionFresh_ = false;       // this pass has its position
+    box::Nanos measuredAt_{0};         // when it came
+    long positionCount_ = 0;           // positions come so far
+    box::Nanos askedAt_{0};            // when a position was last asked
+    bool asked_ = false;               // a position has been asked
+    bool passBegun_ = false;           // a pass has begun and its reads are not done
+    double latencyMs_ = 0.0;           // round trip of the last position request
+    double azimuthSpeed_ = 0.0;        // degrees per second of a running axis, from its positions
+    double elevationSpeed_ = 0.0;
+    int azimuthSpeedDirection_ = 0; // the direction the speed was measured in
+    int elevationSpeedDirection_ = 0;
     std::optional<box::SensorBytes> azimuthLatch_;
     std::optional<box::SensorBytes> elevationLatch_;
     int azimuthDirection_ = 0;
     int elevationDirection_ = 0;
-    Position hold_; // target mode: where a stopped axis is kept
     bool pttOn_ = false;
     bool stoppedByWatchdog_ = false; // not yet told to the station side
-    bool rotatorLost_ = false;
+    std::string failure_;            // a refused request, not yet told to the station side
+    std::optional<box::Nanos> rotatorAwaySince_;
+    bool awayTold_ = false;
+    std::optional<std::uint8_t> level_; // the rig's latest level byte
+    box::Nanos levelAskedAt_{0};
+    bool levelAsked_ = false;
+    bool rigAway_ = false;
     box::Nanos lastCommand_{0};
+    // Last: their threads end before anything they use.
+    std::unique_ptr<DaemonWorker> rotatorWorker_;
+    std::unique_ptr<DaemonWorker> rigWorker_;
 };
 
 } // namespace bridge

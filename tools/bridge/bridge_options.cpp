@@ -60,9 +60,12 @@ std::string usageText()
            "  --speed N             speed of Hamlib's move, 1..100 (default 100)\n"
            "  --poll-ms N           ask rotctld for the position at most every N ms; a pass\n"
            "                        sooner reads the last one (default 10, 0: every pass)\n"
-           "  --timeout-ms N        time allowed for the Hamlib requests of one command\n"
-           "                        (default 300; keep it below the station program's 500 ms\n"
-           "                        answer limit)\n"
+           "  --timeout-ms N        deadline of one Hamlib request, and the longest a lost\n"
+           "                        rotctld is covered for: its commands are answered from the\n"
+           "                        last position meanwhile, then left unanswered until it is\n"
+           "                        back (default 2000)\n"
+           "  --retry-s N           a lost rotctld (or one not yet there at the start) is tried\n"
+           "                        again for N s before the bridge gives up (default 10)\n"
            "  --watchdog-ms N       stop the rotator and drop PTT when no command has come for\n"
            "                        N ms while a drive runs (default 2000); the program's\n"
            "                        next command is then left unanswered\n"
@@ -70,19 +73,28 @@ std::string usageText()
            "                        on and no drive runs (default 180: the longest period,\n"
            "                        2.5 min, and a margin); a pause of the program with\n"
            "                        nothing running ends nothing\n"
+           "  --pace-us N           answer each command two byte times of N us after it came\n"
+           "                        in, as a box at 9600 baud does (default 1042; 0: at once)\n"
            "  --level NAME          the rig's level read for 149: STRENGTH (dB relative to S9)\n"
            "                        or RAWSTR (the backend's raw count) (default STRENGTH)\n"
-           "  --level-scale LOW:HIGH  value mapped to level byte 0 and to 255, linear between\n"
-           "                        and kept within 0..255 (default -54:60 for STRENGTH,\n"
-           "                        0:255 for RAWSTR)\n"
-           "  --log FILE            JSON lines: every command and answer, every Hamlib request\n"
-           "                        with its reply and time, every safety stop\n"
+           "  --level-scale LOW:HIGH  value mapped to level byte 0 and to 255, LOW below HIGH,\n"
+           "                        linear between and kept within 0..255 (default -54:60 for\n"
+           "                        STRENGTH, 0:255 for RAWSTR)\n"
+           "  --level-ms N          ask the rig's level at most every N ms; a 149 sooner reads\n"
+           "                        the last one (default 100)\n"
+           "  --log FILE            JSON lines with UTC times: the requests that change\n"
+           "                        something (moves, stops, targets, PTT), every failure and\n"
+           "                        event\n"
+           "  --log-trace           the log also has every command and answer and every\n"
+           "                        Hamlib request (megabytes a minute)\n"
            "  --help                this text\n"
            "\n"
-           "A failed or late Hamlib request leaves the command unanswered (the station program\n"
-           "then reports a port error) and stops the rotator. The rotator is also stopped, and\n"
-           "PTT dropped, when the station closes the port, on the watchdog, on SIGTERM, SIGINT\n"
-           "or SIGHUP, and when rotctld is lost. Exit status 2: refused before linking (the\n"
+           "Commands are answered at the box's pace from the latest position; the Hamlib\n"
+           "requests run beside them, stops first. A request rotctld refuses stops the rotator\n"
+           "and drops PTT, and the program's next command is left unanswered (it then reports\n"
+           "a port error). The rotator is also stopped, and PTT dropped, when the station closes\n"
+           "the port, on the watchdog, on SIGTERM, SIGINT or SIGHUP. A lost rigctld is tried\n"
+           "again, the level reading 0 meanwhile. Exit status 2: refused before linking (the\n"
            "command line, the setup file, the daemons, or the link path).\n";
 }
 
@@ -130,6 +142,9 @@ ParseResult parseOptions(const std::vector<std::string>& args)
              return false;
          }},
         {"--timeout-ms", [&o](const std::string& v) { return toInt(v, 1, 60000, o.timeoutMs); }},
+        {"--retry-s", [&o](const std::string& v) { return toInt(v, 0, 86400, o.retryS); }},
+        {"--level-ms", [&o](const std::string& v) { return toInt(v, 0, 60000, o.levelMs); }},
+        {"--pace-us", [&o](const std::string& v) { return toInt(v, 0, 100000, o.paceUs); }},
         {"--poll-ms", [&o](const std::string& v) { return toInt(v, 0, 1000, o.pollMs); }},
         {"--watchdog-ms",
          [&o](const std::string& v) { return toInt(v, 1, 3600000, o.watchdogMs); }},
@@ -161,7 +176,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
              const std::size_t colon = v.find(':', 1);
              LevelScale s;
              if (colon == std::string::npos || !base::optionNumber(v.substr(0, colon), s.lowDb) ||
-                 !base::optionNumber(v.substr(colon + 1), s.highDb) || s.lowDb == s.highDb)
+                 !base::optionNumber(v.substr(colon + 1), s.highDb) || !(s.lowDb < s.highDb))
              {
                  return false;
              }
@@ -171,6 +186,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     };
 
     const std::map<std::string, std::function<void()>> flags = {
+        {"--log-trace", [&o] { o.logTrace = true; }},
         {"--force-link", [&o] { o.forceLink = true; }},
     };
     r.error = base::readOptions(args, {valued, flags}, o.help);

@@ -32,8 +32,12 @@ struct BridgeOptions
     bool forceLink = false; // replace a symbolic link at linkPath that no tool of ours made
     std::string setupPath;
     std::optional<DriveMode> drive; // nullopt: from what the backend can do
-    int timeoutMs = 300;            // budget of the Hamlib requests of one command
+    int timeoutMs = 2000;           // deadline of one Hamlib request
+    int retryS = 10;                // rotctld away (or not there at the start) this long: ended
+    int levelMs = 100;              // shortest time between two level requests
+    int paceUs = 1042;              // one byte's wire time at 9600 baud (10 bits), each way
     std::string logPath;
+    bool logTrace = false; // every exchange and request in the log, not only what changes
     int watchdogMs = 2000; // a drive left running with no command for this long is stopped
     // PTT left on with no command for this long is dropped: the longest period (2.5 minutes)
     // and a margin, so that a pause of the program within a transmit period keeps it.

@@ -19,7 +19,11 @@ TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
     EXPECT_EQ(o.linkPath, "./COM1");
     EXPECT_FALSE(o.forceLink);
     EXPECT_FALSE(o.drive);
-    EXPECT_EQ(o.timeoutMs, 300);
+    EXPECT_EQ(o.timeoutMs, 2000);
+    EXPECT_EQ(o.retryS, 10);
+    EXPECT_EQ(o.levelMs, 100);
+    EXPECT_EQ(o.paceUs, 1042);
+    EXPECT_FALSE(o.logTrace);
     EXPECT_EQ(o.watchdogMs, 2000);
     // The longest period, 2.5 minutes, and a margin.
     EXPECT_EQ(o.pttWatchdogS, 180);
@@ -60,7 +64,14 @@ TEST(BridgeOptions, EveryOptionIsTaken)
                                         "0",
                                         "--force-link",
                                         "--ptt-watchdog-s",
-                                        "300"});
+                                        "300",
+                                        "--retry-s",
+                                        "3",
+                                        "--level-ms",
+                                        "250",
+                                        "--pace-us",
+                                        "0",
+                                        "--log-trace"});
     ASSERT_EQ(r.error, "");
     const BridgeOptions& o = r.options;
     EXPECT_EQ(endpointText(o.rotctld), "10.0.0.2:4600");
@@ -74,6 +85,10 @@ TEST(BridgeOptions, EveryOptionIsTaken)
     EXPECT_EQ(o.watchdogMs, 1500);
     EXPECT_EQ(o.pttWatchdogS, 300);
     EXPECT_EQ(o.pollMs, 0);
+    EXPECT_EQ(o.retryS, 3);
+    EXPECT_EQ(o.levelMs, 250);
+    EXPECT_EQ(o.paceUs, 0);
+    EXPECT_TRUE(o.logTrace);
     EXPECT_EQ(o.targetLeadDeg, 7.5);
     EXPECT_EQ(o.speed, 40);
     EXPECT_EQ(o.levelName, "RAWSTR");
@@ -103,6 +118,10 @@ TEST(BridgeOptions, RefusalsNameTheOption)
         {{"--setup", "s", "--speed", "101"}, "bad value for --speed: 101"},
         {{"--setup", "s", "--level", "SWR"}, "bad value for --level: SWR"},
         {{"--setup", "s", "--level-scale", "5:5"}, "bad value for --level-scale: 5:5"},
+        {{"--setup", "s", "--level-scale", "6:-54"}, "bad value for --level-scale: 6:-54"},
+        {{"--setup", "s", "--retry-s", "-1"}, "bad value for --retry-s: -1"},
+        {{"--setup", "s", "--level-ms", "0.5"}, "bad value for --level-ms: 0.5"},
+        {{"--setup", "s", "--pace-us", "fast"}, "bad value for --pace-us: fast"},
         {{"--setup", "s", "--level-scale", "-54"}, "bad value for --level-scale: -54"},
         {{"--setup", "s", "--link"}, "--link needs a value"},
         {{"--setup", "s", "--baud", "9600"}, "unknown option --baud"},
@@ -121,7 +140,7 @@ TEST(BridgeOptions, TheHelpNamesEveryOption)
     for (const char* name :
          {"--setup", "--rotctld", "--rigctld", "--link", "--force-link", "--drive", "--target-lead",
           "--speed", "--poll-ms", "--timeout-ms", "--watchdog-ms", "--ptt-watchdog-s", "--level",
-          "--level-scale", "--log"})
+          "--level-scale", "--log", "--retry-s", "--level-ms", "--pace-us", "--log-trace"})
     {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/bridge/bridge_server.h"
 
+#include "box/answer_pace.h"
+
 #include <cerrno>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace bridge
 {
@@ -16,35 +17,31 @@ constexpr int idlePollMs = 50;       // longest wait before the flag and the wat
 constexpr int noStationSleepMs = 20; // pause while no station has the port open
 constexpr int writeTimeoutMs = 1000;
 
+// The stop has gone out (or its daemon is away) before the server returns.
+ServerEnd ended(Bridge& bridge, const char* reason, ServerEnd end)
+{
+    bridge.safetyStop(reason);
+    bridge.waitIdle(std::chrono::milliseconds(bridge.config().timeoutMs));
+    return end;
+}
+
 } // namespace
 
-ServerEnd serve(LinkPty& pty, Bridge& bridge, HamlibClient& rotator, HamlibClient* rig,
-                EventLog& log, const std::atomic<bool>& stop)
+ServerEnd serve(LinkPty& pty, Bridge& bridge, EventLog& log, const std::atomic<bool>& stop)
 {
+    box::AnswerPace pace(bridge.config().paceUs);
     bool stationOpen = false;
     while (!stop.load())
     {
-        std::vector<pollfd> fds{{pty.masterFd(), POLLIN, 0}};
-        const int rotatorIndex = rotator.fd() >= 0 ? static_cast<int>(fds.size()) : -1;
-        if (rotatorIndex >= 0)
-        {
-            fds.push_back({rotator.fd(), POLLIN, 0});
-        }
-        const int rigIndex = rig != nullptr && rig->fd() >= 0 ? static_cast<int>(fds.size()) : -1;
-        if (rigIndex >= 0)
-        {
-            fds.push_back({rig->fd(), POLLIN, 0});
-        }
-        const int ready = ::poll(fds.data(), fds.size(), idlePollMs);
+        pollfd p{pty.masterFd(), POLLIN, 0};
+        const int ready = ::poll(&p, 1, idlePollMs);
         if (ready < 0 && errno != EINTR)
         {
-            bridge.safetyStop("pty failed");
-            return ServerEnd::Failed;
+            return ended(bridge, "pty failed", ServerEnd::Failed);
         }
         if (ready > 0)
         {
-            const short master = fds[0].revents;
-            if ((master & POLLIN) != 0)
+            if ((p.revents & POLLIN) != 0)
             {
                 if (!stationOpen)
                 {
@@ -53,12 +50,13 @@ ServerEnd serve(LinkPty& pty, Bridge& bridge, HamlibClient& rotator, HamlibClien
                 }
                 std::uint8_t bytes[256];
                 const ssize_t n = ::read(pty.masterFd(), bytes, sizeof bytes);
+                const auto arrived = std::chrono::steady_clock::now();
                 for (ssize_t i = 0; i < n; ++i)
                 {
                     const std::optional<std::uint8_t> answer = bridge.answer(bytes[i]);
-                    if (bridge.isRotatorLost())
+                    if (bridge.config().paceUs > 0)
                     {
-                        return ServerEnd::RotatorLost;
+                        std::this_thread::sleep_until(pace.due(arrived));
                     }
                     if (answer && !box::writeMasterByte(pty.masterFd(), *answer, writeTimeoutMs))
                     {
@@ -67,11 +65,10 @@ ServerEnd serve(LinkPty& pty, Bridge& bridge, HamlibClient& rotator, HamlibClien
                 }
                 if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
                 {
-                    bridge.safetyStop("pty failed");
-                    return ServerEnd::Failed;
+                    return ended(bridge, "pty failed", ServerEnd::Failed);
                 }
             }
-            else if ((master & (POLLHUP | POLLERR)) != 0)
+            else if ((p.revents & (POLLHUP | POLLERR)) != 0)
             {
                 // No station side open: closed by the program, or the program has ended.
                 if (stationOpen)
@@ -79,38 +76,13 @@ ServerEnd serve(LinkPty& pty, Bridge& bridge, HamlibClient& rotator, HamlibClien
                     stationOpen = false;
                     log.event("port closed");
                     bridge.safetyStop("port closed");
-                    if (bridge.isRotatorLost())
-                    {
-                        return ServerEnd::RotatorLost;
-                    }
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(noStationSleepMs));
             }
-            else if (!stationOpen && master == 0)
+            else if (!stationOpen && p.revents == 0)
             {
                 stationOpen = true;
                 log.event("port opened");
-            }
-            if (rotatorIndex >= 0 && fds[static_cast<std::size_t>(rotatorIndex)].revents != 0 &&
-                !rotator.checkAlive())
-            {
-                log.event("rotctld lost", "connection closed");
-                bridge.safetyStop("rotctld lost");
-                // The stop asked for a new connection: only when that failed too is it lost.
-                if (bridge.isRotatorLost())
-                {
-                    return ServerEnd::RotatorLost;
-                }
-            }
-            if (rigIndex >= 0 && fds[static_cast<std::size_t>(rigIndex)].revents != 0 &&
-                !rig->checkAlive())
-            {
-                log.event("rigctld lost", "connection closed");
-                bridge.safetyStop("rigctld lost");
-                if (bridge.isRotatorLost())
-                {
-                    return ServerEnd::RotatorLost;
-                }
             }
         }
         else if (ready == 0 && !stationOpen)
@@ -121,11 +93,12 @@ ServerEnd serve(LinkPty& pty, Bridge& bridge, HamlibClient& rotator, HamlibClien
         bridge.idle();
         if (bridge.isRotatorLost())
         {
-            return ServerEnd::RotatorLost;
+            log.event("rotctld lost for good",
+                      "away for " + std::to_string(bridge.config().retryS) + " s");
+            return ended(bridge, "rotctld lost", ServerEnd::RotatorLost);
         }
     }
-    bridge.safetyStop("signal");
-    return ServerEnd::Stopped;
+    return ended(bridge, "signal", ServerEnd::Stopped);
 }
 
 } // namespace bridge

@@ -63,8 +63,10 @@ class BridgeServerTest : public ::testing::Test
         config.caps = RotatorCaps{true, true, true, true, -180.0, 450.0, 0.0, 90.0};
         // The fake daemons answer at once: the budget is only for a stalled test machine.
         config.timeoutMs = 5000;
+        // A rotctld away is given up at once.
+        config.retryS = 0;
         core = std::make_unique<Bridge>(config, view, rotator, &rig, log, clock);
-        server = std::thread([this] { end = serve(pty, *core, rotator, &rig, log, stop); });
+        server = std::thread([this] { end = serve(pty, *core, log, stop); });
     }
     void TearDown() override
     {
@@ -203,7 +205,7 @@ TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
          "velorin-bridge: cannot read the setup file Bad.DAT\n"},
         {"a setup the program refuses", "--setup Lower.DAT",
          "velorin-bridge: the setup file Lower.DAT does not pass the station program's checks\n"},
-        {"unreachable rotctld", "--setup Interface.DAT --rotctld " + goneAt,
+        {"unreachable rotctld", "--setup Interface.DAT --retry-s 0 --rotctld " + goneAt,
          "velorin-bridge: cannot reach rotctld at " + goneAt + ": Connection refused\n"},
         {"a backend that can neither move nor go to a position",
          "--setup Interface.DAT --rotctld " + endpointText(neither.endpoint()),
@@ -211,6 +213,8 @@ TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
         {"move asked of a backend that cannot",
          "--setup Interface.DAT --drive move --rotctld " + endpointText(neither.endpoint()),
          "velorin-bridge: the rotator backend can neither move nor go to a position\n"},
+        {"a reversed level scale", "--setup Interface.DAT --level-scale 6:-54",
+         "velorin-bridge: bad value for --level-scale: 6:-54 (see --help)\n"},
         {"a backend without its position",
          "--setup Interface.DAT --rotctld " + endpointText(blind.endpoint()),
          "velorin-bridge: the rotator backend cannot report its position\n"},

@@ -6,6 +6,7 @@
 #include "tools/bridge/station_view.h"
 
 #include <cstdio>
+#include <thread>
 
 namespace bridge
 {
@@ -15,6 +16,8 @@ namespace
 // The start-up requests get at least this long, whatever --timeout-ms says: a daemon that has
 // just been started may take a moment to open its backend.
 constexpr int startTimeoutMs = 2000;
+// Between two tries to reach a rotctld not yet there.
+constexpr int retryPauseMs = 250;
 
 // Empty while the rotator stands within the setup's travel on both axes, judged as the guard
 // judges the end stops.
@@ -41,7 +44,7 @@ std::string outsideTravelText(const StationView& view, const Position& p)
 
 } // namespace
 
-Started start(const BridgeOptions& options, EventLog& log)
+Started start(const BridgeOptions& options, EventLog& log, const std::atomic<bool>* stop)
 {
     Started s;
     const auto refuse = [&s](std::string why)
@@ -87,12 +90,25 @@ Started start(const BridgeOptions& options, EventLog& log)
     };
     s.rotator = std::make_unique<HamlibClient>("rotctld", options.rotctld);
     std::string error;
-    if (!s.rotator->connect(deadline(), error))
+    // A rotctld started after the bridge is waited for, up to --retry-s.
+    const auto giveUp = Clock::now() + std::chrono::seconds(options.retryS);
+    bool waited = false;
+    while (!s.rotator->connect(deadline(), error))
     {
-        return refuse("cannot reach rotctld at " + endpointText(options.rotctld) + ": " + error);
+        if (Clock::now() >= giveUp || (stop != nullptr && stop->load()))
+        {
+            return refuse("cannot reach rotctld at " + endpointText(options.rotctld) + ": " +
+                          error);
+        }
+        if (!waited)
+        {
+            waited = true;
+            log.event("rotctld not there yet", error);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(retryPauseMs));
     }
     const Reply capsReply = s.rotator->request("\\dump_caps", "dump_caps", deadline());
-    log.request("rotctld", "\\dump_caps", capsReply);
+    log.request("rotctld", "\\dump_caps", capsReply, Purpose::Read);
     const std::optional<RotatorCaps> caps = capsReply.ok() ? parseCaps(capsReply) : std::nullopt;
     if (!caps)
     {
@@ -119,7 +135,7 @@ Started start(const BridgeOptions& options, EventLog& log)
         return refuse("the rotator backend cannot go to a position (try --drive move)");
     }
     const Reply positionReply = s.rotator->request("p", "get_pos", deadline());
-    log.request("rotctld", "p", positionReply);
+    log.request("rotctld", "p", positionReply, Purpose::Read);
     const std::optional<Position> position =
         positionReply.ok() ? parsePosition(positionReply) : std::nullopt;
     if (!position)
@@ -145,14 +161,14 @@ Started start(const BridgeOptions& options, EventLog& log)
         }
         // The box starts in receive.
         const Reply ptt = s.rig->request("T 0", "set_ptt", deadline());
-        log.request("rigctld", "T 0", ptt);
+        log.request("rigctld", "T 0", ptt, Purpose::Change);
         if (!ptt.ok())
         {
             return refuse(std::string("rigctld refused PTT off (") + replyStatusText(ptt.status) +
                           ")");
         }
         const Reply level = s.rig->request("l " + options.levelName, "get_level", deadline());
-        log.request("rigctld", "l " + options.levelName, level);
+        log.request("rigctld", "l " + options.levelName, level, Purpose::Read);
         if (!level.ok() || !parseLevel(level))
         {
             return refuse("the rig backend gives no level " + options.levelName +
@@ -170,6 +186,9 @@ Started start(const BridgeOptions& options, EventLog& log)
     c.watchdogMs = options.watchdogMs;
     c.pttWatchdogMs = options.pttWatchdogS * 1000;
     c.pollMs = options.pollMs;
+    c.retryS = options.retryS;
+    c.levelMs = options.levelMs;
+    c.paceUs = options.paceUs;
     c.levelName = options.levelName;
     c.levelScale = levelScaleFor(options);
     return s;

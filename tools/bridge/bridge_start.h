@@ -10,6 +10,7 @@
 #include "tools/bridge/event_log.h"
 #include "tools/bridge/hamlib_client.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct Started
     std::string refusal;               // empty when the bridge can go on
 };
 
-Started start(const BridgeOptions& options, EventLog& log);
+// `stop` (when given) ends a wait for a rotctld not yet there.
+Started start(const BridgeOptions& options, EventLog& log, const std::atomic<bool>* stop = nullptr);
 
 } // namespace bridge

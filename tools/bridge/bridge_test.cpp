@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace bridge
@@ -42,6 +43,20 @@ setup::StationSetup station()
 
 const std::vector<std::uint8_t> pass = {150, 128, 160, 192, 224};
 
+// Waits (bounded) until `done` holds.
+template <typename F> bool eventually(F done)
+{
+    for (int i = 0; i < 500; ++i)
+    {
+        if (done())
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
 class BridgeTest : public ::testing::Test
 {
   protected:
@@ -64,7 +79,8 @@ class BridgeTest : public ::testing::Test
     }
 
     // Sends the bytes; returns the answers (-1 for none). Each pass comes one position
-    // interval after the one before, so that it asks for the position.
+    // interval after the one before, so that it asks for the position. The requests a byte
+    // queued are done before the next byte goes, so that what each one asked is known.
     std::vector<int> send(const std::vector<std::uint8_t>& bytes)
     {
         std::vector<int> answers;
@@ -76,8 +92,15 @@ class BridgeTest : public ::testing::Test
             }
             const auto a = bridge->answer(b);
             answers.push_back(a ? int{*a} : -1);
+            settle();
         }
         return answers;
+    }
+    void settle() { EXPECT_TRUE(bridge->waitIdle(std::chrono::seconds(10))); }
+    void idle()
+    {
+        bridge->idle();
+        settle();
     }
 
     // What rotctld was asked since the last call.
@@ -142,7 +165,9 @@ std::vector<std::string> eventLines(const std::string& path)
     {
         if (line.find("\"event\"") != std::string::npos)
         {
-            events.push_back(line.substr(line.find(',') + 1));
+            // Without the two stamps.
+            std::string fields = line.substr(line.find(',') + 1);
+            events.push_back(fields.substr(fields.find(',') + 1));
         }
     }
     return events;
@@ -200,6 +225,7 @@ TEST_F(BridgeTest, AReadWithoutAPassAsksOnceForThePairAndAPairNeverMixesTwoPosit
 {
     rotDaemon.setPosition(100.0, 10.0);
     bridge->answer(128);
+    settle();
     rotDaemon.setPosition(200.0, 20.0);
     const auto low = bridge->answer(160);
     EXPECT_EQ(asked(), Requests{"p"});
@@ -223,6 +249,7 @@ TEST_F(BridgeTest, APassSoonerThanThePollIntervalReadsTheLastPositionAgain)
         for (const std::uint8_t b : pass)
         {
             answers.push_back(*bridge->answer(b));
+            settle();
         }
         return std::make_pair(decoded(station(), answers).first, asked());
     };
@@ -242,6 +269,7 @@ TEST_F(BridgeTest, APassSoonerThanThePollIntervalReadsTheLastPositionAgain)
         EXPECT_EQ(soonAsked, Requests{});
         // A read after the pass' last one, within the interval, reads it too.
         bridge->answer(128);
+        settle();
         EXPECT_EQ(asked(), Requests{});
         const auto [later, laterAsked] = passAfter(milliseconds(1));
         EXPECT_NEAR(later, 101.0, 0.01);
@@ -516,8 +544,10 @@ TEST_F(BridgeTest, TheEndStopsOfTheSetupAreNeverPassed)
     EXPECT_EQ(asked(), (Requests{"P 360.00 85.00", "P 360.00 90.00"}));
 }
 
-TEST_F(BridgeTest, AFailedOrLateRequestLeavesTheCommandUnansweredAndStopsTheRotator)
+TEST_F(BridgeTest, ARefusedOrGarbledRequestStopsTheRotatorAndLeavesTheNextCommandUnanswered)
 {
+    // The command that queued the request has been answered already: the program is told at
+    // its next command, which gets no answer (so it reports the port error).
     struct Case
     {
         const char* name;
@@ -526,44 +556,191 @@ TEST_F(BridgeTest, AFailedOrLateRequestLeavesTheCommandUnansweredAndStopsTheRota
         std::uint8_t byte;
     };
     const Case cases[] = {
-        {"late position", "p", {B::Normal, 3000, ""}, 150},
         {"garbage position",
          "p",
          {B::Reply, 0, "get_pos:\nAzimuth: north\nElevation: 1\nRPRT 0\n"},
          150},
-        {"position read refused", "p", {B::Refuse, 0, ""}, 128},
+        {"position read refused", "p", {B::Refuse, 0, ""}, 150},
         {"move refused", "M", {B::Refuse, 0, ""}, 1},
-        {"connection dropped", "M", {B::Drop, 0, ""}, 18},
     };
-    config.timeoutMs = 1000;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         make(station(), DriveMode::Move);
+        send(pass);
         send({4});
         ASSERT_TRUE(bridge->isPttOn());
         rigAsked();
         asked();
         rotDaemon.setNextBehaviour(c.command, c.behaviour);
-        EXPECT_EQ(bridge->answer(c.byte), std::nullopt);
+        EXPECT_EQ(send({c.byte}), std::vector<int>{c.byte});
         const Requests r = asked();
         ASSERT_FALSE(r.empty());
         EXPECT_EQ(r.back(), "S");
         EXPECT_EQ(rigAsked(), Requests{"T 0"});
         EXPECT_FALSE(bridge->isPttOn());
-        EXPECT_FALSE(bridge->isRotatorLost());
-        // The bridge goes on with the next command.
+        EXPECT_EQ(send({128}), std::vector<int>{-1});
+        // Once: the bridge goes on with the next command.
         EXPECT_EQ(send(pass)[0], 150);
+        EXPECT_FALSE(bridge->isRotatorLost());
     }
 }
 
-TEST_F(BridgeTest, ARotctldThatCannotBeReachedAnyMoreIsLost)
+TEST_F(BridgeTest, AStopTheBackendRefusesIsNotSentAgainAndAgain)
 {
+    for (const DriveMode mode : {DriveMode::Move, DriveMode::Target})
+    {
+        SCOPED_TRACE(mode == DriveMode::Move ? "move" : "target");
+        make(station(), mode);
+        rotDaemon.setPosition(100.0, 10.0);
+        send(pass);
+        send({1});
+        asked();
+        rotDaemon.setBehaviour(mode == DriveMode::Move ? "S" : "P", {B::Refuse, 0, ""});
+        EXPECT_EQ(send({0}), std::vector<int>{0});
+        EXPECT_EQ(asked(), mode == DriveMode::Move ? Requests{"S"} : Requests{"P 100.00 10.00"});
+        EXPECT_EQ(send({150}), std::vector<int>{-1});
+        rotDaemon.setBehaviour(mode == DriveMode::Move ? "S" : "P", {B::Normal, 0, ""});
+    }
+}
+
+TEST_F(BridgeTest, ASlowControllerNeverHoldsAnAnswerAndAStopGoesAheadOfQueuedRequests)
+{
+    // Each position takes 400 ms: the answers come at once from the last position, and a stop
+    // sent meanwhile goes out as soon as the request on the wire is done, ahead of the queue.
+    rotDaemon.setPosition(100.0, 10.0);
+    send(pass);
+    send({1, 18});
+    asked();
+    rotDaemon.setBehaviour("p", {B::Normal, 400, ""});
+    rotDaemon.setPosition(120.0, 10.0);
+    clock.advance(std::chrono::milliseconds(config.pollMs));
+    std::vector<int> answers{*bridge->answer(150)};
+    ASSERT_TRUE(eventually([&] { return rotDaemon.received() == Requests{"p"}; }));
+    for (const std::uint8_t b : std::vector<std::uint8_t>{128, 160, 0, 192, 224, 16})
+    {
+        const auto a = bridge->answer(b);
+        answers.push_back(a ? int{*a} : -1);
+    }
+    // Still the old position (100 degrees: 0x471C) while the new one is on its way.
+    EXPECT_EQ(answers, (std::vector<int>{150, 0x47, 0x1C, 0, 0x07, 0x1C, 16}));
+    settle();
+    // The stop of the azimuth re-issued the elevation's move; the elevation's stop, queued
+    // before that went out, took it back.
+    EXPECT_EQ(asked(), (Requests{"p", "S"}));
+    EXPECT_NEAR(decoded(station(), send(pass)).first, 120.0, 0.01);
+}
+
+TEST_F(BridgeTest, AfterAPauseThePassWaitsForAFreshPositionNotTheOldOne)
+{
+    // The program paused (a menu open, the port closed) while the rotator was turned by hand.
+    rotDaemon.setPosition(100.0, 10.0);
+    send(pass);
+    rotDaemon.setPosition(150.0, 10.0);
+    rotDaemon.setBehaviour("p", {B::Normal, 50, ""});
+    clock.advance(std::chrono::seconds(5));
+    std::vector<int> answers;
+    for (const std::uint8_t b : pass)
+    {
+        answers.push_back(*bridge->answer(b));
+    }
+    EXPECT_NEAR(decoded(station(), answers).first, 150.0, 0.01);
+    settle();
+}
+
+TEST_F(BridgeTest, TheTravelALatencyCostsIsAllowedFor)
+{
+    // A controller answering in 200 ms, the azimuth running at 10 degrees a second (measured
+    // from two positions a second apart).
+    const auto runAt10DegreesASecond = [this](DriveMode mode)
+    {
+        make(station(), mode);
+        rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+        rotDaemon.setPosition(100.0, 10.0);
+        send(pass);
+        send({1});
+        // The first position after a start measures no speed: it has the start in it.
+        send(pass);
+        rotDaemon.setBehaviour("p", {B::Normal, 200, ""});
+        clock.advance(std::chrono::milliseconds(1000 - config.pollMs));
+        rotDaemon.setPosition(110.0, 10.0);
+        asked();
+        return send(pass);
+    };
+    // Move mode: the program is shown where a stop sent now would land, 0.2 s on; later as
+    // the position ages, and with a position on its way (which the stop waits for) 0.1 s old
+    // plus 0.2 plus 0.2; a stopped axis where it was read.
+    config.targetLeadDeg = 10.0;
+    EXPECT_NEAR(decoded(station(), runAt10DegreesASecond(DriveMode::Move)).first, 112.0, 0.1);
+    clock.advance(std::chrono::milliseconds(100));
+    std::vector<int> later{150};
+    for (const std::uint8_t b : std::vector<std::uint8_t>{128, 160, 192, 224})
+    {
+        later.push_back(*bridge->answer(b));
+    }
+    EXPECT_NEAR(decoded(station(), later).first, 115.0, 0.1);
+    settle();
+    send({0});
+    EXPECT_NEAR(decoded(station(), send(pass)).first, 110.0, 0.01);
+
+    // Never carried onto an end stop (CW 360): the program sees the stop only once the rotator
+    // has been read there.
+    make(station(), DriveMode::Move);
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+    rotDaemon.setPosition(349.0, 10.0);
+    send(pass);
     send({1});
+    send(pass);
+    rotDaemon.setBehaviour("p", {B::Normal, 200, ""});
+    clock.advance(std::chrono::milliseconds(1000 - config.pollMs));
+    rotDaemon.setPosition(359.0, 10.0);
+    EXPECT_NEAR(decoded(station(), send(pass)).first, 359.9, 0.01);
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+
+    // Target mode: the target leads by the travel until the next one lands (a position's
+    // round trip and the target's own way, 0.4 s: 4 degrees) when that is more than the lead.
+    config.targetLeadDeg = 1.0;
+    runAt10DegreesASecond(DriveMode::Target);
+    const Requests r = asked();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0], "p");
+    EXPECT_NEAR(std::stod(r[1].substr(2)), 114.0, 0.1) << r[1];
+    // No more than the lead when the controller is quick.
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+    send(pass);
+    EXPECT_EQ(asked(), (Requests{"p", "P 111.00 10.00"}));
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+}
+
+TEST_F(BridgeTest, ALostRotctldIsReconnectedAndTheProgramToldOnlyWhenItStaysAwayForTheDeadline)
+{
+    config.timeoutMs = 2000;
+    config.retryS = 10;
+    make(station(), DriveMode::Move);
+    rotDaemon.setPosition(100.0, 10.0);
+    send(pass);
+    send({1});
+    asked();
+    // A dropped connection is taken up again at once: the rotator is stopped first, then what
+    // runs is sent again, and nothing is left unanswered.
+    rotDaemon.dropConnections();
+    EXPECT_TRUE(eventually([&] { return rotDaemon.received() == Requests{"S", "M 16 100", "p"}; }));
+    settle();
+    asked();
+    EXPECT_EQ(send(pass)[0], 150);
+
+    // A daemon gone for good: its commands are answered from the last position until it has
+    // been away for the deadline, then left unanswered; the bridge is lost after the retries.
     rotDaemon.shutdown();
-    EXPECT_EQ(send({150}), std::vector<int>{-1});
+    ASSERT_TRUE(eventually([&] { return !bridge->isRotatorConnected(); }));
+    // 1999 ms with the pass' own 10.
+    clock.advance(std::chrono::milliseconds(1989));
+    EXPECT_EQ(send(pass), (std::vector<int>{150, 0x47, 0x1C, 0x07, 0x1C}));
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(send({150, 128}), (std::vector<int>{-1, -1}));
+    EXPECT_FALSE(bridge->isRotatorLost());
+    clock.advance(std::chrono::milliseconds(8000));
     EXPECT_TRUE(bridge->isRotatorLost());
-    EXPECT_EQ(rigAsked(), Requests{"T 0"});
 }
 
 TEST(LevelByte, MapsTheScaleOntoTheByte)
@@ -593,24 +770,59 @@ TEST(LevelByte, MapsTheScaleOntoTheByte)
     }
 }
 
-TEST_F(BridgeTest, TheRigKeysOnThePeriodsAndGivesTheLevel)
+TEST_F(BridgeTest, TheRigKeysOnThePeriodsAndGivesTheLevelAskedAtMostEveryLevelInterval)
 {
+    config.levelMs = 100;
+    make(station(), DriveMode::Move);
     rigDaemon.setLevel("STRENGTH", "-20");
     EXPECT_EQ(send({4}), std::vector<int>{4});
     EXPECT_TRUE(rigDaemon.ptt());
     EXPECT_EQ(send({3}), std::vector<int>{3});
     EXPECT_FALSE(rigDaemon.ptt());
-    // -20 dB on -54 ... +60 dB: 34 / 114 x 255 = 76.05.
+    // -20 dB on -54 ... +60 dB: 34 / 114 x 255 = 76.05. The first 149 waits for the level.
     EXPECT_EQ(send({149}), std::vector<int>{76});
     EXPECT_EQ(rigAsked(), (Requests{"T 1", "T 0", "l STRENGTH"}));
+    // Sooner than the interval: the last level, nothing asked.
+    rigDaemon.setLevel("STRENGTH", "60");
+    clock.advance(std::chrono::milliseconds(99));
+    EXPECT_EQ(send({149, 149}), (std::vector<int>{76, 76}));
+    EXPECT_EQ(rigAsked(), Requests{});
+    // Then asked again; its value answers the 149s after it.
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(send({149, 149}), (std::vector<int>{76, 255}));
+    EXPECT_EQ(rigAsked(), Requests{"l STRENGTH"});
 
+    // A level the rig does not give reads as no signal; nothing is stopped.
     rigDaemon.setNextBehaviour("l", {B::Reply, 0, "get_level: STRENGTH\nRPRT 0\n"});
-    EXPECT_EQ(send({149}), std::vector<int>{-1});
-    EXPECT_EQ(rigAsked(), (Requests{"l STRENGTH", "T 0"}));
+    clock.advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(send({149, 149}), (std::vector<int>{255, 0}));
+    EXPECT_EQ(rigAsked(), (Requests{"l STRENGTH"}));
 
     make(station(), DriveMode::Move, false);
     EXPECT_EQ(send({4, 149, 3}), (std::vector<int>{4, 0, 3}));
     EXPECT_EQ(rigAsked(), Requests{});
+}
+
+TEST_F(BridgeTest, ALostRigctldReadsNoSignalAndIsKeyedAsTheProgramHasItOnItsReturn)
+{
+    rigDaemon.setLevel("STRENGTH", "60");
+    EXPECT_EQ(send({149, 4}), (std::vector<int>{255, 4}));
+    rigAsked();
+    rigDaemon.dropConnections();
+    // Seen while idle; the level is 0 until the rig is back, and the rotator is not touched.
+    EXPECT_TRUE(eventually([&] { return rigDaemon.received() == Requests{"T 1"}; }));
+    EXPECT_TRUE(rigDaemon.ptt());
+    rigAsked();
+    EXPECT_EQ(asked(), Requests{});
+    // Asked again at once: the first 149 after the return still reads no signal.
+    EXPECT_EQ(send({149, 149}), (std::vector<int>{0, 255}));
+    EXPECT_EQ(send(pass)[0], 150);
+
+    // Gone for good: no signal, every command still answered.
+    rigDaemon.shutdown();
+    ASSERT_TRUE(eventually([&] { return bridge->answer(149) == 0; }));
+    EXPECT_EQ(send({3, 150, 149, 4}), (std::vector<int>{3, 150, 0, 4}));
+    EXPECT_FALSE(bridge->isRotatorLost());
 }
 
 TEST_F(BridgeTest, TheWatchdogStopsADriveOrPttLeftOnWithoutCommands)
@@ -620,22 +832,22 @@ TEST_F(BridgeTest, TheWatchdogStopsADriveOrPttLeftOnWithoutCommands)
     send({1});
     asked();
     clock.advance(std::chrono::milliseconds(1999));
-    bridge->idle();
+    idle();
     EXPECT_EQ(asked(), Requests{});
     clock.advance(std::chrono::milliseconds(1));
-    bridge->idle();
+    idle();
     EXPECT_EQ(asked(), Requests{"S"});
     EXPECT_EQ(rigAsked(), Requests{"T 0"});
     EXPECT_EQ(bridge->direction(box::Axis::Azimuth), 0);
     // Once stopped it stays quiet.
     clock.advance(std::chrono::seconds(5));
-    bridge->idle();
+    idle();
     EXPECT_EQ(asked(), Requests{});
 
     // With nothing on, nothing is asked, and the next command is answered.
     make(station(), DriveMode::Move);
     clock.advance(std::chrono::hours(1));
-    bridge->idle();
+    idle();
     EXPECT_EQ(asked(), Requests{});
     EXPECT_EQ(rigAsked(), Requests{});
     EXPECT_EQ(send({150}), std::vector<int>{150});
@@ -657,7 +869,7 @@ TEST_F(BridgeTest, PttOnThroughAPauseOfTheProgramIsKeptUpToItsOwnLimit)
     for (int i = 0; i < 179; ++i)
     {
         clock.advance(std::chrono::seconds(1));
-        bridge->idle();
+        idle();
     }
     EXPECT_EQ(asked(), Requests{});
     EXPECT_EQ(rigAsked(), Requests{});
@@ -673,7 +885,7 @@ TEST_F(BridgeTest, PttOnThroughAPauseOfTheProgramIsKeptUpToItsOwnLimit)
     for (int i = 0; i < 180; ++i)
     {
         clock.advance(std::chrono::seconds(1));
-        bridge->idle();
+        idle();
     }
     EXPECT_EQ(rigAsked(), (Requests{"T 0"}));
     EXPECT_FALSE(rigDaemon.ptt());
@@ -700,7 +912,7 @@ TEST_F(BridgeTest, AProgramGoingOnAfterAWatchdogStopHasItsNextCommandUnanswered)
         make(station(), DriveMode::Move);
         send({150, 1, 18, 4});
         clock.advance(std::chrono::seconds(3));
-        bridge->idle();
+        idle();
         asked();
         rigAsked();
         EXPECT_EQ(send({first}), std::vector<int>{-1});
@@ -715,7 +927,7 @@ TEST_F(BridgeTest, AProgramGoingOnAfterAWatchdogStopHasItsNextCommandUnanswered)
     make(station(), DriveMode::Move);
     send({150, 1});
     clock.advance(std::chrono::seconds(3));
-    bridge->idle();
+    idle();
     bridge->safetyStop("port closed");
     EXPECT_EQ(send({150}), std::vector<int>{150});
 }
@@ -752,32 +964,95 @@ TEST(ParseCaps, ReadsWhatTheBackendCanDo)
     EXPECT_FALSE(parseCaps(r));
 }
 
-TEST_F(BridgeTest, TheLogHasEveryCommandRequestAndStopAsJsonLines)
+// The lines of a log file without their two stamps; checks that both are there.
+std::vector<std::string> logLines(const std::string& path)
 {
-    const std::string path =
-        ::testing::TempDir() + "bridge_log_test_" + std::to_string(::getpid()) + ".jsonl";
-    ASSERT_TRUE(log.open(path));
-    rotDaemon.setPosition(1.5, 2.0);
-    send({150});
-    bridge->safetyStop("port closed");
     std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
     {
-        lines.push_back(line.substr(line.find(',') + 1)); // without the time
         EXPECT_EQ(line.rfind("{\"ms\":", 0), 0u) << line;
+        const std::size_t utc = line.find(",\"utc\":\"");
+        EXPECT_NE(utc, std::string::npos) << line;
+        lines.push_back(line.substr(line.find(',', utc + 1) + 1));
     }
+    return lines;
+}
+
+TEST_F(BridgeTest, TheTraceHasEveryCommandRequestAndStopAsJsonLines)
+{
+    const std::string path =
+        ::testing::TempDir() + "bridge_log_test_" + std::to_string(::getpid()) + ".jsonl";
+    ASSERT_TRUE(log.open(path));
+    log.setTrace(true);
+    rotDaemon.setPosition(1.5, 2.0);
+    send({150});
+    bridge->safetyStop("port closed");
+    settle();
+    const std::vector<std::string> lines = logLines(path);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0].substr(0, lines[0].find(",\"elapsedMs\"")),
+    EXPECT_EQ(lines[0], R"("command":150,"answer":150})");
+    EXPECT_EQ(lines[1].substr(0, lines[1].find(",\"elapsedMs\"")),
               R"("daemon":"rotctld","request":"p","status":"ok","code":0,)"
               R"("reply":["Azimuth: 1.50","Elevation: 2.00"])");
-    EXPECT_EQ(lines[1], R"("command":150,"answer":150})");
     EXPECT_EQ(lines[2], R"("event":"safety stop","reason":"port closed"})");
-    EXPECT_EQ(lines[3].rfind(R"("daemon":"rotctld","request":"S","status":"ok")", 0), 0u);
-    EXPECT_EQ(lines[4].rfind(R"("daemon":"rigctld","request":"T 0","status":"ok")", 0), 0u);
+    // The two daemons' stops in either order.
+    EXPECT_NE(lines[3] + lines[4], "");
+    const std::string stops = lines[3] + "\n" + lines[4];
+    EXPECT_NE(stops.find(R"("daemon":"rotctld","request":"S","status":"ok")"), std::string::npos);
+    EXPECT_NE(stops.find(R"("daemon":"rigctld","request":"T 0","status":"ok")"), std::string::npos);
     std::remove(path.c_str());
 
     EXPECT_EQ(jsonString("a\"b\\c\n\t\x01\xc3"), R"("a\"b\\c\n\t\u0001\u00c3")");
+}
+
+TEST_F(BridgeTest, AStationsLogKeepsWhatChangesSomethingAndEveryFailureWithUtcTimes)
+{
+    const std::string path =
+        ::testing::TempDir() + "bridge_station_log_" + std::to_string(::getpid()) + ".jsonl";
+    // 2027-01-02 14:12:00.250 UTC.
+    const auto at = std::chrono::system_clock::time_point(std::chrono::milliseconds(1798899120250));
+    EventLog stationLog(clock, [at] { return at; });
+    ASSERT_TRUE(stationLog.open(path));
+    bridge.reset();
+    bridge = std::make_unique<Bridge>(config, *view, rotator, rig.get(), stationLog, clock);
+    rotDaemon.setPosition(100.0, 10.0);
+    // Reads, passes, levels and renewed positions: nothing.
+    send(pass);
+    send({149});
+    send(pass);
+    // A start, a stop, PTT: one line each. A refused request and what it leaves unanswered.
+    send({1, 0, 4});
+    rotDaemon.setNextBehaviour("p", {B::Refuse, 0, ""});
+    send(pass);
+    const std::vector<std::string> lines = logLines(path);
+    std::vector<std::string> kinds;
+    for (const std::string& l : lines)
+    {
+        kinds.push_back(l.substr(0, l.find(",\"status\"")).substr(0, 60));
+    }
+    const std::vector<std::string> expected = {
+        R"("daemon":"rotctld","request":"M 16 100")",
+        R"("daemon":"rotctld","request":"S")",
+        R"("daemon":"rigctld","request":"T 1")",
+        R"("daemon":"rotctld","request":"p")",
+        R"("event":"safety stop","reason":"rotctld p: RPRT -1"})",
+        R"("daemon":"rigctld","request":"T 0")",
+        R"("daemon":"rotctld","request":"S")",
+        R"("event":"unanswered","reason":"command 128: rotctld p: RPRT )",
+        R"("command":128,"answer":null})",
+    };
+    // The two daemons' stops in either order.
+    if (kinds.size() == expected.size())
+    {
+        std::sort(kinds.begin() + 5, kinds.begin() + 7);
+    }
+    EXPECT_EQ(kinds, expected);
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_NE(first.find(R"("utc":"2027-01-02T14:12:00.250Z")"), std::string::npos) << first;
+    std::remove(path.c_str());
 }
 
 } // namespace

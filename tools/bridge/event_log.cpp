@@ -2,12 +2,43 @@
 #include "tools/bridge/event_log.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace bridge
 {
 
-void EventLog::request(const std::string& daemon, const std::string& command, const Reply& reply)
+std::string utcText(std::chrono::system_clock::time_point t)
 {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    const std::time_t s = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    ::gmtime_r(&s, &tm);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(ms % 1000));
+    return text;
+}
+
+EventLog::EventLog(const box::MonotonicClock& clock, WallClock wallClock)
+    : box::ExchangeLog(clock), wallClock_(std::move(wallClock))
+{
+}
+
+void EventLog::write(const std::string& fields)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    line("\"utc\":\"" + utcText(wallClock_()) + "\"," + fields);
+}
+
+void EventLog::request(const std::string& daemon, const std::string& command, const Reply& reply,
+                       Purpose purpose)
+{
+    if (!trace_ && purpose != Purpose::Change && reply.ok())
+    {
+        return;
+    }
     std::string records = "[";
     for (std::size_t i = 0; i < reply.records.size(); ++i)
     {
@@ -28,13 +59,23 @@ void EventLog::request(const std::string& daemon, const std::string& command, co
     {
         fields += ",\"detail\":" + jsonString(reply.detail);
     }
-    line(fields + ",\"elapsedMs\":" + elapsed);
+    write(fields + ",\"elapsedMs\":" + elapsed);
 }
 
 void EventLog::event(const std::string& what, const std::string& reason)
 {
-    line("\"event\":" + jsonString(what) +
-         (reason.empty() ? "" : ",\"reason\":" + jsonString(reason)));
+    write("\"event\":" + jsonString(what) +
+          (reason.empty() ? "" : ",\"reason\":" + jsonString(reason)));
+}
+
+void EventLog::command(std::uint8_t command, std::optional<std::uint8_t> answer)
+{
+    if (!trace_ && answer)
+    {
+        return;
+    }
+    write("\"command\":" + std::to_string(command) +
+          ",\"answer\":" + (answer ? std::to_string(*answer) : std::string("null")));
 }
 
 } // namespace bridge

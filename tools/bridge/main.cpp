@@ -46,12 +46,13 @@ int main(int argc, char** argv)
     }
     box::SteadyClock clock;
     bridge::EventLog log(clock);
+    log.setTrace(options.logTrace);
     if (!options.logPath.empty() && !log.open(options.logPath))
     {
         std::fprintf(stderr, "velorin-bridge: cannot write the log %s\n", options.logPath.c_str());
         return 2;
     }
-    bridge::Started started = bridge::start(options, log);
+    bridge::Started started = bridge::start(options, log, &stopRequested);
     if (!started.refusal.empty())
     {
         log.event("refused", started.refusal);
@@ -76,8 +77,7 @@ int main(int argc, char** argv)
 
     const bridge::StationView view(started.station, started.corrections);
     bridge::Bridge core(started.config, view, *started.rotator, started.rig.get(), log, clock);
-    const bridge::ServerEnd end =
-        bridge::serve(pty, core, *started.rotator, started.rig.get(), log, stopRequested);
+    const bridge::ServerEnd end = bridge::serve(pty, core, log, stopRequested);
 
     link.release();
     pty.close();
