@@ -34,6 +34,9 @@ void showBanner(Context& ctx)
     banner.setLoaded(true);
     centreBanner(ctx);
     banner.setVisible(true);
+    // Nothing opens before the chooser: a key or click that comes before the banner's wait
+    // (the loop reads input before its first idle step) finds every title off.
+    switchMenuTitles(ctx, false);
     // The first idle step, once the banner is on screen, runs closeBanner.
     ctx.bannerPending = true;
 }

@@ -82,6 +82,35 @@ TEST_F(BannerTest, HandsOverToTheChooserAfterTwoSecondsWithoutHandlingEvents)
     EXPECT_FALSE(banner().visible());
 }
 
+// The loop reads input before its first idle step: what comes while the banner stands finds
+// nothing to act on, and the chooser that follows leaves the titles off until a setup is read.
+TEST_F(BannerTest, NothingActsWhileTheBannerStands)
+{
+    test::ScratchDirectory files;
+    files.copyFixture("Home.dat");
+    TestProgram q;
+    q.ui.expectMessageBox(); // no layout file here
+    loadMainWindow(q.ctx);
+    ASSERT_TRUE(q.shown(Logo));
+    for (const auto& t : q.forms.titles())
+        EXPECT_FALSE(t->enabled()) << t->object();
+    EXPECT_FALSE(q.ui.choose(MenuFichier::New));
+    EXPECT_FALSE(q.ui.pressShortcut(ui::Shortcut::ctrl('N')));
+    EXPECT_FALSE(q.ui.pressShortcut(ui::Shortcut::ctrl('Q')));
+    EXPECT_FALSE(q.ui.pressShortcut(ui::Shortcut::ctrl('M')));
+    EXPECT_FALSE(q.shown(FeuilleChoixFichier));
+
+    q.ui.runPasses(1);
+    ASSERT_TRUE(q.shown(FeuilleChoixFichier));
+    for (const auto& t : q.forms.titles())
+        EXPECT_FALSE(t->enabled()) << t->object();
+    ASSERT_TRUE(q.ui.click(BoutonHome));
+    EXPECT_FALSE(q.shown(FeuilleChoixFichier));
+    for (const auto& t : q.forms.titles())
+        EXPECT_TRUE(t->enabled()) << t->object();
+    EXPECT_TRUE(q.ctx.tracking.cycleRunning);
+}
+
 TEST_F(BannerTest, WaitAcrossMidnightStillEndsAfterTwoSeconds)
 {
     p.clock.set(1994, 1, 1, 23, 59, 59);

@@ -12,7 +12,40 @@ namespace
 // Entries of this many characters or more are asked again without reading the database.
 constexpr std::size_t prefixTooLong = 6;
 
+// Columns of a window's title bar that its buttons and their margins take: the control-menu
+// button on the left, the minimise button on the right.
+constexpr int titleBarButtons = 6;
+
+// Characters of UTF-8 text (its bytes but the continuation bytes).
+int characters(const std::string& text)
+{
+    int n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 } // namespace
+
+std::string fitTitle(const std::string& title, int windowWidth)
+{
+    const int room = windowWidth - titleBarButtons;
+    if (characters(title) <= room || room < 1)
+        return title;
+    // The first room - 1 characters, blanks at their end dropped, then the ellipsis.
+    std::string cut;
+    int kept = 0;
+    for (std::size_t i = 0; i < title.size(); ++i)
+    {
+        const bool starts = (static_cast<unsigned char>(title[i]) & 0xC0) != 0x80;
+        if (starts && kept++ == room - 1)
+            break;
+        cut += title[i];
+    }
+    while (!cut.empty() && cut.back() == ' ')
+        cut.pop_back();
+    return cut + "\u2026";
+}
 
 void chooseDxStation(Context& ctx, float latitude, float longitude, const std::string& entry,
                      const std::string& name)
@@ -23,7 +56,7 @@ void chooseDxStation(Context& ctx, float latitude, float longitude, const std::s
     t.dxChosen = true;
     ui::Form& common = ctx.forms.form(FenetreCommune);
     common.control(AffDXCC).setCaption(entry);
-    common.setCaption("DX: " + name);
+    common.setCaption(fitTitle("DX: " + name, common.width()));
     updateDxGeometry(ctx);
 }
 

@@ -97,6 +97,34 @@ TEST_F(DxLookupTest, FillsTheCommonWindowForTheMoon)
     EXPECT_EQ(p.caption(AffDistance), "5961");
 }
 
+TEST(WindowTitle, CutToTheTitleBarWithAnEllipsis)
+{
+    // The common window is 29 columns wide: 23 of them hold the title.
+    struct Case
+    {
+        const char* title;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"DX: USA East", "DX: USA East"},
+        {"DX: 23 characters long.", "DX: 23 characters long."},
+        {"DX: United States of America", "DX: United States of A\u2026"},
+        {"DX: Fed. Rep. of Germany", "DX: Fed. Rep. of Germa\u2026"},
+        {"DX: Trindade & Martim Vaz", "DX: Trindade & Martim\u2026"}, // no blank before it
+        {"DX: R\u00e9union Island Tromelin", "DX: R\u00e9union Island Tro\u2026"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitTitle(c.title, 29), c.shown) << c.title;
+}
+
+TEST_F(DxLookupTest, LongEntityNameEndsInAnEllipsis)
+{
+    writeDatabase("W\tUnited States of America\t40\t0\tN\t75\t0\tW\r\n");
+    p.ui.expectInput("w");
+    ASSERT_TRUE(clickDxcc());
+    EXPECT_EQ(windowCaption(), "DX: United States of A\u2026");
+}
+
 TEST_F(DxLookupTest, NothingComputedForTheSun)
 {
     writeSample();

@@ -169,18 +169,18 @@ void defineCommonWindow(ui::Forms& forms)
 {
     ui::Form& f = addDisplayWindow(forms, FenetreCommune, "Common Window", {3, 21, 7, 29});
     label(f, {EtiqCommune::Elev, nullptr, {0, 12, 1, 7}, 11, 0, Align::Right, "Elev", true});
-    label(f, {AffElevDX, nullptr, {0, 19, 1, 6}, 15, 0, Align::Right, "", true});
+    label(f, {AffElevDX, nullptr, {0, 20, 1, 6}, 15, 0, Align::Right, "", true});
     label(f, {AffDXCC, nullptr, {1, 3, 1, 6}, 11, 0, Align::Centre, "", true});
     label(f, {EtiqCommune::Azim, nullptr, {1, 12, 1, 7}, 11, 0, Align::Right, "Azim", true});
-    label(f, {AffAzimDX, nullptr, {1, 19, 1, 6}, 15, 0, Align::Right, "", true});
+    label(f, {AffAzimDX, nullptr, {1, 20, 1, 6}, 15, 0, Align::Right, "", true});
     ui::Control& dxcc = button(f, BoutonFenetreCommune, {2, 1, 3, 10}, "DXCC ", true);
     dxcc.setTabStop(false);
     label(f, {EtiqCommune::Doppler, nullptr, {2, 12, 1, 7}, 11, 0, Align::Left, "Doppler", true});
-    label(f, {AffDopplerDX, nullptr, {2, 19, 1, 6}, 15, 0, Align::Right, "", true});
+    label(f, {AffDopplerDX, nullptr, {2, 20, 1, 6}, 15, 0, Align::Right, "", true});
     label(f, {EtiqCommune::Polar, nullptr, {3, 12, 1, 7}, 11, 0, Align::Right, "Polar", true});
-    label(f, {AffPolarDX, nullptr, {3, 19, 1, 6}, 15, 0, Align::Right, "", true});
+    label(f, {AffPolarDX, nullptr, {3, 20, 1, 6}, 15, 0, Align::Right, "", true});
     label(f, {EtiqCommune::Dist, nullptr, {4, 12, 1, 7}, 11, 0, Align::Right, "Dist", true});
-    label(f, {AffDistance, nullptr, {4, 19, 1, 6}, 15, 0, Align::Right, "", true});
+    label(f, {AffDistance, nullptr, {4, 20, 1, 6}, 15, 0, Align::Right, "", true});
 }
 
 void defineChooser(ui::Forms& forms)

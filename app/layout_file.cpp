@@ -41,6 +41,16 @@ const LayoutBlock layoutBlocks[] = {
     {"CommonWindow:Active-Top-Left", 5}, {"Antenna:Active-Top-Left", 3},
     {"Signal:Active-Top-Left", 6},       {"Traffic:Active-Top-Left", 4}};
 
+// Where the display windows stand at a first start, when there is no layout file: apart from
+// each other on the 80 x 25 screen, where the design's places would pile them up.
+struct FirstStartPlace
+{
+    int window; // DisplayWindow number
+    std::int16_t top, left;
+};
+const FirstStartPlace firstStartPlaces[] = {{1, 2, 1},  {2, 2, 20},  {4, 2, 50},
+                                            {3, 10, 1}, {6, 10, 31}, {5, 17, 1}};
+
 // A 16-bit integer as printed to a text file: sign position, digits, one blank.
 std::string numberLine(int value)
 {
@@ -65,48 +75,26 @@ std::string layoutText(Context& ctx)
 // planted under it can be written through or renamed over the layout.
 const char* const staleTempName = "track.ini.tmp";
 
-// Writes text to fd, flushes it to the disk and closes fd; false on any failure.
-bool writeAndClose(int fd, const std::string& text)
-{
-    bool ok = base::writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-}
-
-// The directory does not let a file be created, but track.ini may be writable itself: then it
-// is truncated and written in place. Only a regular file is written: a link under the name
-// is not followed, a FIFO or a device is not opened for long.
-bool writeInPlace(const char* name, const std::string& text)
-{
-    const int fd = ::open(name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0)
-    {
-        ::close(fd);
-        return false;
-    }
-    return writeAndClose(fd, text);
-}
-
 // Replaces the layout file whole: text goes to a new temporary file, flushed, then renamed
-// over name, and the directory flushed, so that an interrupted save leaves either the earlier
-// file or the new one. Where the directory is read-only, a writable regular file is written in
-// place instead. False on any failure, with the temporary file removed.
+// over the file, and the directory flushed, so that an interrupted save leaves either the
+// earlier file or the new one. A link named track.ini stays: the file it leads to is replaced.
+// Where the directory takes no new file, a writable regular file is rewritten in place, in
+// steps each of which the reader takes for the old layout or the new one (it stops after the
+// sixth block); what cannot be rewritten so is refused. False on any failure, with the
+// earlier file kept and the temporary file removed.
 bool replaceFile(const char* name, const std::string& text)
 {
     ::unlink(staleTempName);
     base::AtomicOptions options;
     options.mode = 0644; // whatever the umask: the layout is shared by its users
     options.bits = base::ModeBits::ExactWherePossible;
+    options.followLink = true;
     const base::AtomicWrite w = base::writeFileAtomically(name, text, options);
     if (w.failed == base::WriteStep::Create)
     {
         const bool directoryRefuses = w.error == EACCES || w.error == EPERM || w.error == EROFS;
-        return directoryRefuses && writeInPlace(name, text);
+        return directoryRefuses &&
+               base::overwriteInPlace(w.target, text).failed == base::WriteStep::None;
     }
     return w.failed == base::WriteStep::None;
 }
@@ -177,6 +165,21 @@ void saveLayout(Context& ctx)
 {
     if (!replaceFile(layoutFileName, layoutText(ctx)))
         showMessage(ctx, layoutWriteError);
+}
+
+void loadLayoutAtStart(Context& ctx)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(layoutFileName, &info) != 0 && errno == ENOENT)
+        for (const FirstStartPlace& place : firstStartPlaces)
+        {
+            ui::Form& window = ctx.forms.form(displayWindow(place.window));
+            window.setTop(place.top);
+            window.setLeft(place.left);
+        }
+    loadLayout(ctx);
 }
 
 void loadLayout(Context& ctx)

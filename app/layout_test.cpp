@@ -173,10 +173,50 @@ TEST_F(LayoutTest, NoFileAtStartShowsTheBoxBeforeTheBanner)
     expectOneBox("Read Error : Track.ini was not read !");
     EXPECT_TRUE(p.shown(Logo));
     EXPECT_TRUE(checkedItems().empty());
-    for (int i = 1; i <= 6; ++i)
-        expectPlace(i, designPlaces[i]);
     p.ui.runPasses(1);
     EXPECT_TRUE(p.shown(FeuilleChoixFichier));
+}
+
+// With no layout file at the first start each window has a place of its own on the 80 x 25
+// screen, so that those the operator switches on do not pile up; a later File > New without
+// the file leaves them where they stand.
+TEST_F(LayoutTest, NoFileAtStartPutsEachWindowApart)
+{
+    p.ui.expectMessageBox();
+    loadMainWindow(p.ctx);
+    const Place firstStart[] = {{0, 0}, {2, 1}, {2, 20}, {10, 1}, {2, 50}, {17, 1}, {10, 31}};
+    for (int i = 1; i <= 6; ++i)
+        expectPlace(i, firstStart[i]);
+    // The frame's title row comes on top of the design's height.
+    for (int i = 1; i <= 6; ++i)
+    {
+        const ui::Form& a = window(i);
+        EXPECT_LE(a.top() + a.height() + 1, 25) << i;
+        EXPECT_LE(a.left() + a.width(), 80) << i;
+        for (int j = i + 1; j <= 6; ++j)
+        {
+            const ui::Form& b = window(j);
+            const bool apart = a.top() + a.height() + 1 <= b.top() ||
+                               b.top() + b.height() + 1 <= a.top() ||
+                               a.left() + a.width() <= b.left() || b.left() + b.width() <= a.left();
+            EXPECT_TRUE(apart) << "windows " << i << " and " << j << " overlap";
+        }
+    }
+
+    p.ui.moveWindow(FenetreUTC, 5, 5);
+    p.ui.expectMessageBox();
+    loadLayout(p.ctx);
+    expectPlace(1, {5, 5});
+}
+
+TEST_F(LayoutTest, FileAtStartPlacesTheWindowsItDoesNotReachAtTheDesignPlaces)
+{
+    dir.write("track.ini", block("UTC:Active-Top-Left", "-1", 1, 1));
+    p.ui.expectMessageBox();
+    loadMainWindow(p.ctx);
+    expectPlace(1, {1, 1});
+    for (int i = 2; i <= 6; ++i)
+        expectPlace(i, designPlaces[i]);
 }
 
 TEST_F(LayoutTest, FailedSaveKeepsTheEarlierFile)
@@ -202,34 +242,54 @@ std::vector<std::string> otherEntries(const fs::path& d, const std::vector<std::
     return others;
 }
 
-TEST_F(LayoutTest, SaveNeverWritesThroughAPlantedLink)
+TEST_F(LayoutTest, SaveNeverWritesThroughAPlantedTemporaryName)
 {
     test::ScratchDirectory elsewhere;
     elsewhere.write("victim", "precious");
-    const fs::path victim = elsewhere.path() / "victim";
-    struct Case
-    {
-        const char* name;
-        const char* link; // the name planted as a link to the victim
-    };
-    const Case cases[] = {{"the temporary name of earlier saves", "track.ini.tmp"},
-                          {"the layout file itself", "track.ini"}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        test::ScratchDirectory own;
-        fs::create_symlink(victim, own.path() / c.link);
-        TestProgram q;
-        saveLayout(q.ctx);
-        EXPECT_TRUE(q.ui.boxes().empty());
-        EXPECT_EQ(elsewhere.read("victim"), "precious");
-        EXPECT_FALSE(fs::is_symlink(own.path() / "track.ini"));
-        EXPECT_EQ(own.read("track.ini").substr(0, 21), "UTC:Active-Top-Left\r\n");
-        EXPECT_EQ(fs::status(own.path() / "track.ini").permissions() & fs::perms::all,
-                  fs::perms(0644));
-        EXPECT_EQ(otherEntries(own.path(), {"track.ini"}), std::vector<std::string>{})
-            << "the planted link and the temporary file are gone";
-    }
+    test::ScratchDirectory own;
+    fs::create_symlink(elsewhere.path() / "victim", own.path() / "track.ini.tmp");
+    TestProgram q;
+    saveLayout(q.ctx);
+    EXPECT_TRUE(q.ui.boxes().empty());
+    EXPECT_EQ(elsewhere.read("victim"), "precious");
+    EXPECT_FALSE(fs::is_symlink(own.path() / "track.ini"));
+    EXPECT_EQ(own.read("track.ini").substr(0, 21), "UTC:Active-Top-Left\r\n");
+    EXPECT_EQ(fs::status(own.path() / "track.ini").permissions() & fs::perms::all, fs::perms(0644));
+    EXPECT_EQ(otherEntries(own.path(), {"track.ini"}), std::vector<std::string>{})
+        << "the planted link and the temporary file are gone";
+}
+
+TEST_F(LayoutTest, SaveKeepsALinkAndReplacesTheFileItLeadsTo)
+{
+    window(3).setVisible(true);
+    p.ui.moveWindow(FenetreAntenne, 14, 45);
+    const fs::path own = dir.path();
+    test::ScratchDirectory shared; // entered on construction: the program's is `own`
+    fs::current_path(own);
+    shared.write("layout.ini", std::string(5000, 'x'));
+    fs::create_symlink(shared.path() / "layout.ini", own / "track.ini");
+    saveLayout(p.ctx);
+    EXPECT_TRUE(p.ui.boxes().empty());
+    ASSERT_TRUE(fs::is_symlink(own / "track.ini"));
+    EXPECT_EQ(fs::read_symlink(own / "track.ini"), shared.path() / "layout.ini");
+    const std::string text = shared.read("layout.ini");
+    EXPECT_EQ(text.find('x'), std::string::npos);
+    EXPECT_NE(text.find("Antenna:Active-Top-Left\r\n-1 \r\n 14 \r\n 45 \r\n"), std::string::npos);
+    EXPECT_EQ(otherEntries(own, {"track.ini"}), std::vector<std::string>{});
+    EXPECT_EQ(otherEntries(shared.path(), {"layout.ini"}), std::vector<std::string>{})
+        << "no temporary file beside the target";
+    loadLayout(p.ctx);
+    EXPECT_TRUE(p.ui.boxes().empty());
+}
+
+TEST_F(LayoutTest, SaveThroughADanglingLinkIsTheWriteError)
+{
+    fs::create_symlink(dir.path() / "gone" / "layout.ini", dir.path() / "track.ini");
+    p.ui.expectMessageBox();
+    saveLayout(p.ctx);
+    expectOneBox("Write Error : Track.ini was not saved !");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "track.ini"));
+    EXPECT_EQ(otherEntries(dir.path(), {"track.ini"}), std::vector<std::string>{});
 }
 
 // Makes a directory refuse new entries while its files stay writable: by its mode for an
@@ -307,9 +367,8 @@ TEST_F(LayoutTest, ReadOnlyDirectoryRefusesWhatItCannotReplace)
         void (*prepare)(const test::ScratchDirectory& d, const fs::path& victim);
     };
     const Case cases[] = {
-        {"a linked track.ini is not written through",
-         [](const test::ScratchDirectory& d, const fs::path& victim)
-         { fs::create_symlink(victim, d.path() / "track.ini"); }},
+        {"a link to a device", [](const test::ScratchDirectory& d, const fs::path&)
+         { fs::create_symlink("/dev/null", d.path() / "track.ini"); }},
         {"no track.ini", [](const test::ScratchDirectory&, const fs::path&) {}},
         {"a FIFO as track.ini", [](const test::ScratchDirectory& d, const fs::path&)
          { ASSERT_EQ(::mkfifo((d.path() / "track.ini").c_str(), 0644), 0); }},

@@ -86,9 +86,8 @@ void toggleDisplayWindow(Context& ctx, int number)
     ctx.forms.form(displayWindow(number)).setVisible(it.checked());
 }
 
-void switchMenuTitles(Context& ctx)
+void switchMenuTitles(Context& ctx, bool on)
 {
-    const bool on = !ctx.forms.title(MenuFichierP).enabled();
     for (const MenuTitleEntry& t : menuBar)
         ctx.forms.title(t.title).setEnabled(on);
 }
@@ -193,7 +192,7 @@ void loadMainWindow(Context& ctx)
     ctx.forms.setScreenColour(16, 5);
     ctx.forms.setScreenColour(9, 15);
     ctx.forms.setScreenColour(1, 7);
-    loadLayout(ctx);
+    loadLayoutAtStart(ctx);
     showBanner(ctx);
 }
 

@@ -93,15 +93,21 @@ TEST_F(MainWindowTest, CloseBoxHidesAndUnchecksButKeepsTheWindowLoaded)
     EXPECT_EQ(p.forms.form(FenetreSource).left(), 40);
 }
 
-TEST_F(MainWindowTest, SwitchMenuTitlesTogglesAllSeven)
+TEST_F(MainWindowTest, SwitchMenuTitlesSetsAllSeven)
 {
-    switchMenuTitles(p.ctx);
-    for (const auto& t : p.forms.titles())
-        EXPECT_FALSE(t->enabled()) << t->object();
-    EXPECT_FALSE(p.ui.pressShortcut(ui::Shortcut::ctrl('S')));
-    switchMenuTitles(p.ctx);
-    for (const auto& t : p.forms.titles())
-        EXPECT_TRUE(t->enabled()) << t->object();
+    for (int twice = 0; twice < 2; ++twice)
+    {
+        switchMenuTitles(p.ctx, false);
+        for (const auto& t : p.forms.titles())
+            EXPECT_FALSE(t->enabled()) << t->object();
+        EXPECT_FALSE(p.ui.pressShortcut(ui::Shortcut::ctrl('S')));
+    }
+    for (int twice = 0; twice < 2; ++twice)
+    {
+        switchMenuTitles(p.ctx, true);
+        for (const auto& t : p.forms.titles())
+            EXPECT_TRUE(t->enabled()) << t->object();
+    }
 }
 
 TEST_F(MainWindowTest, FormTwoLoadSetsTheScreenColours)

@@ -100,7 +100,7 @@ void openSetupChooser(Context& ctx)
         fileList(ctx).setItems(setup::listSetupFiles());
     }
 
-    switchMenuTitles(ctx);
+    switchMenuTitles(ctx, false);
     // The check marks stay: the next start of tracking shows the same windows again.
     for (const ui::FormId& id : displayWindows)
         forms.form(id).setVisible(false);
@@ -137,7 +137,7 @@ void validateSetup(Context& ctx)
     const std::optional<setup::MessageText> refused = setup::checkMessage(ctx.station);
     ctx.setupValid = !refused;
     chooser(ctx).setVisible(false);
-    switchMenuTitles(ctx);
+    switchMenuTitles(ctx, true);
     if (ctx.setupValid)
     {
         loadCorrectionFile(ctx);
@@ -197,7 +197,7 @@ void chooserCancel(Context& ctx)
     // "Data Error" the record holds the refused values, and tracking must not run on them.
     if (!ctx.tracking.setupFileName.empty() && ctx.setupValid)
     {
-        switchMenuTitles(ctx);
+        switchMenuTitles(ctx, true);
         startTracking(ctx);
         return;
     }

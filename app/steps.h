@@ -51,7 +51,9 @@ int showMessage(Context& ctx, const base::Message& message);
 void connectHandlers(Context& ctx);
 // Load of Form2: screen colours, layout file, banner.
 void loadMainWindow(Context& ctx);
-void switchMenuTitles(Context& ctx);
+// The seven menu titles all on or all off. Said, not toggled: a chooser opened twice (by a key
+// that acted before the banner handed over) must not leave them inverted.
+void switchMenuTitles(Context& ctx, bool on);
 // Menu commands: File > New, File > Quit, Control > Az/El Position, Windows > 1 ... 6.
 void newSetup(Context& ctx);
 void askQuit(Context& ctx);
@@ -108,6 +110,8 @@ void selectPeriod(Context& ctx, int item);
 void selectDuration(Context& ctx, int item);
 
 // ---- dx_glue.cpp ----
+// A window title cut to the room of its title bar, as the first characters and an ellipsis.
+std::string fitTitle(const std::string& title, int windowWidth);
 void lookUpDxccPrefix(Context& ctx);
 // The DX station at (latitude, longitude), degrees north and east: the common window shows
 // `entry` in its DXCC field and "DX: name" as its title, and the DX values for it.
@@ -139,6 +143,9 @@ void chooserListClick(Context& ctx);
 // ---- layout_file.cpp ----
 void saveLayout(Context& ctx);
 void loadLayout(Context& ctx);
+// At program start: as loadLayout, and with no layout file each display window first goes to a
+// place of its own.
+void loadLayoutAtStart(Context& ctx);
 
 // ---- banner.cpp ----
 void showBanner(Context& ctx);

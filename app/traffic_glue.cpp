@@ -9,8 +9,8 @@ namespace app
 namespace
 {
 
-// The path values and their captions: at each period start they are shown with the indicator
-// for the Moon above the horizon, and hidden with it otherwise.
+// The path values and their captions: at each period start they are shown for the Moon above
+// the horizon, and hidden otherwise. The indicator shows at every period start.
 constexpr ui::ControlId pathLabels[] = {AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss};
 
 // The Traffic menu's two groups, by item index.
@@ -18,13 +18,14 @@ constexpr ui::ItemId periodItems[] = {MenuPeriode::OnePeriod, MenuPeriode::TwoPe
 constexpr ui::ItemId durationItems[] = {MenuDuree::OneMinute, MenuDuree::TwoMinutes,
                                         MenuDuree::TwoAndAHalfMinutes};
 
-// After a change of the period settings: no indicator, and "Calibration" until the last ten
-// seconds of the running period.
+// After a change of the period settings: no indicator unless the station transmits, and
+// "Calibration" until the last ten seconds of the running period.
 void startCalibration(Context& ctx)
 {
-    traffic::startCalibration(ctx.traffic);
+    const bool hideIndicator = traffic::startCalibration(ctx.traffic);
     ui::Form& window = ctx.forms.form(FenetreTrafic);
-    window.control(AffPeriode).setVisible(false);
+    if (hideIndicator)
+        window.control(AffPeriode).setVisible(false);
     window.setCaption(traffic::calibrationCaption);
 }
 
@@ -64,6 +65,8 @@ void trafficStep(Context& ctx)
         indicator.setBackColour(a.indicator->backColour);
         indicator.setCaption(a.indicator->caption);
         indicator.setTextColour(a.indicator->textColour);
+        if (!indicator.visible())
+            indicator.setVisible(true);
     }
     // The answers are not used.
     if (a.select == traffic::StationSelect::Transmit)
@@ -77,14 +80,11 @@ void trafficStep(Context& ctx)
             if (!window.control(AffFreqDoppler).visible())
                 for (const ui::ControlId& id : pathLabels)
                     window.control(id).setVisible(true);
-            if (!indicator.visible())
-                indicator.setVisible(true);
         }
         else
         {
             for (const ui::ControlId& id : pathLabels)
                 window.control(id).setVisible(false);
-            indicator.setVisible(false);
         }
     }
     if (a.refreshSources)

@@ -106,20 +106,23 @@ TEST_F(TrafficTest, IndicatorOverTwoPeriods)
     EXPECT_EQ(next, std::size(seen));
 }
 
-TEST_F(TrafficTest, PathLabelsOnlyForTheMoonAboveTheHorizon)
+// The path labels only for the Moon above the horizon; the indicator at every period start,
+// whatever the source: the station transmits whatever it points at.
+TEST_F(TrafficTest, IndicatorForEverySourcePathLabelsOnlyForTheMoonAboveTheHorizon)
 {
     struct Case
     {
         const char* name;
         int hour;
         int sourceItem;
-        bool sourceUp;
-        bool visible;
+        int sourceUp; // 1 up, 0 down, -1 either
+        bool pathLabels;
     };
     const Case cases[] = {
-        {"Moon up", 4, 0, true, true},
-        {"Moon below the horizon", 10, 0, false, false},
-        {"the Sun up at noon", 12, 1, true, false},
+        {"Moon up", 4, 0, 1, true},
+        {"Moon below the horizon", 10, 0, 0, false},
+        {"the Sun up at noon", 12, 1, 1, false},
+        {"Cold Sky", 4, MenuSource::ColdSky.index, -1, false},
     };
     for (const Case& c : cases)
     {
@@ -127,12 +130,24 @@ TEST_F(TrafficTest, PathLabelsOnlyForTheMoonAboveTheHorizon)
         TestProgram q;
         startAt(q, c.hour - 1, 59, 58);
         q.ui.choose(MenuSource::at(c.sourceItem));
-        setLabelsVisible(q, !c.visible);
+        setLabelsVisible(q, !c.pathLabels);
+        indicator(q).setVisible(false);
         runSeconds(q, 2);
-        EXPECT_TRUE(labelsVisible(q, !c.visible)) << "until the period start";
+        for (const ui::ControlId& id : pathLabels)
+            EXPECT_EQ(q.control(id).visible(), !c.pathLabels) << "until the period start";
+        EXPECT_FALSE(indicator(q).visible());
         runSeconds(q, 1);
-        EXPECT_EQ(q.ctx.tracking.sourceElevation >= 0.0, c.sourceUp);
-        EXPECT_TRUE(labelsVisible(q, c.visible));
+        if (c.sourceUp >= 0)
+        {
+            EXPECT_EQ(q.ctx.tracking.sourceElevation >= 0.0, c.sourceUp == 1);
+        }
+        for (const ui::ControlId& id : pathLabels)
+            EXPECT_EQ(q.control(id).visible(), c.pathLabels) << id.name;
+        // An even period of 2 mn from midnight: the station transmits.
+        EXPECT_TRUE(indicator(q).visible());
+        EXPECT_EQ(indicator(q).caption(), "Tx");
+        EXPECT_EQ(indicator(q).backColour(), 12);
+        EXPECT_EQ(indicator(q).textColour(), 15);
     }
 }
 
@@ -178,6 +193,35 @@ TEST_F(TrafficTest, ChoosingTheCheckedItemKeepsTheTrafficState)
     runSeconds(p, 60);
     EXPECT_EQ(p.caption(AffUTCTime), "04:03:00");
     EXPECT_EQ(indicator(p).caption(), "Tx");
+}
+
+// A new period setting while the station transmits leaves "Tx" on the screen until the next
+// period start; while it receives, or before any period start, the indicator goes.
+TEST_F(TrafficTest, NewPeriodSettingKeepsTheIndicatorWhileTransmitting)
+{
+    startAt(p, 3, 59, 58);
+    runSeconds(p, 3);
+    ASSERT_EQ(p.caption(AffUTCTime), "04:00:00");
+    ASSERT_EQ(indicator(p).caption(), "Tx");
+    runSeconds(p, 5);
+    p.ui.choose(MenuDuree::OneMinute);
+    EXPECT_EQ(windowCaption(p), "Calibration");
+    EXPECT_TRUE(indicator(p).visible());
+    EXPECT_EQ(indicator(p).caption(), "Tx");
+    EXPECT_EQ(indicator(p).backColour(), 12);
+    runSeconds(p, 54);
+    EXPECT_EQ(p.caption(AffUTCTime), "04:00:59");
+    EXPECT_TRUE(indicator(p).visible());
+    EXPECT_EQ(indicator(p).caption(), "Tx");
+    runSeconds(p, 1);
+    EXPECT_EQ(indicator(p).caption(), "Rx") << "period 241 of 1 mn";
+
+    p.ui.choose(MenuPeriode::TwoPeriods);
+    EXPECT_FALSE(indicator(p).visible());
+    runSeconds(p, 60);
+    EXPECT_EQ(p.caption(AffUTCTime), "04:02:00");
+    EXPECT_TRUE(indicator(p).visible());
+    EXPECT_EQ(indicator(p).caption(), "Rx") << "period 242, the second period item checked";
 }
 
 TEST_F(TrafficTest, DxValuesRenewedTwentySecondsBeforeThePeriodEnd)

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +24,86 @@ constexpr int maxNameAttempts = 100;
 
 std::atomic<unsigned> temporaryCount{0};
 
+struct PathParts
+{
+    std::string directory; // "." for a bare name
+    std::string prefix;    // the directory with its slash, "" for a bare name
+    std::string name;
+};
+
+PathParts splitPath(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", "", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(0, slash + 1),
+            path.substr(slash + 1)};
+}
+
+bool allOf(const std::string& s, std::string::size_type from, std::string::size_type to,
+           const char* set)
+{
+    if (from >= to)
+        return false;
+    for (std::string::size_type i = from; i < to; ++i)
+        if (std::strchr(set, s[i]) == nullptr)
+            return false;
+    return true;
+}
+
+// The pid in a temporary's name ".<name>.<pid>.<count>.<8 hex>.tmp", or 0 when the entry is
+// not named so.
+pid_t temporaryWriter(const std::string& entry, const std::string& name)
+{
+    const std::string head = "." + name + ".";
+    const std::string tail = ".tmp";
+    if (entry.size() < head.size() + tail.size() || entry.compare(0, head.size(), head) != 0 ||
+        entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const std::string::size_type end = entry.size() - tail.size();
+    const std::string::size_type pidEnd = entry.find('.', head.size());
+    if (pidEnd == std::string::npos || pidEnd >= end)
+        return 0;
+    const std::string::size_type countEnd = entry.find('.', pidEnd + 1);
+    const char* const digits = "0123456789";
+    if (countEnd == std::string::npos || end - countEnd != 9 ||
+        !allOf(entry, head.size(), pidEnd, digits) || !allOf(entry, pidEnd + 1, countEnd, digits) ||
+        !allOf(entry, countEnd + 1, end, "0123456789abcdef") || pidEnd - head.size() > 9)
+        return 0;
+    return static_cast<pid_t>(std::stol(entry.substr(head.size(), pidEnd - head.size())));
+}
+
 } // namespace
+
+int removeStaleTemporaries(const std::string& path)
+{
+    const PathParts parts = splitPath(path);
+    if (parts.name.empty())
+        return 0;
+    DIR* dir = ::opendir(parts.directory.c_str());
+    if (dir == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir))
+    {
+        const std::string entry = e->d_name;
+        const pid_t writer = temporaryWriter(entry, parts.name);
+        if (writer <= 0 || writer == ::getpid())
+            continue;
+        // A process of that pid, even one of another user (EPERM), may be writing it still.
+        if (::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string stale = parts.prefix + entry;
+        struct stat info
+        {
+        };
+        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(stale.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 bool writeAll(int fd, const std::string& text)
 {
@@ -39,16 +124,9 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-AtomicWrite writeFileAtomically(const std::string& path, const std::string& text,
+AtomicWrite writeFileAtomically(const std::string& givenPath, const std::string& text,
                                 const AtomicOptions& options)
 {
-    const std::string::size_type slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "."
-                                  : slash == 0               ? "/"
-                                                             : path.substr(0, slash);
-    const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-
     AtomicWrite result;
     const auto fail = [&](WriteStep step)
     {
@@ -56,6 +134,35 @@ AtomicWrite writeFileAtomically(const std::string& path, const std::string& text
         result.error = errno;
         return result;
     };
+    result.target = givenPath;
+    struct stat link
+    {
+    };
+    if (options.followLink && ::lstat(givenPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+    {
+        char resolved[PATH_MAX];
+        if (::realpath(givenPath.c_str(), resolved) == nullptr)
+            return fail(WriteStep::Create);
+        result.target = resolved;
+        // Only a file is replaced so: never a device, a FIFO or a directory the link names.
+        struct stat target
+        {
+        };
+        if (::stat(resolved, &target) != 0)
+            return fail(WriteStep::Create);
+        if (!S_ISREG(target.st_mode))
+        {
+            errno = EINVAL;
+            return fail(WriteStep::Create);
+        }
+    }
+    const std::string& path = result.target;
+    const PathParts parts = splitPath(path);
+    const std::string& directory = parts.directory;
+    const std::string& prefix = parts.prefix;
+    const std::string& name = parts.name;
+
+    removeStaleTemporaries(path);
     std::random_device random;
     int fd = -1;
     for (int attempt = 0; attempt < maxNameAttempts && fd < 0; ++attempt)
@@ -126,6 +233,58 @@ AtomicWrite writeFileAtomically(const std::string& path, const std::string& text
         ::fsync(dir);
         ::close(dir);
     }
+    return result;
+}
+
+AtomicWrite overwriteInPlace(const std::string& path, const std::string& text)
+{
+    AtomicWrite result;
+    result.target = path;
+    const auto fail = [&](WriteStep step, int error)
+    {
+        result.failed = step;
+        result.error = error;
+        return result;
+    };
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0 || text.size() > static_cast<std::size_t>(page))
+        return fail(WriteStep::Create, EFBIG);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(WriteStep::Create, errno);
+    const auto failClosing = [&](WriteStep step, int error)
+    {
+        ::close(fd);
+        return fail(step, error);
+    };
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return failClosing(WriteStep::Create, errno);
+    if (!S_ISREG(info.st_mode))
+        return failClosing(WriteStep::Create, EINVAL);
+    // The part of the old text that the new one covers, to put back after a short write.
+    const auto oldSize = static_cast<std::size_t>(info.st_size);
+    std::string old(std::min(oldSize, text.size()), '\0');
+    const ssize_t got = ::pread(fd, old.data(), old.size(), 0);
+    if (got != static_cast<ssize_t>(old.size()))
+        return failClosing(WriteStep::Create, got < 0 ? errno : EIO);
+
+    const ssize_t put = ::pwrite(fd, text.data(), text.size(), 0);
+    if (put != static_cast<ssize_t>(text.size()))
+    {
+        const int error = put < 0 ? errno : ENOSPC;
+        if (put > 0 && ::pwrite(fd, old.data(), old.size(), 0) == static_cast<ssize_t>(old.size()))
+            ::ftruncate(fd, info.st_size);
+        return failClosing(WriteStep::Write, error);
+    }
+    if (oldSize > text.size() && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+        return failClosing(WriteStep::Write, errno);
+    if (::fsync(fd) != 0)
+        return failClosing(WriteStep::Flush, errno);
+    if (::close(fd) != 0)
+        return fail(WriteStep::Close, errno);
     return result;
 }
 

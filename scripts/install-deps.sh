@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libfinal-dev libgpm-dev
-    tmux faketime libfaketime python3 clang-format
+    tmux faketime libfaketime python3 clang-format strace
     libhamlib-utils liberfa-dev hamradio-files
     clang libfuzzer-14-dev libclang-rt-14-dev
     help2man dpkg-dev fakeroot file

@@ -52,9 +52,11 @@ class Dxcc(StationTest):
         s.wait_for(PROMPT)
         s.literal("w")
         s.keys("Enter")
-        s.wait_for(" - DX: United States of .. ▼")
+        s.wait_for(" - DX: United States of A… ▼")
         s.wait_for(PROMPT, absent=True)
         time.sleep(0.3)
+        # A six-character value stands apart from its label.
+        s.wait_regex(r"Azim \d{3}\.\d\d │")
         self.assertRegex(s.rows()[11], r"^│     W    ")
         values = self.common_values(s)
         for label, (value, tolerance) in EXPECTED.items():

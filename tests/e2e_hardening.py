@@ -120,7 +120,7 @@ class LayoutFile(HardeningTest):
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
-    def test_read_only_directory_writes_track_ini_in_place_but_never_through_a_link(self):
+    def test_read_only_directory_writes_track_ini_in_place_and_a_linked_one_s_target(self):
         s = self.station(shown=(1, 2), places=PLACES)
         s.start_home()
         s.wait_for(" -     UTC")
@@ -132,17 +132,46 @@ class LayoutFile(HardeningTest):
             self.save_layout(s)
             self.assertNotIn(WRITE_ERROR, s.screen())
             self.assertNotIn(b"x", s.read("track.ini"))
-        # A linked track.ini in a read-only directory: refused, the target untouched.
+        # A linked track.ini in a read-only directory: the link stays, the file it leads to
+        # is rewritten in place.
         os.remove(s.path("track.ini"))
         with open(s.path("target"), "w") as f:
             f.write("target")
         os.symlink(s.path("target"), s.path("track.ini"))
         with ReadOnly(s.dir):
-            s.keys("M-w")
-            s.wait_for("Save (Track.ini)")
-            s.click_text("Save (Track.ini)", 1)
-            self.ok(s, WRITE_ERROR)
-        self.assertEqual(s.read("target"), b"target")
+            self.save_layout(s)
+            self.assertNotIn(WRITE_ERROR, s.screen())
+        self.assertTrue(os.path.islink(s.path("track.ini")))
+        self.assertTrue(s.read("target").startswith(b"UTC:Active-Top-Left\r\n-1 \r\n"))
+        # A link to a device: refused, the link kept.
+        os.remove(s.path("track.ini"))
+        os.symlink("/dev/null", s.path("track.ini"))
+        s.keys("M-w")
+        s.wait_for("Save (Track.ini)")
+        s.click_text("Save (Track.ini)", 1)
+        self.ok(s, WRITE_ERROR)
+        self.assertEqual(os.readlink(s.path("track.ini")), "/dev/null")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_save_keeps_a_linked_track_ini_and_replaces_the_file_it_leads_to(self):
+        s = self.station(shown=(1, 2), places=PLACES)
+        shared = os.path.join(s.dir, "shared")
+        os.mkdir(shared)
+        os.rename(s.path("track.ini"), os.path.join(shared, "layout.ini"))
+        os.symlink(os.path.join("shared", "layout.ini"), s.path("track.ini"))
+        s.start_home()
+        s.wait_for(" -     UTC")
+        s.keys("M-w")
+        s.wait_for("Save (Track.ini)")
+        s.click_text("U.T.C", 1)
+        s.wait_for(" -     UTC", absent=True)
+        self.save_layout(s)
+        self.assertNotIn(WRITE_ERROR, s.screen())
+        self.assertEqual(os.readlink(s.path("track.ini")), os.path.join("shared", "layout.ini"))
+        with open(os.path.join(shared, "layout.ini"), "rb") as f:
+            self.assertTrue(f.read().startswith(b"UTC:Active-Top-Left\r\n 0 \r\n"))
+        self.assertEqual(os.listdir(shared), ["layout.ini"])
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 

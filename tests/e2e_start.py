@@ -1,11 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up: banner, chooser, the first setup, the layout file read error, Cancel, Quit and the
 computer date check."""
+import os
 import re
+import shutil
+import signal
+import tempfile
 import time
 import unittest
 
-from harness import StationTest
+from harness import TRACK, StationTest, layout_bytes
 
 
 class StartUp(StationTest):
@@ -76,6 +80,116 @@ class StartUp(StationTest):
         s.escape()
         exit_code, flags = s.quit(via_menu=True)
         self.assertEqual(exit_code, 0)
+
+    def test_first_start_puts_each_window_switched_on_at_a_place_of_its_own(self):
+        s = self.station(track_ini=False)
+        s.start()
+        s.wait_for("Read Error : Track.ini was not read !")
+        s.click_text("OK", 1)
+        s.choose_home()
+        # The Traffic window is titled "Traffic" once the calibration has ended.
+        for item, title in (("U.T.C", r" -     UTC"), ("Source", "Moon"),
+                            ("Traffic", "(Calibration|Traffic) +▼"),
+                            ("Station<=>DX", "Station <=> DX")):
+            s.click_text("Windows", 1)
+            s.wait_for("Save (Track.ini)")
+            s.click_text("· " + item, 2)
+            s.wait_for("Save (Track.ini)", absent=True)
+            s.wait_regex(title)
+        # Every window whole on the screen: none covers another's frame.
+        rows = s.rows()
+        self.assertTrue(rows[2][1:].startswith(" -     UTC"), rows[2])
+        self.assertRegex(rows[2][20:], r"^ - +Moon +▼")
+        self.assertRegex(rows[2][50:], r"^ - +(Calibration|Traffic) +▼")
+        self.assertRegex(rows[17][1:], r"^ - +Station <=> DX")
+        self.assertRegex(rows[6][1:], r"^└─+┘ ")
+        s.click_text("Windows", 1)
+        s.wait_for("Save (Track.ini)")
+        s.click_text("Save (Track.ini)", 1)
+        s.wait_until(lambda: os.path.exists(s.path("track.ini")), 5, "the layout saved")
+        time.sleep(0.3)
+        places = {1: (2, 1), 2: (2, 20), 4: (2, 50), 3: (10, 1), 6: (10, 31), 5: (17, 1)}
+        self.assertEqual(s.read("track.ini"), layout_bytes({1, 2, 4, 5}, places))
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def keys_act_after_choosing_home(self, s):
+        """Only the chooser stands, with nothing opened over it; after Home every key acts."""
+        s.wait_chooser()
+        time.sleep(0.5)
+        screen = s.screen()
+        self.assertEqual(screen.count("Setup Filename"), 1)
+        self.assertNotIn("Ctrl+N", screen, "the File menu opened before the chooser")
+        self.assertNotIn("Velorin V 4.2 Eng for DOS", screen)
+        s.choose_home()
+        s.wait_for(" -     UTC")
+        s.keys("M-w")
+        s.wait_for("Save (Track.ini)")
+        s.escape()
+        s.wait_for("Save (Track.ini)", absent=True)
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    def test_keys_before_the_banner_hands_over_open_nothing(self):
+        # The program held right after it opened the layout file, before the banner's wait,
+        # as a loaded machine holds it: the keys typed meanwhile reach the loop first.
+        strace = shutil.which("strace")
+        if not strace:
+            self.skipTest("strace is not installed")
+        logs = tempfile.mkdtemp(prefix="velorin-strace-")
+        self.addCleanup(shutil.rmtree, logs, True)
+        log = os.path.join(logs, "start.log")
+        s = self.station(shown=(1,))
+        s.start(program=strace, args=["-o", log, "-P", "track.ini", "-e", "trace=openat",
+                                      "-e", "inject=openat:delay_exit=1500000", TRACK])
+
+        def held():
+            with open(log) as f:
+                return "(DELAYED)" in f.read()
+        s.wait_until(held, 10, "the start held at the layout file")
+        s.keys("F10")
+        time.sleep(0.2)
+        s.keys("Enter")
+        time.sleep(0.2)
+        s.keys("Enter")
+        self.keys_act_after_choosing_home(s)
+
+    def test_keys_queued_during_the_banner_are_dropped(self):
+        s = self.station(shown=(1,))
+        s.start()
+        s.wait_for("Velorin V 4.2 Eng for DOS")
+        s.signal(signal.SIGSTOP)
+        try:
+            for key in ("F10", "Enter", "Enter", "C-n", "C-q", "M-f"):
+                s.keys(key)
+            s.click_text("File", 1)
+            time.sleep(2.5)
+        finally:
+            s.signal(signal.SIGCONT)
+        self.keys_act_after_choosing_home(s)
+
+    def test_input_once_the_chooser_stands_belongs_to_it(self):
+        # Held as soon as the chooser is on the screen, the program then finds the key or the
+        # click waiting: it goes to the chooser.
+        for way in ("Enter", "click on Home.dat"):
+            with self.subTest(way=way):
+                s = self.station(shown=(1,))
+                s.start()
+                s.wait_regex(r"│ Home\.dat +│", 15)
+                s.signal(signal.SIGSTOP)
+                try:
+                    if way == "Enter":
+                        s.keys("Enter")
+                    else:
+                        s.click_text("Home.dat  ", 1)
+                    time.sleep(0.5)
+                finally:
+                    s.signal(signal.SIGCONT)
+                s.wait_for("Setup Filename", absent=True, timeout=5)
+                s.wait_for(" -     UTC")
+                exit_code, _ = s.quit()
+                self.assertEqual(exit_code, 0)
+                s.close()
 
     def test_cancel_at_start_leaves_only_the_file_menu(self):
         s = self.station()

@@ -53,6 +53,26 @@ class Periods(StationTest):
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
+    def test_transmit_period_shows_tx_with_the_sun_below_the_horizon(self):
+        # Two minutes before midnight: the Sun far below the horizon; midnight starts period 0,
+        # a transmit period.
+        s = self.station(shown=(1, 2, 3, 4), places=PLACES)
+        s.start_boxsim("--az", 145, "--el", 49)
+        s.start(faketime="@2027-01-15 23:58:00", movable_clock=True)
+        s.choose("Interface.DAT")
+        s.wait_for(" -   Calibration   ▼")
+        s.keys("C-s")
+        s.wait_regex(r" - +Sun +▼")
+        s.wait_for("Below horizon")
+        s.set_wall_clock("@2027-01-15 23:59:56")
+        s.wait_until(lambda: 4 in s.commands(), 20, "transmit command")
+        s.wait_for("Tx", 5)
+        self.assertEqual(s.colours_of("Tx"), (97, 101))
+        self.assertEqual(s.state().get("mode"), "tx")
+        self.assertNotIn("Doppler Hz", s.screen())
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
 
 class PeriodsBehindAMenuOrABox(StationTest):
 

@@ -46,7 +46,7 @@ class CloseBox(StationTest):
             s.click(x + 1, y, double=True)
         elif way == "control menu":
             s.click(x + 1, y)
-            s.wait_for("Move/Size")
+            s.wait_for("Minimize")
             s.click_text("Close ", 1)
 
     def test_each_way_of_closing_hides_and_the_menu_brings_it_back_in_place(self):
@@ -75,6 +75,28 @@ class CloseBox(StationTest):
                 s.escape()
                 exit_code, _ = s.quit()
                 self.assertEqual(exit_code, 0)
+
+
+class ControlMenu(StationTest):
+
+    def test_fixed_size_window_offers_move_minimize_and_close_only(self):
+        s = self.station(shown=(1, 2), places={1: (3, 0), 2: (3, 20)})
+        s.start_home()
+        s.wait_for(" -     UTC")
+        x, y = s.find(" -     UTC")
+        s.click(x + 1, y)
+        screen = s.wait_for("Minimize")
+        for item in ("│ Move     │", "│ Minimize │", "│ Close    │"):
+            self.assertIn(item, screen)
+        for item in ("Zoom", "Size"):
+            self.assertNotIn(item, screen)
+        # Move still moves: three columns right by the keyboard.
+        s.click_text("Move ", 0)
+        time.sleep(0.3)
+        s.keys("Right", "Right", "Right", "Enter")
+        s.wait_until(lambda: s.rows()[3][3:].startswith(" -     UTC"), 5, "the window moved")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
 
 
 class LayoutFile(StationTest):

@@ -6,9 +6,10 @@
 namespace traffic
 {
 
-void startCalibration(TrafficSequencer& seq)
+bool startCalibration(TrafficSequencer& seq)
 {
     seq.calibrating = true;
+    return !seq.transmitting;
 }
 
 std::int32_t periodLengthOfItem(int k)
@@ -88,6 +89,7 @@ TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in)
             a.select = StationSelect::Receive;
         }
         seq.indicatorBackColour = a.indicator->backColour;
+        seq.transmitting = a.select == StationSelect::Transmit;
         seq.eventArmed = false;
         a.periodLabelsVisible = in.sourceElevation >= 0 && in.sourceIsMoon;
     }

@@ -37,7 +37,8 @@ struct TrafficSequencer
     // What the traffic window shows, kept here so that the blink and the caption change need
     // not be read back from the widgets.
     int indicatorBackColour = transmitBackColour; // AffPeriode's background now
-    bool calibrating = false; // the window shows "Calibration" until the last ten seconds
+    bool calibrating = false;  // the window shows "Calibration" until the last ten seconds
+    bool transmitting = false; // the interface was last told to transmit
 };
 
 // The station's switching at a period start; the caller sends the interface's command.
@@ -53,8 +54,10 @@ constexpr const char* calibrationCaption = "Calibration";
 constexpr const char* trafficCaption = "Traffic";
 
 // After a change of the period settings (and at the tracking start): the window shows
-// calibrationCaption until the last ten seconds of the running period.
-void startCalibration(TrafficSequencer& seq);
+// calibrationCaption until the last ten seconds of the running period. Returns whether the
+// indicator is hidden until the next period start: not while the station transmits, which the
+// screen always shows.
+bool startCalibration(TrafficSequencer& seq);
 
 // Period length of the Traffic menu's duration item k (0 "1 mn", 1 "2 mn", 2 "2,5 mn"), s;
 // 0 for any other k.
@@ -93,11 +96,11 @@ struct IndicatorLook
 // What the caller does, in this order.
 struct TrafficActions
 {
-    // Period start.
+    // Period start: the indicator AffPeriode shown with this look, whatever the source.
     std::optional<IndicatorLook> indicator;
     StationSelect select = StationSelect::None; // Transmit or Receive at a period start
-    // AffPeriode together with AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss: shown
-    // (true) for the Moon at or above the horizon, hidden (false) otherwise; unset: no change.
+    // AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss: shown (true) for the Moon at or
+    // above the horizon, hidden (false) otherwise; unset: no change.
     std::optional<bool> periodLabelsVisible;
     // Minute job: raise the Moon and Sun full recomputation requests.
     bool refreshSources = false;
@@ -110,9 +113,10 @@ struct TrafficActions
 };
 
 // One pass of the sequencer. With s the second within the period and P the period length:
-//   s = 0, armed:        indicator "Tx" 12/15 and Transmit, or "Rx" 10/0 and Receive;
-//                        the five labels shown for the Moon at elevation >= 0, else hidden;
-//                        disarm.
+//   s = 0, armed:        indicator "Tx" 12/15 and Transmit, or "Rx" 10/0 and Receive, shown
+//                        for any source at any elevation (a transmit period is never off
+//                        the screen); the four path labels shown for the Moon at elevation
+//                        >= 0, else hidden; disarm.
 //   second of minute 20, armed: refreshSources; disarm.
 //   s = P - 20, armed:   updateDx when a DX station is chosen; disarm.
 //   s != lastSecond and s >= P - 10: "Calibration" becomes "Traffic" (calibrating ends); the

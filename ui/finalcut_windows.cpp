@@ -53,6 +53,32 @@ bool isArrow(int code)
     return code >= key::left && code <= key::down;
 }
 
+// A window of a fixed size offers in its control menu only what applies to it: Move, Minimize
+// where it has the button, Close. The toolkit puts Zoom and Move/Size there for every window.
+void trimControlMenu(FDialog* dlg, bool minimisable)
+{
+    for (finalcut::FObject* child : dlg->getChildren())
+    {
+        auto* menu = dynamic_cast<finalcut::FMenu*>(child);
+        if (!menu)
+            continue;
+        std::vector<finalcut::FMenuItem*> dropped;
+        finalcut::FMenuItem* move = nullptr;
+        for (finalcut::FMenuItem* item : menu->getItemList())
+        {
+            const FString text = item->getText();
+            if (text == "&Zoom" || text == "&Unzoom" || (!minimisable && text == "&Minimize"))
+                dropped.push_back(item);
+            else if (text == "&Move/Size")
+                move = item;
+        }
+        for (finalcut::FMenuItem* item : dropped)
+            menu->remove(item);
+        if (move)
+            move->setText("&Move");
+    }
+}
+
 } // namespace
 
 void MainWindow::draw()
@@ -147,6 +173,7 @@ void TerminalBackend::Impl::buildForm(Form& f)
     dlg->setMinimizable(f.minimiseButton);
     if (!f.closeBox && !f.minimiseButton)
         dlg->setTitlebarButtonVisibility(false);
+    trimControlMenu(dlg, f.minimiseButton);
     // The title bar takes a row of its own above the frame: one row more keeps the interior.
     dlg->setGeometry(FPoint{f.left() + 1, f.top() + 1},
                      FSize{cells(f.width()), cells(f.height() + 1)});
