@@ -90,8 +90,20 @@ TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in)
         }
         seq.indicatorBackColour = a.indicator->backColour;
         seq.transmitting = a.select == StationSelect::Transmit;
+        seq.keyedFromSecond = in.secondOfDay - s;
+        seq.keyedUntilSecond = seq.keyedFromSecond + length;
         seq.eventArmed = false;
         a.periodLabelsVisible = in.sourceElevation >= 0 && in.sourceIsMoon;
+    }
+    else if (seq.transmitting && !isTransmitPeriod(seq, in.secondOfDay) &&
+             (in.secondOfDay >= seq.keyedUntilSecond || in.secondOfDay < seq.keyedFromSecond))
+    {
+        // The transmit period is over and its end was not seen (no pass in the second the
+        // receive period began): the transmitter is let go at once, never a period late.
+        a.indicator = IndicatorLook{"Rx", receiveBackColour, receiveTextColour};
+        a.select = StationSelect::Receive;
+        seq.indicatorBackColour = receiveBackColour;
+        seq.transmitting = false;
     }
 
     // Minute job.

@@ -39,6 +39,10 @@ struct TrafficSequencer
     int indicatorBackColour = transmitBackColour; // AffPeriode's background now
     bool calibrating = false;  // the window shows "Calibration" until the last ten seconds
     bool transmitting = false; // the interface was last told to transmit
+    // The seconds of the day the period it was told so in began and ends: a period start missed
+    // (no pass in its second 0) never leaves the transmitter keyed past them.
+    std::int32_t keyedFromSecond = 0;
+    std::int32_t keyedUntilSecond = 0;
 };
 
 // The station's switching at a period start; the caller sends the interface's command.

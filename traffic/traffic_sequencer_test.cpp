@@ -237,6 +237,41 @@ TEST(PeriodStartTest, NotSignalledWhenDisarmedOrMissed)
     EXPECT_TRUE(held.indicators.empty());
 }
 
+TEST(PeriodStartTest, AMissedEndOfATransmitPeriodLetsTheTransmitterGoAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::int16_t parity;
+        std::int32_t keyedAt, lastBefore, firstAfter;
+    };
+    const Case cases[] = {
+        {"2 mn: keyed at 10:00:00, no pass in 10:02:00", 0, at(10, 0, 0), at(10, 1, 59),
+         at(10, 2, 3)},
+        {"across midnight: keyed at 23:58:00, no pass in 00:00:00", 1, at(23, 58, 0),
+         at(23, 59, 59), at(0, 0, 2)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Passes run(120, c.parity);
+        run.seconds(c.keyedAt - 1, c.keyedAt);
+        ASSERT_EQ(run.commands, (Commands{{c.keyedAt, T}}));
+        run.seconds(c.lastBefore - 2, c.lastBefore);
+        EXPECT_EQ(run.commands.size(), 1u) << "still within the transmit period";
+        run.seconds(c.firstAfter, c.firstAfter + 3);
+        EXPECT_EQ(run.commands, (Commands{{c.keyedAt, T}, {c.firstAfter, R}}));
+        EXPECT_FALSE(run.seq.transmitting);
+        ASSERT_FALSE(run.indicators.empty());
+        EXPECT_EQ(run.indicators.back(), std::make_pair(c.firstAfter, std::string("Rx")));
+    }
+    // A missed start of a transmit period is not made up: nothing is keyed late.
+    Passes late(120, 0);
+    late.seconds(at(9, 59, 50), at(9, 59, 59));
+    late.seconds(at(10, 0, 2), at(10, 0, 9));
+    EXPECT_TRUE(late.commands.empty());
+}
+
 TEST(BlinkTest, LastTenSecondsOfEveryPeriod)
 {
     Passes run(60, 0);
