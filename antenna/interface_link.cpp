@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace antenna
 {
@@ -246,6 +247,11 @@ int settleInput(InterfaceLink& link, int quietMs)
             throw SerialError("the input does not stop");
     }
     return dropped;
+}
+
+bool markFailed(InterfaceLink& link)
+{
+    return !std::exchange(link.failed, true);
 }
 
 void closeLink(InterfaceLink& link)

@@ -157,6 +157,10 @@ int settleInput(InterfaceLink& link, int quietMs);
 // the port is not open.
 void closeLink(InterfaceLink& link);
 
+// Marks the link failed. True for the first failure, which is to be reported; false when one is
+// being reported already (a failure during that report only ends the program).
+bool markFailed(InterfaceLink& link);
+
 // Message text of a serial failure on `port`, lines separated by CR.
 std::string serialErrorText(int port);
 

@@ -57,6 +57,15 @@ TEST_F(InterfaceLinkTest, OpenSetsThePort)
 }
 
 // COM 0: no interface. The link answers 0 and never touches the device, whatever is asked.
+TEST(InterfaceLinkFailure, OnlyTheFirstFailureIsToBeReported)
+{
+    InterfaceLink link;
+    EXPECT_TRUE(markFailed(link));
+    EXPECT_TRUE(link.failed);
+    EXPECT_FALSE(markFailed(link)) << "one is being reported already";
+    EXPECT_TRUE(link.failed);
+}
+
 TEST(InterfaceLinkWithoutInterface, AnswersZeroAndTouchesNothing)
 {
     FakeSerialDevice device;

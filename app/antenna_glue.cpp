@@ -158,7 +158,7 @@ void shutdown(Context& ctx)
     ok = attempt([&ctx] { antenna::closeLink(ctx.link); }) && ok;
     if (!ok)
     {
-        ctx.link.failed = true;
+        antenna::markFailed(ctx.link);
         ctx.endedInFailure = true;
     }
     forgetDrives(a);
@@ -169,9 +169,8 @@ void reportSerialError(Context& ctx)
 {
     ctx.endedInFailure = true;
     // One report only: a failure while the first one shuts down just ends the program.
-    if (!ctx.link.failed)
+    if (antenna::markFailed(ctx.link))
     {
-        ctx.link.failed = true;
         // The drives stop before the box: it waits for the operator, who may not be there.
         // Both stops go out whatever the drive flags say, because the failed exchange may
         // have been a drive start that the box took but did not answer.
