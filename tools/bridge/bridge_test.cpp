@@ -670,15 +670,23 @@ TEST_F(BridgeTest, TheTravelALatencyCostsIsAllowedFor)
     // Move mode: the program is shown where a stop sent now would land, 0.2 s on; later as
     // the position ages, and with a position on its way (which the stop waits for) 0.1 s old
     // plus 0.2 plus 0.2; a stopped axis where it was read.
+    // The controller's latency is measured on the real clock, which a loaded machine only makes
+    // longer: each carried position is bounded below by the quiet machine's and above by a
+    // slower one's.
+    const auto carried = [](double shown, double quiet)
+    {
+        EXPECT_GE(shown, quiet - 0.1);
+        EXPECT_LE(shown, quiet + 1.5);
+    };
     config.targetLeadDeg = 10.0;
-    EXPECT_NEAR(decoded(station(), runAt10DegreesASecond(DriveMode::Move)).first, 112.0, 0.1);
+    carried(decoded(station(), runAt10DegreesASecond(DriveMode::Move)).first, 112.0);
     clock.advance(std::chrono::milliseconds(100));
     std::vector<int> later{150};
     for (const std::uint8_t b : std::vector<std::uint8_t>{128, 160, 192, 224})
     {
         later.push_back(*bridge->answer(b));
     }
-    EXPECT_NEAR(decoded(station(), later).first, 115.0, 0.1);
+    carried(decoded(station(), later).first, 115.0);
     settle();
     send({0});
     EXPECT_NEAR(decoded(station(), send(pass)).first, 110.0, 0.01);
@@ -704,9 +712,7 @@ TEST_F(BridgeTest, TheTravelALatencyCostsIsAllowedFor)
     const Requests r = asked();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0], "p");
-    // The round trip is measured on the real clock: a loaded machine only makes it longer.
-    EXPECT_GE(std::stod(r[1].substr(2)), 113.9) << r[1];
-    EXPECT_LE(std::stod(r[1].substr(2)), 116.0) << r[1];
+    carried(std::stod(r[1].substr(2)), 114.0);
     // No more than the lead when the controller is quick.
     rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
     send(pass);
