@@ -42,17 +42,23 @@ bool readOptions(const std::vector<std::string>& words, Reading& r)
             name = w.substr(0, eq);
             value = w.substr(eq + 1);
         }
+        // The option's value: after its "=", or the next word.
+        const auto takeValue = [&](const char* what)
+        {
+            if (value)
+                return true;
+            if (i + 1 == words.size())
+            {
+                r.refusal = "option '" + name + "' needs a value: " + what;
+                return false;
+            }
+            value = words[++i];
+            return true;
+        };
         if (name == "--wsjtx")
         {
-            if (!value)
-            {
-                if (i + 1 == words.size())
-                {
-                    r.refusal = "option '--wsjtx' needs a value: [ADDR:]PORT";
-                    return false;
-                }
-                value = words[++i];
-            }
+            if (!takeValue("[ADDR:]PORT"))
+                return false;
             std::string error;
             r.options.wsjtx = wsjtx::parseEndpoint(*value, error);
             if (!r.options.wsjtx)
@@ -70,16 +76,8 @@ bool readOptions(const std::vector<std::string>& words, Reading& r)
         if (name == "--stall-deg" || name == "--stall-s")
         {
             const bool degrees = name == "--stall-deg";
-            if (!value)
-            {
-                if (i + 1 == words.size())
-                {
-                    r.refusal =
-                        "option '" + name + "' needs a value: " + (degrees ? "DEG" : "SECONDS");
-                    return false;
-                }
-                value = words[++i];
-            }
+            if (!takeValue(degrees ? "DEG" : "SECONDS"))
+                return false;
             double v = 0;
             const bool number = base::optionNumber(*value, v);
             if (degrees && number && v > 0 && v <= maxStallDeg)
@@ -212,18 +210,12 @@ CommandLine readCommandLine(const std::vector<std::string>& args,
             }
         }
     }
-    if (!readOptions(args, r))
+    if (readOptions(args, r) && r.options.wsjtxPtt && !r.options.wsjtx)
+        r.refusal = "--wsjtx-ptt needs --wsjtx [ADDR:]PORT";
+    if (!r.refusal.empty())
     {
         err << program << ": " << r.refusal
             << "\nTry 'velorin-track --help' for more information.\n";
-        result.exitStatus = exitUsage;
-        return result;
-    }
-    if (r.options.wsjtxPtt && !r.options.wsjtx)
-    {
-        err << program
-            << ": --wsjtx-ptt needs --wsjtx [ADDR:]PORT\nTry 'velorin-track --help' for more "
-               "information.\n";
         result.exitStatus = exitUsage;
         return result;
     }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,20 @@ namespace
 
 using wsjtx::testing::statusDatagram;
 
+// The program's datagrams, taken one at a time from a queue that the test fills.
+std::function<std::optional<std::vector<std::uint8_t>>()>
+receiveFrom(std::deque<std::vector<std::uint8_t>>& queue)
+{
+    return [&queue]() -> std::optional<std::vector<std::uint8_t>>
+    {
+        if (queue.empty())
+            return std::nullopt;
+        std::vector<std::uint8_t> d = std::move(queue.front());
+        queue.pop_front();
+        return d;
+    };
+}
+
 // The program with the weak-signal program's datagrams coming from a queue the test fills, the
 // common window shown, tracking the Moon on 1994 January 2, 05:00 UTC.
 struct WeakSignalTest : ::testing::Test
@@ -27,14 +42,7 @@ struct WeakSignalTest : ::testing::Test
 
     void SetUp() override
     {
-        p.ctx.receiveDatagram = [this]() -> std::optional<std::vector<std::uint8_t>>
-        {
-            if (datagrams.empty())
-                return std::nullopt;
-            std::vector<std::uint8_t> d = datagrams.front();
-            datagrams.pop_front();
-            return d;
-        };
+        p.ctx.receiveDatagram = receiveFrom(datagrams);
         p.item(MenuFenetre::StationDx).setChecked(true);
         p.clock.set(1994, 1, 2, 5, 0, 0);
         setup::StationSetup station = TestProgram::homeStation();
@@ -126,14 +134,7 @@ struct WeakSignalKeyingTest : ::testing::Test
 
     void SetUp() override
     {
-        p.ctx.receiveDatagram = [this]() -> std::optional<std::vector<std::uint8_t>>
-        {
-            if (datagrams.empty())
-                return std::nullopt;
-            std::vector<std::uint8_t> d = datagrams.front();
-            datagrams.pop_front();
-            return d;
-        };
+        p.ctx.receiveDatagram = receiveFrom(datagrams);
         p.ctx.followWeakSignal = true;
         p.clock.set(1994, 1, 1, 3, 59, 58);
         p.start(TestProgram::interfaceStation());

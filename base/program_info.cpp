@@ -37,13 +37,9 @@ bool asksForVersion(const std::vector<std::string>& args)
 
 int writeStandardOutput(const std::string& program, const std::string& text)
 {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (!written || std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-    {
-        std::fprintf(stderr, "%s: cannot write the output\n", program.c_str());
-        return 1;
-    }
-    return 0;
+    // A short write leaves the stream's error flag set, which the finish reports.
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return finishStandardOutput(program, 0);
 }
 
 int finishStandardOutput(const std::string& program, int status)

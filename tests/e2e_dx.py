@@ -28,13 +28,7 @@ CAPTIONS = {"Azim": "AffAzimDX", "Elev": "AffElevDX", "Doppler": "AffDopplerDX",
 class Dxcc(StationTest):
 
     def common_values(self, s):
-        """The five captions of the common window, by their labels, from rows 10 to 14."""
-        values = {}
-        for row in s.rows()[10:15]:
-            m = re.search(r"(Elev|Azim|Doppler|Polar|Dist) *(\S*) *│", row[:29])
-            if m:
-                values[m.group(1)] = m.group(2)
-        return values
+        return s.dx_values()
 
     def utc_time(self, s):
         """The time of the UTC window, at the top left."""

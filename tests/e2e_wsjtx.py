@@ -19,13 +19,7 @@ CAPTIONS = {"Azim": "AffAzimDX", "Elev": "AffElevDX", "Doppler": "AffDopplerDX",
 
 
 def common_values(s):
-    """The five captions of the common window, by their labels, from rows 10 to 14."""
-    values = {}
-    for row in s.rows()[10:15]:
-        m = re.search(r"(Elev|Azim|Doppler|Polar|Dist) *(\S*) *│", row[:29])
-        if m:
-            values[m.group(1)] = m.group(2)
-    return values
+    return s.dx_values()
 
 
 def utc_time(s):

@@ -403,6 +403,16 @@ class Station:
         """A disabled menu title or item: light grey on light grey."""
         return self.colours_of(text) == (37, 47)
 
+    def dx_values(self):
+        """The five captions of the common window (placed at row 8), by their labels, from
+        rows 10 to 14."""
+        values = {}
+        for row in self.rows()[10:15]:
+            m = re.search(r"(Elev|Azim|Doppler|Polar|Dist) *(\S*) *│", row[:29])
+            if m:
+                values[m.group(1)] = m.group(2)
+        return values
+
     def rows(self):
         return (self.screen().splitlines() + [""] * 25)[:25]
 

@@ -36,8 +36,7 @@ FollowedKeying followProgram(const FollowedProgram& program, std::optional<bool>
         k.select = transmit ? StationSelect::Transmit : StationSelect::Receive;
         sent = transmit;
     }
-    k.indicator = transmit ? IndicatorLook{"Tx", transmitBackColour, transmitTextColour}
-                           : IndicatorLook{"Rx", receiveBackColour, receiveTextColour};
+    k.indicator = transmit ? transmitLook : receiveLook;
     if (!program.live)
         k.windowCaption = "WSJT-X silent";
     else if (program.periodS)
@@ -80,12 +79,12 @@ TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in)
     {
         if (isTransmitPeriod(seq, in.secondOfDay))
         {
-            a.indicator = IndicatorLook{"Tx", transmitBackColour, transmitTextColour};
+            a.indicator = transmitLook;
             a.select = StationSelect::Transmit;
         }
         else
         {
-            a.indicator = IndicatorLook{"Rx", receiveBackColour, receiveTextColour};
+            a.indicator = receiveLook;
             a.select = StationSelect::Receive;
         }
         seq.indicatorBackColour = a.indicator->backColour;
@@ -100,7 +99,7 @@ TrafficActions trafficStep(TrafficSequencer& seq, const PassInputs& in)
     {
         // The transmit period is over and its end was not seen (no pass in the second the
         // receive period began): the transmitter is let go at once, never a period late.
-        a.indicator = IndicatorLook{"Rx", receiveBackColour, receiveTextColour};
+        a.indicator = receiveLook;
         a.select = StationSelect::Receive;
         seq.indicatorBackColour = receiveBackColour;
         seq.transmitting = false;

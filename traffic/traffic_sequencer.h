@@ -97,6 +97,9 @@ struct IndicatorLook
     int textColour;
 };
 
+constexpr IndicatorLook transmitLook{"Tx", transmitBackColour, transmitTextColour};
+constexpr IndicatorLook receiveLook{"Rx", receiveBackColour, receiveTextColour};
+
 // What the caller does, in this order.
 struct TrafficActions
 {

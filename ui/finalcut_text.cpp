@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/finalcut_text.h"
 
+#include "ui/text_wrap.h"
+
 namespace ui
 {
 
@@ -138,30 +140,6 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-namespace
-{
-
-// Breaks one line into pieces of at most `width` characters, at blanks where it can.
-void wrapLine(const std::wstring& line, std::size_t width, std::vector<std::wstring>& out)
-{
-    std::wstring rest = line;
-    while (rest.size() > width)
-    {
-        std::size_t cut = rest.rfind(L' ', width);
-        std::size_t next = cut + 1;
-        if (cut == std::wstring::npos || cut == 0)
-        {
-            cut = width;
-            next = width;
-        }
-        out.push_back(rest.substr(0, cut));
-        rest = rest.substr(next);
-    }
-    out.push_back(rest);
-}
-
-} // namespace
-
 std::wstring labelText(const std::string& caption, int width, int rows)
 {
     if (caption.empty() && rows <= 1)
@@ -170,7 +148,7 @@ std::wstring labelText(const std::string& caption, int width, int rows)
     for (const auto& line : splitLines(caption))
     {
         if (rows > 1 && width > 0)
-            wrapLine(toDisplayText(line), static_cast<std::size_t>(width), lines);
+            wrapWords(toDisplayText(line), static_cast<std::size_t>(width), lines);
         else
             lines.push_back(toDisplayText(line));
     }

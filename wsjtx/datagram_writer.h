@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Datagrams written as the weak-signal program writes them, for the tests and the fuzz seeds.
+#include "wsjtx/message.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +69,12 @@ inline std::vector<std::uint8_t> statusDatagram(const std::string& id, const std
     if (laterFields)
         w.boolean(false).text("A").boolean(false).u8(0).u32(50).u32(periodS).text("Default");
     return w.bytes;
+}
+
+// The reader's reading of `bytes`.
+inline ReadResult read(const std::vector<std::uint8_t>& bytes)
+{
+    return readDatagram(bytes.data(), bytes.size());
 }
 
 } // namespace wsjtx::testing

@@ -10,12 +10,8 @@ namespace
 {
 
 using testing::DatagramWriter;
+using testing::read;
 using testing::statusDatagram;
-
-ReadResult read(const std::vector<std::uint8_t>& b)
-{
-    return readDatagram(b.data(), b.size());
-}
 
 TEST(WsjtxMessage, ReadsTheStatusOfEveryReleaseAndTheLaterFieldsWhenSent)
 {

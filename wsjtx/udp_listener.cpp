@@ -74,17 +74,18 @@ std::optional<std::vector<std::uint8_t>> UdpListener::receive()
 {
     if (fd_ < 0)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(maxDatagramBytes + 1);
+    buffer_.resize(maxDatagramBytes + 1);
     for (;;)
     {
         // MSG_TRUNC: the datagram's whole length, however much of it fits.
-        const ssize_t n = ::recv(fd_, bytes.data(), bytes.size(), MSG_TRUNC);
+        const ssize_t n = ::recv(fd_, buffer_.data(), buffer_.size(), MSG_TRUNC);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return std::nullopt;
-        bytes.resize(std::min(static_cast<std::size_t>(n), maxDatagramBytes + 1));
-        return bytes;
+        const std::size_t kept = std::min(static_cast<std::size_t>(n), buffer_.size());
+        return std::vector<std::uint8_t>(buffer_.begin(),
+                                         buffer_.begin() + static_cast<std::ptrdiff_t>(kept));
     }
 }
 

@@ -33,6 +33,8 @@ class UdpListener
 
   private:
     int fd_ = -1;
+    // Room for the largest datagram and one byte more, kept: the pass asks every time.
+    std::vector<std::uint8_t> buffer_;
 };
 
 } // namespace wsjtx

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/setup/status_area.h"
 
+#include "ui/text_wrap.h"
+
 #include <algorithm>
 
 namespace setuptool
@@ -24,28 +26,6 @@ std::string fitted(const std::string& text, std::size_t width)
     return text.substr(0, width - ellipsis.size()) + ellipsis;
 }
 
-// Lines of at most `width` characters, broken at the last blank that fits (a word wider than
-// the area is cut).
-std::vector<std::string> wrapped(const std::string& text, std::size_t width)
-{
-    std::vector<std::string> out;
-    std::string rest = text;
-    while (rest.size() > width)
-    {
-        std::size_t cut = rest.rfind(' ', width);
-        std::size_t next = cut + 1;
-        if (cut == std::string::npos || cut == 0)
-        {
-            cut = width;
-            next = width;
-        }
-        out.push_back(rest.substr(0, cut));
-        rest = rest.substr(next);
-    }
-    out.push_back(rest);
-    return out;
-}
-
 } // namespace
 
 std::string statusAreaText(const std::vector<std::string>& lines, const std::string& summary,
@@ -53,7 +33,8 @@ std::string statusAreaText(const std::vector<std::string>& lines, const std::str
 {
     const std::size_t w = static_cast<std::size_t>(std::max(width, 1));
     const std::size_t r = static_cast<std::size_t>(std::max(rows, 1));
-    std::vector<std::string> tail = wrapped(summary, w);
+    std::vector<std::string> tail;
+    ui::wrapWords(summary, w, tail);
     tail.resize(std::min(tail.size(), r));
     const std::size_t room = r - tail.size();
 
