@@ -28,8 +28,8 @@ std::optional<std::int64_t> firstOf(const std::vector<MoonEvent>& events, EventK
 // The rate of change of the Moon's geocentric distance, km a minute.
 double distanceRate(Ephemeris& ephemeris, std::int64_t t)
 {
-    return ephemeris.sample(fromSecondsSince1900(t + 30)).distanceKm -
-           ephemeris.sample(fromSecondsSince1900(t - 30)).distanceKm;
+    return ephemeris.sample(astro::fromSecondsSince1900(t + 30)).distanceKm -
+           ephemeris.sample(astro::fromSecondsSince1900(t - 30)).distanceKm;
 }
 
 std::string clock(const std::optional<std::int64_t>& seconds)
@@ -128,7 +128,7 @@ DaySummary summariseDay(Ephemeris& ephemeris, std::int64_t dayStart)
     }
     if (day.transit)
     {
-        const Sample s = ephemeris.sample(fromSecondsSince1900(*day.transit));
+        const Sample s = ephemeris.sample(astro::fromSecondsSince1900(*day.transit));
         day.declination = s.declination;
         day.distanceKm = s.distanceKm;
         day.pathLossDb = s.pathLossDb;

@@ -35,8 +35,8 @@ constexpr int exitBadInput = 2;
 // The years the tracking program's series are made for: 1993 January 1 ... 2099 December 31.
 bool isInDesignRange(std::int64_t seconds)
 {
-    return seconds >= secondsSince1900({1993, 1, 1, 0, 0, 0}) &&
-           seconds < secondsSince1900({2100, 1, 1, 0, 0, 0});
+    return seconds >= astro::secondsSince1900({1993, 1, 1, 0, 0, 0}) &&
+           seconds < astro::secondsSince1900({2100, 1, 1, 0, 0, 0});
 }
 constexpr std::int32_t defaultFrequencyMHz = 144;
 constexpr std::size_t maxThreads = 4;       // for the rows of a long table
@@ -136,7 +136,7 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
         for (std::int64_t k = 0; k < pieceRows && begin + k * step <= last; ++k)
         {
             const std::int64_t t = begin + k * step;
-            const Sample s = ephemeris.sample(fromSecondsSince1900(t));
+            const Sample s = ephemeris.sample(astro::fromSecondsSince1900(t));
             writer.row(s);
             if (withGrid && onEventGrid(t, first, last))
             {
@@ -318,7 +318,7 @@ int finishTable(std::ostream& out, std::ostream& err, const Events& found,
 } // namespace
 
 int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const UtcTime& now)
+             const astro::UtcTime& now)
 {
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.options)
@@ -442,18 +442,18 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::int64_t last = 0;
     if (o.days)
     {
-        const UtcTime day = o.from.value_or(o.utc.value_or(now));
-        first = secondsSince1900({day.year, day.month, day.day, 0, 0, 0});
+        const astro::UtcTime day = o.from.value_or(o.utc.value_or(now));
+        first = astro::secondsSince1900({day.year, day.month, day.day, 0, 0, 0});
         last = first + static_cast<std::int64_t>(*o.days) * 86400;
     }
     else if (o.from)
     {
-        first = secondsSince1900(*o.from);
-        last = secondsSince1900(*o.to);
+        first = astro::secondsSince1900(*o.from);
+        last = astro::secondsSince1900(*o.to);
     }
     else
     {
-        first = last = secondsSince1900(o.utc.value_or(now));
+        first = last = astro::secondsSince1900(o.utc.value_or(now));
     }
     if (!o.precise && (!isInDesignRange(first) || !isInDesignRange(last)))
     {

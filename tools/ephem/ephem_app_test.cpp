@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "astro/precise.h"
 #include "dx/prefix_database.h"
 #include "tools/ephem/ephem_app.h"
 #include "tools/ephem/ephemeris.h"
 #include "tools/ephem/output.h"
-#include "tools/ephem/precise.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -494,10 +494,10 @@ TEST(EphemPlanner, PreciseRefractionFollowsTheAtmosphere)
     const double geometric = elevation({"--pressure", "0"});
     ASSERT_GT(geometric, -1.0);
     ASSERT_LT(geometric, 10.0); // low, where the refraction is large
-    EXPECT_NEAR(elevation({}) - geometric, precise::refractionDegrees(geometric, 1013.25, 10.0),
-                1e-12);
+    EXPECT_NEAR(elevation({}) - geometric,
+                astro::precise::refractionDegrees(geometric, 1013.25, 10.0), 1e-12);
     EXPECT_NEAR(elevation({"--pressure", "900", "--temperature", "-5"}) - geometric,
-                precise::refractionDegrees(geometric, 900.0, -5.0), 1e-12);
+                astro::precise::refractionDegrees(geometric, 900.0, -5.0), 1e-12);
 
     // A Moon 1.5 ... 3 degrees below the horizon gets no refraction.
     for (const char* utc : {"1994-01-02T09:56:00", "1994-01-02T10:00:00", "1994-01-02T10:04:00"})
@@ -917,7 +917,7 @@ TEST(EphemPlanner, EventsInMachineForm)
         EXPECT_EQ(utc.back(), 'Z');
         EXPECT_LE(previous, utc) << "in order of time";
         previous = utc;
-        const std::int64_t seconds = secondsSince1900(*parseUtc(utc));
+        const std::int64_t seconds = astro::secondsSince1900(*astro::parseUtc(utc));
         const std::string event = jsonText(line, "event");
         std::string minute = minuteTime(seconds);
         fromJson.insert(jsonText(line, "station") + " " + (event == "transit" ? "transit" : event) +

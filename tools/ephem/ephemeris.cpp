@@ -58,12 +58,12 @@ DxCaptions captionsOf(const astro::DxGeometry& g, std::string distance)
 } // namespace
 
 Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
-                       const std::optional<DxStation>& dx, const UtcTime& utc)
+                       const std::optional<DxStation>& dx, const astro::UtcTime& utc)
 {
     Instant result;
     result.utc = utc;
     result.source = source;
-    const astro::TimeOfDay time = timeOfDay(utc);
+    const astro::TimeOfDay time = astro::timeOfDay(utc);
     result.dayNumber = time.dayNumber;
 
     // A full computation, as after a refresh request.
@@ -167,7 +167,7 @@ Ephemeris::Ephemeris(const PlanSettings& settings) : settings_(settings)
 {
     if (settings_.precise)
     {
-        model_ = std::make_unique<precise::Model>(settings_.preciseSettings);
+        model_ = std::make_unique<astro::precise::Model>(settings_.preciseSettings);
     }
     const astro::HomeStation& h = settings_.home;
     homePlace_ = astro::observerPlace(h.latitude, h.heightM);
@@ -178,16 +178,16 @@ Ephemeris::Ephemeris(const PlanSettings& settings) : settings_(settings)
     }
 }
 
-Sample Ephemeris::sample(const UtcTime& utc)
+Sample Ephemeris::sample(const astro::UtcTime& utc)
 {
     return settings_.precise ? preciseSample(utc) : designSample(utc);
 }
 
 // The rows of the Moon, computed as computeInstant does with the stations prepared once.
-Sample Ephemeris::moonSample(const UtcTime& utc)
+Sample Ephemeris::moonSample(const astro::UtcTime& utc)
 {
     const PlanSettings& p = settings_;
-    const astro::TimeOfDay time = timeOfDay(utc);
+    const astro::TimeOfDay time = astro::timeOfDay(utc);
     astro::AstronomyState a;
     astro::updateSiderealTime(a, time, p.home.longitudeHours);
     const astro::HorizonPosition home =
@@ -210,7 +210,7 @@ Sample Ephemeris::moonSample(const UtcTime& utc)
     return s;
 }
 
-Sample Ephemeris::designSample(const UtcTime& utc)
+Sample Ephemeris::designSample(const astro::UtcTime& utc)
 {
     const PlanSettings& p = settings_;
     if (p.source == astro::SourceKind::Moon)
@@ -232,11 +232,11 @@ Sample Ephemeris::designSample(const UtcTime& utc)
     return s;
 }
 
-void Ephemeris::moonAndSun(Sample& s, const UtcTime& utc)
+void Ephemeris::moonAndSun(Sample& s, const astro::UtcTime& utc)
 {
     const PlanSettings& p = settings_;
     s.pathLossDb = moonPathLossDb(s.distanceKm, p.home.frequencyMHz);
-    const std::int64_t seconds = secondsSince1900(utc);
+    const std::int64_t seconds = astro::secondsSince1900(utc);
     const std::int64_t grid = seconds - ((seconds % sunGridS) + sunGridS) % sunGridS;
     if (sunGridSeconds_ != grid)
     {
@@ -276,7 +276,7 @@ Ephemeris::SunPlace Ephemeris::sunAt(std::int64_t secondsSince1900) const
 {
     const PlanSettings& p = settings_;
     astro::AstronomyState sun;
-    astro::updateSiderealTime(sun, timeOfDay(fromSecondsSince1900(secondsSince1900)),
+    astro::updateSiderealTime(sun, astro::timeOfDay(astro::fromSecondsSince1900(secondsSince1900)),
                               p.home.longitudeHours);
     astro::computeSunPosition(
         sun, astro::Observer{p.home.latitude, p.home.longitudeHours, p.home.heightM});
@@ -286,33 +286,33 @@ Ephemeris::SunPlace Ephemeris::sunAt(std::int64_t secondsSince1900) const
             km * std::sin(sun.declination)};
 }
 
-precise::Station Ephemeris::homeStation() const
+astro::precise::Station Ephemeris::homeStation() const
 {
     const astro::HomeStation& h = settings_.home;
     return {h.latitude, h.longitudeHours * 15.0, static_cast<double>(h.heightM)};
 }
 
-precise::Station Ephemeris::dxStation() const
+astro::precise::Station Ephemeris::dxStation() const
 {
     return {static_cast<double>(settings_.dx->latitude),
             static_cast<double>(settings_.dx->longitude),
             static_cast<double>(settings_.home.heightM)};
 }
 
-Sample Ephemeris::preciseSample(const UtcTime& utc)
+Sample Ephemeris::preciseSample(const astro::UtcTime& utc)
 {
     const PlanSettings& p = settings_;
-    precise::Model& m = *model_;
+    astro::precise::Model& m = *model_;
     m.setInstant(utc);
-    const precise::Geocentric g = m.geocentric(p.source);
-    const precise::Station home = homeStation();
-    const precise::Topocentric h = m.topocentric(p.source, home);
+    const astro::precise::Geocentric g = m.geocentric(p.source);
+    const astro::precise::Station home = homeStation();
+    const astro::precise::Topocentric h = m.topocentric(p.source, home);
     const double gast = m.greenwichSiderealTime();
 
     Sample s;
     s.utc = utc;
     s.source = p.source;
-    s.dayNumber = timeOfDay(utc).dayNumber;
+    s.dayNumber = astro::timeOfDay(utc).dayNumber;
     s.localSiderealTime = wrap360(gast + home.longitude);
     s.eclipticLongitude = g.eclipticLongitude;
     s.eclipticLatitude = g.eclipticLatitude;
@@ -343,8 +343,8 @@ Sample Ephemeris::preciseSample(const UtcTime& utc)
 
     if (p.dx)
     {
-        const precise::Station dx = dxStation();
-        const precise::Topocentric t = m.topocentric(astro::SourceKind::Moon, dx);
+        const astro::precise::Station dx = dxStation();
+        const astro::precise::Topocentric t = m.topocentric(astro::SourceKind::Moon, dx);
         DxValues d;
         d.azimuth = t.azimuth;
         d.elevation = t.elevation;
@@ -386,7 +386,7 @@ double Ephemeris::moonElevation(bool atDx, std::int64_t secondsSince1900)
     // As the DX geometry holds the DX station: single-precision coordinates, the home height.
     const double longitudeHours = atDx ? dxPath_->dxLongitudeHours : p.home.longitudeHours;
     const astro::ObserverPlace& place = atDx ? dxPath_->dxPlace : homePlace_;
-    const astro::TimeOfDay time = timeOfDay(fromSecondsSince1900(secondsSince1900));
+    const astro::TimeOfDay time = astro::timeOfDay(astro::fromSecondsSince1900(secondsSince1900));
     if (atDx && moonSeconds_ == secondsSince1900)
     {
         // The geocentric Moon does not depend on the observer: only the horizon conversion.

@@ -6,8 +6,8 @@
 #include "astro/astronomy_state.h"
 #include "astro/dx_geometry.h"
 #include "astro/path_quantities.h"
-#include "tools/ephem/precise.h"
-#include "tools/ephem/utc_time.h"
+#include "astro/precise.h"
+#include "astro/utc_time.h"
 
 #include <memory>
 #include <optional>
@@ -56,7 +56,7 @@ struct DxCaptions
 
 struct Instant
 {
-    UtcTime utc;
+    astro::UtcTime utc;
     astro::SourceKind source = astro::SourceKind::Moon;
     double dayNumber = 0.0;
     astro::AstronomyState state;          // after the home station's computation
@@ -69,7 +69,7 @@ struct Instant
 };
 
 Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
-                       const std::optional<DxStation>& dx, const UtcTime& utc);
+                       const std::optional<DxStation>& dx, const astro::UtcTime& utc);
 
 // Total two-way path loss of the Moon echo between isotropic antennas, dB, by the radar
 // equation (4 pi)^3 d^4 / (lambda^2 sigma) with sigma = 0.065 pi R^2 (the Moon a sphere of
@@ -92,7 +92,7 @@ struct DxValues
 // One row of the output: the same quantities in both modes, angles in degrees.
 struct Sample
 {
-    UtcTime utc;
+    astro::UtcTime utc;
     astro::SourceKind source = astro::SourceKind::Moon;
     double dayNumber = 0.0;
     double localSiderealTime = 0.0;
@@ -124,7 +124,7 @@ struct PlanSettings
     astro::SourceKind source = astro::SourceKind::Moon;
     double minElevation = 0.0; // degrees
     bool precise = false;
-    precise::Settings preciseSettings;
+    astro::precise::Settings preciseSettings;
 };
 
 // The rows in the tracking program's numbers, or (precise) in ERFA's.
@@ -134,23 +134,24 @@ class Ephemeris
     explicit Ephemeris(const PlanSettings& settings);
 
     const PlanSettings& settings() const { return settings_; }
-    Sample sample(const UtcTime& utc);
+    Sample sample(const astro::UtcTime& utc);
 
     // The Moon's elevation at the home or the DX station, degrees, as a row would show it.
     double moonElevation(bool atDx, std::int64_t secondsSince1900);
 
   private:
-    Sample designSample(const UtcTime& utc);
-    Sample preciseSample(const UtcTime& utc);
-    precise::Station homeStation() const;
-    precise::Station dxStation() const;
+    Sample designSample(const astro::UtcTime& utc);
+    Sample preciseSample(const astro::UtcTime& utc);
+    astro::precise::Station homeStation() const;
+    astro::precise::Station dxStation() const;
 
     PlanSettings settings_;
-    std::unique_ptr<precise::Model> model_;
+    std::unique_ptr<astro::precise::Model> model_;
 
     // The Moon's rows: the stations' constant parts, prepared once.
-    Sample moonSample(const UtcTime& utc);
-    void moonAndSun(Sample& s, const UtcTime& utc); // path loss, Sun-Moon angle, illumination
+    Sample moonSample(const astro::UtcTime& utc);
+    void moonAndSun(Sample& s,
+                    const astro::UtcTime& utc); // path loss, Sun-Moon angle, illumination
     DxValues dxValues(const astro::DxGeometry& g, double homeElevation) const;
     astro::ObserverPlace homePlace_;
     std::optional<astro::DxPath> dxPath_;

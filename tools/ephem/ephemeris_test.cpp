@@ -86,7 +86,7 @@ TEST(EphemerisSample, DesignModeIsTheTrackingProgramsNumbers)
     settings.home = home;
     settings.dx = dx;
     Ephemeris ephemeris(settings);
-    const UtcTime t{1994, 1, 2, 5, 0, 0};
+    const astro::UtcTime t{1994, 1, 2, 5, 0, 0};
     const Sample s = ephemeris.sample(t);
     const Instant i = computeInstant(home, astro::SourceKind::Moon, dx, t);
     EXPECT_EQ(s.azimuth, i.home.azimuth);
@@ -100,8 +100,8 @@ TEST(EphemerisSample, DesignModeIsTheTrackingProgramsNumbers)
     EXPECT_EQ(*s.dx->dopplerHz, static_cast<double>(i.dx->dxDopplerHz));
     EXPECT_TRUE(s.dx->bothUp);
     // The design's elevations for the rise and set search are the rows' own.
-    EXPECT_EQ(ephemeris.moonElevation(false, secondsSince1900(t)), s.elevation);
-    EXPECT_EQ(ephemeris.moonElevation(true, secondsSince1900(t)), s.dx->elevation);
+    EXPECT_EQ(ephemeris.moonElevation(false, astro::secondsSince1900(t)), s.elevation);
+    EXPECT_EQ(ephemeris.moonElevation(true, astro::secondsSince1900(t)), s.dx->elevation);
 
     // The planner's quantities. Greenwich hour angle = local sidereal time - longitude - RA.
     EXPECT_NEAR(s.greenwichHourAngle,
@@ -130,11 +130,11 @@ TEST(EphemerisSample, MoonRowsAreTheFirstPassOfEachInstant)
         settings.home = home;
         settings.dx = station;
         Ephemeris ephemeris(settings);
-        const std::int64_t start = secondsSince1900({1994, 1, 1, 0, 0, 0});
+        const std::int64_t start = astro::secondsSince1900({1994, 1, 1, 0, 0, 0});
         for (std::int64_t t = start; t < start + 3 * 86400; t += 1020)
         {
-            const UtcTime utc = fromSecondsSince1900(t);
-            SCOPED_TRACE(formatUtc(utc));
+            const astro::UtcTime utc = astro::fromSecondsSince1900(t);
+            SCOPED_TRACE(astro::formatUtc(utc));
             const Sample s = ephemeris.sample(utc);
             const Instant i = computeInstant(home, astro::SourceKind::Moon, station, utc);
             EXPECT_EQ(s.localSiderealTime, astro::toDegrees(i.state.localSiderealTime));

@@ -11,7 +11,7 @@ namespace ephem
 namespace
 {
 
-const std::int64_t t0 = secondsSince1900({2027, 1, 15, 0, 0, 0});
+const std::int64_t t0 = astro::secondsSince1900({2027, 1, 15, 0, 0, 0});
 
 // Every crossing of minElevation found by stepping, and for each stretch between a rise and a
 // set the step of the highest elevation.
@@ -199,8 +199,8 @@ TEST(FindMoonEvents, EachEdgeIsPinnedToItsSecond)
         Ephemeris scan(settings);
         const ElevationAt home = [&scan](std::int64_t t) { return scan.moonElevation(false, t); };
         const ElevationAt dx = [&scan](std::int64_t t) { return scan.moonElevation(true, t); };
-        const std::int64_t from = secondsSince1900({2027, 1, 1, 0, 0, 0});
-        const std::int64_t to = secondsSince1900({2028, 1, 1, 0, 0, 0});
+        const std::int64_t from = astro::secondsSince1900({2027, 1, 1, 0, 0, 0});
+        const std::int64_t to = astro::secondsSince1900({2028, 1, 1, 0, 0, 0});
         std::vector<MoonEvent> homeEvents;
         std::vector<MoonEvent> dxEvents;
         findMoonEventsAtBoth(home, dx, from, to, settings.minElevation, homeEvents, dxEvents);
@@ -219,9 +219,9 @@ TEST(FindMoonEvents, EachEdgeIsPinnedToItsSecond)
                 const double at = other.moonElevation(atDx, e.seconds);
                 const bool rise = e.kind == EventKind::Rise;
                 EXPECT_EQ(before >= settings.minElevation, !rise)
-                    << atDx << " " << formatUtc(fromSecondsSince1900(e.seconds));
+                    << atDx << " " << astro::formatUtc(astro::fromSecondsSince1900(e.seconds));
                 EXPECT_EQ(at >= settings.minElevation, rise)
-                    << atDx << " " << formatUtc(fromSecondsSince1900(e.seconds));
+                    << atDx << " " << astro::formatUtc(astro::fromSecondsSince1900(e.seconds));
                 ++edges;
             }
         }

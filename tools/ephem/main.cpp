@@ -18,7 +18,7 @@ int main(int argc, char** argv)
         std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    ephem::UtcTime now;
+    astro::UtcTime now;
     now.year = utc.tm_year + 1900;
     now.month = utc.tm_mon + 1;
     now.day = utc.tm_mday;

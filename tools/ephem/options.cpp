@@ -77,19 +77,19 @@ std::string setLongitude(std::optional<double>& field, const char* option, const
     return "";
 }
 
-std::string setTime(std::optional<UtcTime>& field, const char* option, const std::string& v)
+std::string setTime(std::optional<astro::UtcTime>& field, const char* option, const std::string& v)
 {
-    const UtcParse parsed = readUtc(v);
+    const astro::UtcParse parsed = astro::readUtc(v);
     field = parsed.time;
     switch (parsed.problem)
     {
-    case UtcProblem::None:
+    case astro::UtcProblem::None:
         return "";
-    case UtcProblem::NoSuchDate:
+    case astro::UtcProblem::NoSuchDate:
         return std::string(option) + ": the date does not exist: " + v;
-    case UtcProblem::NoSuchTime:
+    case astro::UtcProblem::NoSuchTime:
         return std::string(option) + ": the time of day does not exist: " + v;
-    case UtcProblem::Malformed:
+    case astro::UtcProblem::Malformed:
         break;
     }
     return std::string(option) + ": malformed time (YYYY-MM-DDThh:mm:ss): " + v;
@@ -120,7 +120,8 @@ std::string setFlag(bool& field)
 }
 
 // A table's rows step over whole seconds of the day: a leap second is an instant of --utc.
-std::string setTableTime(std::optional<UtcTime>& field, const char* option, const std::string& v)
+std::string setTableTime(std::optional<astro::UtcTime>& field, const char* option,
+                         const std::string& v)
 {
     const std::string error = setTime(field, option, v);
     if (error.empty() && field && field->second == 60)
@@ -492,7 +493,7 @@ std::string checkCombinations(Options& o)
     {
         return "--step needs --from and --to";
     }
-    if (o.from && secondsSince1900(*o.from) > secondsSince1900(*o.to))
+    if (o.from && astro::secondsSince1900(*o.from) > astro::secondsSince1900(*o.to))
     {
         return "--from is after --to";
     }

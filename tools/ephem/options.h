@@ -2,7 +2,7 @@
 #pragma once
 // Command line of velorin-ephem.
 #include "astro/astronomy_state.h"
-#include "tools/ephem/utc_time.h"
+#include "astro/utc_time.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +24,7 @@ struct Options
     std::optional<std::int32_t> frequencyMHz;
     std::string locator;
 
-    std::optional<UtcTime> utc; // default: now
+    std::optional<astro::UtcTime> utc; // default: now
     astro::SourceKind source = astro::SourceKind::Moon;
 
     // DX station: coordinates, a locator or a DXCC prefix (looked up in dxccFile, empty: the
@@ -36,8 +36,8 @@ struct Options
     std::string dxccFile;
 
     // Planning table.
-    std::optional<UtcTime> from;
-    std::optional<UtcTime> to;
+    std::optional<astro::UtcTime> from;
+    std::optional<astro::UtcTime> to;
     std::optional<int> stepMinutes;
 
     // Per-day summary of this many days from 0h UTC of the date of --from, --utc or now.

@@ -74,9 +74,9 @@ std::string padRight(const std::string& text, std::size_t width)
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-std::string tableTime(const UtcTime& t)
+std::string tableTime(const astro::UtcTime& t)
 {
-    std::string text = formatUtc(t);
+    std::string text = astro::formatUtc(t);
     text[10] = ' ';
     return text;
 }
@@ -133,7 +133,7 @@ std::string shortestNumber(double value)
 
 std::string jsonLine(const Sample& s)
 {
-    std::string out = "{\"utc\":" + quoted(formatUtc(s.utc) + "Z");
+    std::string out = "{\"utc\":" + quoted(astro::formatUtc(s.utc) + "Z");
     addNumber(out, "dayNumber", s.dayNumber);
     addNumber(out, "localSiderealTime", s.localSiderealTime);
     addNumber(out, "eclipticLongitude", s.eclipticLongitude);
@@ -375,7 +375,7 @@ void RowWriter::row(const Sample& s)
     };
     auto textCell = [&cell](const std::string& t) { cell(t.data(), t.size()); };
     char utc[20];
-    formatUtcInto(s.utc, utc);
+    astro::formatUtcInto(s.utc, utc);
     utc[19] = 'Z';
     if (!csv)
     {
@@ -433,13 +433,13 @@ void RowWriter::flush()
 
 std::string minuteTime(std::int64_t secondsSince1900)
 {
-    const std::string text = tableTime(fromSecondsSince1900(toMinute(secondsSince1900)));
+    const std::string text = tableTime(astro::fromSecondsSince1900(toMinute(secondsSince1900)));
     return text.substr(0, 16);
 }
 
 std::string machineTime(std::int64_t secondsSince1900)
 {
-    return formatUtc(fromSecondsSince1900(secondsSince1900)) + "Z";
+    return astro::formatUtc(astro::fromSecondsSince1900(secondsSince1900)) + "Z";
 }
 
 std::string duration(std::int64_t minutes)

@@ -13,7 +13,7 @@ namespace
 const astro::HomeStation home{48.0, 2.0 / 15.0, 100, 1296};
 const DxStation dx{40.0f, -75.0f};
 
-Sample sampleAt(const UtcTime& t, astro::SourceKind source = astro::SourceKind::Moon,
+Sample sampleAt(const astro::UtcTime& t, astro::SourceKind source = astro::SourceKind::Moon,
                 bool precise = false)
 {
     PlanSettings settings;
@@ -106,7 +106,7 @@ TEST(JsonLine, SameKeysInBothModesAndNullWhereAValueDoesNotExist)
         }
         return keys;
     };
-    const UtcTime t{1994, 1, 2, 12, 0, 0}; // the Moon below the DX station's horizon
+    const astro::UtcTime t{1994, 1, 2, 12, 0, 0}; // the Moon below the DX station's horizon
     const std::string design = jsonLine(sampleAt(t));
     const std::string precise = jsonLine(sampleAt(t, astro::SourceKind::Moon, true));
     EXPECT_EQ(keysOf(design), keysOf(precise));
@@ -123,12 +123,13 @@ TEST(JsonLine, SameKeysInBothModesAndNullWhereAValueDoesNotExist)
     EXPECT_EQ(sun.find("dxAzimuth"), std::string::npos);
 }
 
-std::string written(OutputFormat format, astro::SourceKind source, const std::vector<UtcTime>& at)
+std::string written(OutputFormat format, astro::SourceKind source,
+                    const std::vector<astro::UtcTime>& at)
 {
     std::ostringstream out;
     {
         RowWriter writer(out, format, source, true);
-        for (const UtcTime& t : at)
+        for (const astro::UtcTime& t : at)
         {
             writer.row(sampleAt(t, source));
         }
@@ -173,7 +174,7 @@ TEST(RowWriter, AnotherSourceHasNoDxColumnsAndNoMarks)
 
 TEST(Texts, WindowsMarkTheirCuts)
 {
-    const std::int64_t t0 = secondsSince1900({2027, 1, 15, 12, 0, 0});
+    const std::int64_t t0 = astro::secondsSince1900({2027, 1, 15, 12, 0, 0});
     const std::vector<UpInterval> windows = {{t0, t0 + 3629, true, false},
                                              {t0 + 7200 + 29, t0 + 9000 + 31, false, false},
                                              {t0 + 20000, t0 + 30000, false, true}};

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/svg_plot.h"
 
+#include "astro/utc_time.h"
 #include "tools/ephem/output.h"
-#include "tools/ephem/utc_time.h"
 
 #include <algorithm>
 #include <cmath>

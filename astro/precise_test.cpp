@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/ephem/precise.h"
-#include "tools/ephem/utc_time.h"
+#include "astro/precise.h"
+#include "astro/utc_time.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace ephem::precise
+namespace astro::precise
 {
 namespace
 {
@@ -260,4 +260,4 @@ TEST(PreciseSources, SunAndRadioSources)
 }
 
 } // namespace
-} // namespace ephem::precise
+} // namespace astro::precise

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/ephem/utc_time.h"
+#include "astro/utc_time.h"
 
 #include "astro/time_base.h"
 #include "base/calendar.h"
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <erfa.h>
 
-namespace ephem
+namespace astro
 {
 
 namespace
@@ -206,4 +206,4 @@ astro::TimeOfDay timeOfDay(const UtcTime& t)
     return time;
 }
 
-} // namespace ephem
+} // namespace astro

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace ephem
+namespace astro
 {
 
 // A UTC instant in whole seconds, Gregorian calendar.
@@ -66,4 +66,4 @@ std::int16_t weekdayOf(const UtcTime& t);
 // day as whole seconds (secondOfDay / 86400 and secondOfDay / 3600).
 astro::TimeOfDay timeOfDay(const UtcTime& t);
 
-} // namespace ephem
+} // namespace astro

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/ephem/utc_time.h"
+#include "astro/utc_time.h"
 
 #include <gtest/gtest.h>
 
-namespace ephem
+namespace astro
 {
 namespace
 {
@@ -109,4 +109,4 @@ TEST(UtcTime, TimeOfDayAsTheClockStepFormsIt)
 }
 
 } // namespace
-} // namespace ephem
+} // namespace astro

@@ -5,12 +5,12 @@
 // ERFA's Moon (Moon98) and Earth (EPV00) ephemerides, stations on the WGS84 ellipsoid, and a
 // refraction that holds at every elevation. Polar motion is left out (under 0.0002 degrees).
 #include "astro/astronomy_state.h"
-#include "tools/ephem/utc_time.h"
+#include "astro/utc_time.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace ephem::precise
+namespace astro::precise
 {
 
 // TT - UT1 in seconds at a moment given as a decimal year (2024.5 is mid-2024), from a table of
@@ -125,4 +125,4 @@ class Model
     double sunNow_[3] = {};       // m
 };
 
-} // namespace ephem::precise
+} // namespace astro::precise

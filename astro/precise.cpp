@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/ephem/precise.h"
+#include "astro/precise.h"
 
 #include "astro/sources.h"
-#include "tools/ephem/utc_time.h"
+#include "astro/utc_time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <erfam.h>
 #include <iterator>
 
-namespace ephem::precise
+namespace astro::precise
 {
 
 namespace
@@ -168,8 +168,8 @@ std::optional<double> deltaTSeconds(double year)
 double decimalYear(std::int64_t secondsSince1900)
 {
     const UtcTime t = fromSecondsSince1900(secondsSince1900);
-    const std::int64_t start = ::ephem::secondsSince1900({t.year, 1, 1, 0, 0, 0});
-    const std::int64_t next = ::ephem::secondsSince1900({t.year + 1, 1, 1, 0, 0, 0});
+    const std::int64_t start = ::astro::secondsSince1900({t.year, 1, 1, 0, 0, 0});
+    const std::int64_t next = ::astro::secondsSince1900({t.year + 1, 1, 1, 0, 0, 0});
     return t.year +
            static_cast<double>(secondsSince1900 - start) / static_cast<double>(next - start);
 }
@@ -211,11 +211,11 @@ void Model::setInstant(const UtcTime& utc)
 {
     if (utc.second < 60)
     {
-        setInstant(::ephem::secondsSince1900(utc));
+        setInstant(::astro::secondsSince1900(utc));
         return;
     }
     // 23:59:60: the day's 86400th second, with the day's TAI - UTC.
-    const std::int64_t previous = ::ephem::secondsSince1900(utc) - 1;
+    const std::int64_t previous = ::astro::secondsSince1900(utc) - 1;
     if (instant_ == previous && leapSecond_)
     {
         return;
@@ -443,4 +443,4 @@ double Model::illuminatedFraction() const
     return (1.0 + std::cos(angleBetween(toSun, toEarth))) / 2.0;
 }
 
-} // namespace ephem::precise
+} // namespace astro::precise
