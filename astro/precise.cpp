@@ -443,4 +443,14 @@ double Model::illuminatedFraction() const
     return (1.0 + std::cos(angleBetween(toSun, toEarth))) / 2.0;
 }
 
+double ownEchoDopplerHz(const Topocentric& home, double frequencyHz)
+{
+    return -2.0 * frequencyHz / speedOfLightMps * home.rangeRateMps;
+}
+
+double dxPathDopplerHz(const Topocentric& home, const Topocentric& dx, double frequencyHz)
+{
+    return -frequencyHz / speedOfLightMps * (home.rangeRateMps + dx.rangeRateMps);
+}
+
 } // namespace astro::precise

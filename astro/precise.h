@@ -66,6 +66,11 @@ struct Geocentric
     double horizontalParallax = 0.0; // degrees, from the WGS84 equatorial radius
 };
 
+// Doppler of the Moon's echo at frequencyHz, from the stations' range rates: the own echo heard
+// at home (there and back), and the path home -> Moon -> DX heard at the DX station (or back).
+double ownEchoDopplerHz(const Topocentric& home, double frequencyHz);
+double dxPathDopplerHz(const Topocentric& home, const Topocentric& dx, double frequencyHz);
+
 class Model
 {
   public:

@@ -330,8 +330,7 @@ Sample Ephemeris::preciseSample(const astro::UtcTime& utc)
         return s;
     }
 
-    const double hzPerMps = p.home.frequencyMHz * 1e6 / speedOfLightMps;
-    s.dopplerHz = -2.0 * hzPerMps * h.rangeRateMps;
+    s.dopplerHz = astro::precise::ownEchoDopplerHz(h, p.home.frequencyMHz * 1e6);
     s.rotationDopplerFactor = -2.0 * 1e6 / speedOfLightMps * h.rotationRangeRateMps;
     const float extraLoss = astro::extraPathLossDb(h.distanceKm);
     s.extraPathLoss = static_cast<double>(extraLoss);
@@ -353,7 +352,7 @@ Sample Ephemeris::preciseSample(const astro::UtcTime& utc)
         d.captions.elevDx = caption(d.elevation, "##0.00");
         if (s.elevation >= 0.0 && d.elevation >= 0.0)
         {
-            d.dopplerHz = -hzPerMps * (h.rangeRateMps + t.rangeRateMps);
+            d.dopplerHz = astro::precise::dxPathDopplerHz(h, t, p.home.frequencyMHz * 1e6);
             const float homePolarisation =
                 astro::stationPolarisationAngle(home.latitude, h.azimuth, h.elevation);
             const float dxPolarisation =
