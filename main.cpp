@@ -91,9 +91,9 @@ int main(int argc, char** argv)
         clock.beeper = [&terminal] { terminal.beep(); };
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);
-        ctx.stall.limits = commandLine.options.stall;
+        ctx.antenna.stall.limits = commandLine.options.stall;
         // The link times its exchanges to know a late byte from an answer.
-        ctx.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
+        ctx.antenna.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
         if (weakSignal.fd() >= 0)
         {
             ctx.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };

@@ -101,8 +101,8 @@ TEST(AntennaPass, ExchangeOrderWithAnInterface)
         .expect(18); // source at 47 above the antenna at 22.5: up
     p.ui.runPasses(1);
     EXPECT_TRUE(device.checkAllUsed());
-    EXPECT_FLOAT_EQ(p.ctx.antenna.azimuth, 90.0f);
-    EXPECT_FLOAT_EQ(p.ctx.antenna.elevation, 22.5f);
+    EXPECT_FLOAT_EQ(p.ctx.antenna.state.azimuth, 90.0f);
+    EXPECT_FLOAT_EQ(p.ctx.antenna.state.elevation, 22.5f);
     EXPECT_EQ(p.caption(AffAntenneAzimut), "90.00");
     EXPECT_EQ(p.caption(AffLevelAverage), "1.0");
     EXPECT_EQ(p.caption(DirAzim), "\x10");
@@ -169,7 +169,7 @@ TEST(AntennaPass, StrayBytesDisturbNeitherAJogNorThePosition)
     // link is timed on the line's clock.
     Rig r(boxAt(100, 10));
     r.device.setAnswerLatency(std::chrono::microseconds(2083));
-    r.p.ctx.link.monotonicSeconds = [&r] { return r.device.lineSeconds(); };
+    r.p.ctx.antenna.link.monotonicSeconds = [&r] { return r.device.lineSeconds(); };
     r.start();
     for (int i = 0; i < 12; ++i)
         r.pass();
@@ -187,16 +187,16 @@ TEST(AntennaPass, StrayBytesDisturbNeitherAJogNorThePosition)
 
     // A byte just after an answer in mid-pass: that pass keeps the earlier position.
     // (The antenna turns at 20 degrees per second: a reading is within 0.3 degrees of the box.)
-    const float before = r.p.ctx.antenna.azimuth;
+    const float before = r.p.ctx.antenna.state.azimuth;
     r.device.injectAfterAnswer(r.device.exchangeCount() + 2, {85}, std::chrono::microseconds(300));
     r.pass();
-    const float azimuth = r.p.ctx.antenna.azimuth;
+    const float azimuth = r.p.ctx.antenna.state.azimuth;
     EXPECT_TRUE(azimuth == before || std::fabs(azimuth - r.model.positionDeg(Axis::Azimuth)) < 0.3)
         << azimuth;
-    EXPECT_NEAR(r.p.ctx.antenna.elevation, 10.0, 0.05);
+    EXPECT_NEAR(r.p.ctx.antenna.state.elevation, 10.0, 0.05);
     r.pass();
-    EXPECT_NEAR(r.p.ctx.antenna.azimuth, r.model.positionDeg(Axis::Azimuth), 0.3);
-    EXPECT_NEAR(r.p.ctx.antenna.elevation, 10.0, 0.05);
+    EXPECT_NEAR(r.p.ctx.antenna.state.azimuth, r.model.positionDeg(Axis::Azimuth), 0.3);
+    EXPECT_NEAR(r.p.ctx.antenna.state.elevation, 10.0, 0.05);
 }
 
 TEST(AntennaPass, APassWithDoubtedReadingsDrivesNothing)
@@ -232,7 +232,7 @@ TEST(AntennaPass, StrayBytesOverManyPassesNeitherStartNorStopTheDrives)
     // pass, wherever it falls. Tracking has nothing to do, so nothing is sent but the reads.
     Rig r(boxAt(212.3, 47.1));
     r.device.setAnswerLatency(std::chrono::microseconds(2083));
-    r.p.ctx.link.monotonicSeconds = [&r] { return r.device.lineSeconds(); };
+    r.p.ctx.antenna.link.monotonicSeconds = [&r] { return r.device.lineSeconds(); };
     r.start();
     for (int i = 0; i < 12; ++i)
         r.pass();
@@ -243,9 +243,9 @@ TEST(AntennaPass, StrayBytesOverManyPassesNeitherStartNorStopTheDrives)
         if (i % 10 == 0)
             r.device.injectAfterAnswer(r.device.exchangeCount() + 1 + (i / 10) % 5, {0x55},
                                        std::chrono::microseconds(137 * (i / 10) % 2900));
-        const int resyncs = r.p.ctx.link.resyncs;
+        const int resyncs = r.p.ctx.antenna.link.resyncs;
         EXPECT_EQ(r.pass(), passReads) << "pass " << i;
-        doubted += r.p.ctx.link.resyncs != resyncs ? 1 : 0;
+        doubted += r.p.ctx.antenna.link.resyncs != resyncs ? 1 : 0;
     }
     EXPECT_GT(doubted, 10) << "the stray bytes were seen";
     EXPECT_LE(doubted, 40) << "one pass at most for each";
@@ -262,7 +262,7 @@ TEST(AntennaPass, ALineLeftOneAnswerBehindStartsNoDrive)
     // command goes out, and the next pass is in step.
     Rig r(boxAt(212.3, 47.1));
     r.device.setAnswerLatency(std::chrono::microseconds(2083));
-    r.p.ctx.link.monotonicSeconds = [&r] { return r.device.lineSeconds(); };
+    r.p.ctx.antenna.link.monotonicSeconds = [&r] { return r.device.lineSeconds(); };
     r.start();
     for (int i = 0; i < 12; ++i)
         r.pass();
@@ -271,15 +271,15 @@ TEST(AntennaPass, ALineLeftOneAnswerBehindStartsNoDrive)
     const int next = r.device.exchangeCount() + 1; // 150 of the next pass
     r.device.injectAfterAnswer(next, {0x55}, std::chrono::microseconds(1700));
     r.device.delayAnswer(next + 1, std::chrono::microseconds(2500));
-    const int resyncs = r.p.ctx.link.resyncs;
+    const int resyncs = r.p.ctx.antenna.link.resyncs;
     EXPECT_EQ(r.pass(), passReads) << "no drive on the misread position";
-    EXPECT_NE(r.p.ctx.link.resyncs, resyncs) << "the line was found out of step";
+    EXPECT_NE(r.p.ctx.antenna.link.resyncs, resyncs) << "the line was found out of step";
     EXPECT_EQ(r.p.caption(DirAzim), "");
     EXPECT_EQ(r.p.caption(DirElev), "");
-    const int settled = r.p.ctx.link.resyncs;
+    const int settled = r.p.ctx.antenna.link.resyncs;
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(r.pass(), passReads);
-    EXPECT_EQ(r.p.ctx.link.resyncs, settled) << "in step again";
+    EXPECT_EQ(r.p.ctx.antenna.link.resyncs, settled) << "in step again";
     EXPECT_EQ(r.p.caption(AffAntenneAzimut), "212.30");
 }
 
@@ -308,7 +308,7 @@ TEST(AntennaPass, AutoTrackOnAndOff)
     EXPECT_TRUE(r.shown(AntenEtiq::Tracking));
     EXPECT_FALSE(r.p.forms.title(MenuSourceP).enabled());
     EXPECT_EQ(r.drivesOfPass(), (Bytes{1, 18}));
-    EXPECT_TRUE(r.p.ctx.antenna.azimuthTracking);
+    EXPECT_TRUE(r.p.ctx.antenna.state.azimuthTracking);
 
     // Off while both drives run for tracking: the next pass stops them.
     r.p.ui.pressShortcut(ui::Shortcut::fn(3));
@@ -329,11 +329,11 @@ TEST(AntennaPass, EndStopSwitchesTrackingOff)
     r.p.ui.pressShortcut(ui::Shortcut::fn(3));
     EXPECT_EQ(r.drivesOfPass(), (Bytes{1}));
     Bytes last;
-    for (int i = 0; i < 100 && r.p.ctx.antenna.azimuthDriveOn; ++i)
+    for (int i = 0; i < 100 && r.p.ctx.antenna.state.azimuthDriveOn; ++i)
         last = r.drivesOfPass();
     EXPECT_EQ(last, (Bytes{0})) << "stopped in the pass that saw the stop";
-    EXPECT_GE(r.p.ctx.antenna.azimuth, 200.0f);
-    EXPECT_FALSE(r.p.ctx.antenna.autoTrack);
+    EXPECT_GE(r.p.ctx.antenna.state.azimuth, 200.0f);
+    EXPECT_FALSE(r.p.ctx.antenna.state.autoTrack);
     EXPECT_FALSE(r.p.item(MenuControl::AutoTrack).checked());
     EXPECT_TRUE(r.p.forms.title(MenuSourceP).enabled());
     EXPECT_FALSE(r.shown(AntenEtiq::Tracking));
@@ -366,7 +366,7 @@ TEST(AntennaPass, PositionPastNorthOnATravelBeyond360)
     EXPECT_EQ(boxes[2].defaultText, "10.00");
 
     Bytes last;
-    for (int i = 0; i < 1000 && r.p.ctx.antenna.azimuthDriveOn; ++i)
+    for (int i = 0; i < 1000 && r.p.ctx.antenna.state.azimuthDriveOn; ++i)
         last = r.drivesOfPass();
     EXPECT_EQ(last, (Bytes{0}));
     const double reached = r.model.positionDeg(Axis::Azimuth);
@@ -386,11 +386,11 @@ TEST(AntennaPass, PositionPastNorthOnATravelBeyond360)
     EXPECT_EQ(again[0].defaultText, r.p.caption(AffAntenneAzimut));
     EXPECT_GT(std::stod(again[0].defaultText), 400.0);
     r.drivesOfPass();
-    EXPECT_FALSE(r.p.ctx.antenna.azimuthDriveOn);
+    EXPECT_FALSE(r.p.ctx.antenna.state.azimuthDriveOn);
 
     // On to the CW stop by hand: it is seen at 450.
     r.key(ui::key::right);
-    for (int i = 0; i < 1000 && r.p.ctx.antenna.azimuthDriveOn; ++i)
+    for (int i = 0; i < 1000 && r.p.ctx.antenna.state.azimuthDriveOn; ++i)
         last = r.drivesOfPass();
     EXPECT_EQ(last, (Bytes{0}));
     EXPECT_GE(r.model.positionDeg(Axis::Azimuth), 450.0);
@@ -407,7 +407,7 @@ TEST(AntennaPass, CancelInTheElevationBoxMovesNothing)
     r.p.ui.expectInput("");
     EXPECT_EQ(r.sentBy([&r] { r.p.ui.choose(MenuControl::AzElPosition); }), Bytes{});
     EXPECT_TRUE(r.enabled(MenuControl::AzElPosition));
-    EXPECT_FALSE(r.p.ctx.antenna.azimuthDriveOn || r.p.ctx.antenna.azimuthPositioning);
+    EXPECT_FALSE(r.p.ctx.antenna.state.azimuthDriveOn || r.p.ctx.antenna.state.azimuthPositioning);
     EXPECT_EQ(r.drivesOfPass(), Bytes{});
 }
 
@@ -497,7 +497,7 @@ TEST(AntennaPass, AnAxisThatDoesNotMoveIsStoppedAndTold)
         EXPECT_EQ(r.model.direction(c.stop == 0 ? Axis::Azimuth : Axis::Elevation), 0);
         EXPECT_FALSE(r.p.item(MenuControl::AutoTrack).checked());
         EXPECT_FALSE(r.shown(AntenEtiq::Tracking));
-        EXPECT_FALSE(r.p.ctx.antenna.parkingPending);
+        EXPECT_FALSE(r.p.ctx.antenna.state.parkingPending);
         // AutoTrack stays off, nothing runs again, no parking arrival, no second box.
         for (int i = 0; i < 40; ++i)
         {
@@ -528,7 +528,7 @@ TEST(AntennaPass, SignalLevel)
     EXPECT_FALSE(r.p.item(MenuControl::NormalLevel).checked());
     r.pass();
     EXPECT_EQ(r.p.caption(AffLevelAverage), "0.0");
-    r.p.ctx.level.samples.fill(10.0f); // a lower level before
+    r.p.ctx.antenna.level.samples.fill(10.0f); // a lower level before
     r.pass();
     EXPECT_EQ(r.p.caption(AffLevelAverage), "-2.3") << "(19 x 10 + 12.4) / 20";
 
@@ -541,12 +541,12 @@ TEST(AntennaPass, SignalLevel)
 
     // Closing the window stops the level reads; the samples stay.
     EXPECT_FALSE(r.p.ui.closeWindow(FenetreSignal));
-    const int count = r.p.ctx.level.sampleCount;
+    const int count = r.p.ctx.antenna.level.sampleCount;
     EXPECT_EQ(r.pass(), (Bytes{150, 128, 160, 192, 224}));
-    EXPECT_EQ(r.p.ctx.level.sampleCount, count);
+    EXPECT_EQ(r.p.ctx.antenna.level.sampleCount, count);
     r.p.ui.choose(MenuFenetre::LevelMeasurement);
     EXPECT_EQ(r.pass(), (Bytes{150, 128, 160, 149, 192, 224}));
-    EXPECT_EQ(r.p.ctx.level.sampleCount, count + 1);
+    EXPECT_EQ(r.p.ctx.antenna.level.sampleCount, count + 1);
 }
 
 TEST(AntennaEnd, QuitStopsTheDrivesBeforeTheBoxAndBeforeClosing)
@@ -564,7 +564,7 @@ TEST(AntennaEnd, QuitStopsTheDrivesBeforeTheBoxAndBeforeClosing)
     EXPECT_EQ(Bytes(atBox.end() - 2, atBox.end()), (Bytes{16, 0})) << "paused before the box";
     EXPECT_EQ(sent, (Bytes{16, 0, 16, 0})) << "the pause, then the stops of the shutdown";
     EXPECT_EQ(r.device.closeCount(), 1);
-    EXPECT_FALSE(r.p.ctx.link.portOpen);
+    EXPECT_FALSE(r.p.ctx.antenna.link.portOpen);
     EXPECT_TRUE(r.p.ctx.endRequested);
     EXPECT_EQ(r.p.ui.runPasses(1), 1);
     EXPECT_TRUE(r.p.ui.stopped());
@@ -596,9 +596,9 @@ TEST(AntennaEnd, AFaultOfTheProgramStopsTheDrivesBeforeItEndsIt)
          [](Rig& r)
          {
              // The pass's first exchange fails as a lookup would; the stops after it go out.
-             auto clock = r.p.ctx.link.monotonicSeconds;
+             auto clock = r.p.ctx.antenna.link.monotonicSeconds;
              bool struck = false;
-             r.p.ctx.link.monotonicSeconds = [clock, &struck]() -> double
+             r.p.ctx.antenna.link.monotonicSeconds = [clock, &struck]() -> double
              {
                  if (!std::exchange(struck, true))
                      throw ui::UnknownName("no form Nowhere");
@@ -662,7 +662,7 @@ TEST(AntennaEnd, ADeviceThatStopsAnsweringEndsTheProgram)
     EXPECT_EQ(device.written(), (Bytes{1, 18, 150, 16, 0})) << "the stops are attempted";
     EXPECT_FALSE(device.isOpen());
     EXPECT_TRUE(p.ctx.endRequested);
-    EXPECT_TRUE(p.ctx.link.failed);
+    EXPECT_TRUE(p.ctx.antenna.link.failed);
 
     // A second failure, or the signal hook's shutdown, neither loops nor reports again.
     reportSerialError(p.ctx);
@@ -734,7 +734,7 @@ TEST(AntennaEnd, ShutdownIsSafeAtAnyTime)
         antenna::FakeSerialDevice device;
         TestProgram p(&device);
         p.start(TestProgram::interfaceStation());
-        closeLink(p.ctx); // as File, New leaves it
+        p.ctx.antenna.closeLink(); // as File, New leaves it
         shutdown(p.ctx);
         EXPECT_TRUE(device.written().empty());
         EXPECT_TRUE(p.ctx.endRequested);

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program: its forms, its platform seams and its program-wide records, one instance each.
-#include "antenna/antenna_state.h"
-#include "antenna/interface_link.h"
-#include "antenna/signal_level.h"
-#include "antenna/stall_watch.h"
+#include "app/antenna_room.h"
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
 #include "clock/clock.h"
 #include "dx/prefix_database.h"
-#include "setup/correction_file.h"
 #include "setup/station_setup.h"
 #include "traffic/traffic_sequencer.h"
 #include "ui/event_loop.h"
@@ -27,9 +23,8 @@ namespace app
 struct Context
 {
     Context(ui::Forms& f, clocks::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
-        : forms(f), clock(c), loop(l)
+        : forms(f), clock(c), loop(l), antenna(f, c, l, station, endRequested, serial)
     {
-        link.device = serial;
     }
 
     ui::Forms& forms;
@@ -38,20 +33,14 @@ struct Context
     // The prefix database read when the station's directory has none.
     std::string installedDatabase = dx::installedDatabasePath();
 
+    // The program is to end: the loop and main honour it.
+    bool endRequested = false;
+
     TrackingState tracking;
     setup::StationSetup station;
     bool setupValid = false;
     astro::AstronomyState astro;
-    antenna::InterfaceLink link;
-    antenna::AntennaControlState antenna;
-    setup::CorrectionTable corrections;
-    antenna::SignalLevelMeter level;
-    // The stall check of the drives (its limits from the command line).
-    antenna::StallWatch stall;
-    // Axes the stall check stopped in the last pass, to be told once the pass is over.
-    antenna::StallResult stallToTell;
-    // The parking move ended in the last pass: signalled once the pass is over.
-    bool parkingToSignal = false;
+    AntennaRoom antenna;
     traffic::TrafficSequencer traffic;
 
     // The weak-signal program: its datagrams, one at a time, none when the program was started
@@ -69,14 +58,10 @@ struct Context
     bool bannerPending = false;
     // The setup chooser has been loaded: its file list was read at its first opening.
     bool chooserLoaded = false;
-    // The program is to end: the loop and main honour it.
-    bool endRequested = false;
     // The end is a failure (a serial error, a refused computer date): a non-zero exit status.
     bool endedInFailure = false;
     // A pass is running (guards against re-entry from a nested event pump).
     bool inPass = false;
-    // Monotonic seconds of the last exchange the hold step made to keep the line alive.
-    double heldExchangeS = -1e9;
 };
 
 } // namespace app

@@ -63,7 +63,7 @@ void chooseDxStation(Context& ctx, float latitude, float longitude, const std::s
 void lookUpDxccPrefix(Context& ctx)
 {
     // No pass runs while the box is open: the drives must not run unsupervised.
-    pauseDrives(ctx);
+    ctx.antenna.pauseDrives();
     for (;;)
     {
         const std::string answer =

@@ -275,8 +275,8 @@ TEST_F(DxLookupTest, RunningDrivesArePausedBeforeTheBox)
     q.clock.set(1994, 1, 2, 5, 0, 0);
     q.start(TestProgram::interfaceStation());
     q.ui.runPasses(1);
-    q.ctx.antenna.azimuthDriveOn = true;
-    q.ctx.antenna.elevationDriveOn = true;
+    q.ctx.antenna.state.azimuthDriveOn = true;
+    q.ctx.antenna.state.elevationDriveOn = true;
     device.clearWritten();
 
     std::vector<std::uint8_t> sentBeforeTheBox;
@@ -285,7 +285,7 @@ TEST_F(DxLookupTest, RunningDrivesArePausedBeforeTheBox)
     ASSERT_TRUE(q.ui.click(BoutonFenetreCommune));
     EXPECT_EQ(sentBeforeTheBox, (std::vector<std::uint8_t>{16, 0}));
     EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{16, 0})) << "nothing after the box";
-    EXPECT_TRUE(q.ctx.antenna.resumeDrives);
+    EXPECT_TRUE(q.ctx.antenna.state.resumeDrives);
     EXPECT_EQ(q.forms.form(FenetreCommune).caption(), "DX: France");
 }
 

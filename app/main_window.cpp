@@ -53,10 +53,30 @@ void runGuarded(Context& ctx, const std::function<void()>& step)
     }
 }
 
+void shutdown(Context& ctx)
+{
+    if (!ctx.antenna.stopAndClose())
+        ctx.endedInFailure = true;
+    endProgram(ctx);
+}
+
+void reportSerialError(Context& ctx)
+{
+    ctx.endedInFailure = true;
+    // One report only: a failure while the first one shuts down just ends the program.
+    ctx.antenna.tellSerialFailure();
+    shutdown(ctx);
+}
+
+int exitStatus(const Context& ctx)
+{
+    return ctx.endedInFailure ? exitFailure : exitSuccess;
+}
+
 void newSetup(Context& ctx)
 {
     // Stop the cycle and choose a setup again.
-    closeLink(ctx);
+    ctx.antenna.closeLink();
     ctx.tracking.cycleRunning = false;
     loadLayout(ctx);
     openSetupChooser(ctx);
@@ -66,8 +86,7 @@ void askQuit(Context& ctx)
 {
     // Reached by Ctrl+Q no title was opened: stop the drives before the box holds the
     // program, as a title click would have.
-    if (!ctx.antenna.resumeDrives)
-        pauseDrives(ctx);
+    ctx.antenna.holdDrives();
     if (ctx.forms.messageBox("Are you sure you wish to quit ?", ui::box::criticalYesNo,
                              "Velorin - Track") == ui::box::answerYes)
         shutdown(ctx);
@@ -76,7 +95,7 @@ void askQuit(Context& ctx)
 void startPositioning(Context& ctx)
 {
     ctx.forms.item(MenuControl::AzElPosition).setEnabled(false);
-    positionAntenna(ctx);
+    ctx.antenna.positionAntenna();
 }
 
 void toggleDisplayWindow(Context& ctx, int number)
@@ -125,7 +144,7 @@ void connectHandlers(Context& ctx)
 {
     ui::Forms& forms = ctx.forms;
     forms.handlerGuard = [&ctx](const std::function<void()>& handler) { runGuarded(ctx, handler); };
-    forms.beforeMenuOpen = [&ctx] { pauseDrives(ctx); };
+    forms.beforeMenuOpen = [&ctx] { ctx.antenna.pauseDrives(); };
     forms.whileHeld = [&ctx] { holdStep(ctx); };
     for (const MenuEntry& e : menuTable())
         if (e.handler)
@@ -151,16 +170,16 @@ void connectHandlers(Context& ctx)
         switch (keyCode)
         {
         case ui::key::left:
-            jogAntenna(ctx, antenna::JogDirection::CounterClockwise);
+            ctx.antenna.jog(antenna::JogDirection::CounterClockwise);
             break;
         case ui::key::right:
-            jogAntenna(ctx, antenna::JogDirection::Clockwise);
+            ctx.antenna.jog(antenna::JogDirection::Clockwise);
             break;
         case ui::key::up:
-            jogAntenna(ctx, antenna::JogDirection::Up);
+            ctx.antenna.jog(antenna::JogDirection::Up);
             break;
         case ui::key::down:
-            jogAntenna(ctx, antenna::JogDirection::Down);
+            ctx.antenna.jog(antenna::JogDirection::Down);
             break;
         default:
             break;

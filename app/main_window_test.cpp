@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, AnUnknownNameEndsTheProgramNamedNotAsASerialError)
         EXPECT_STREQ(e.what(), "no menu item MenuFenetre(9)");
     }
     EXPECT_TRUE(p.ui.boxes().empty()) << "no \"Communication Port Error\" box";
-    EXPECT_FALSE(p.ctx.link.failed);
+    EXPECT_FALSE(p.ctx.antenna.link.failed);
     EXPECT_THROW(displayWindow(0), ui::UnknownName);
     EXPECT_THROW(displayWindow(7), ui::UnknownName);
     EXPECT_STREQ(displayWindow(6).name, "FenetreSignal");

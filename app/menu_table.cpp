@@ -15,7 +15,7 @@ constexpr MenuEntry entries[] = {
     {MenuFichierP, MenuFichier::New, "New", "Ctrl+N", Shortcut::ctrl('N'),
      [](Context& c, int) { newSetup(c); }},
     {MenuFichierP, MenuFichier::Parking, "Parking", "Ctrl+P", Shortcut::ctrl('P'),
-     [](Context& c, int) { parkAntenna(c); }},
+     [](Context& c, int) { c.antenna.park(); }},
     {MenuFichierP, MenuFichier::Quit, "Quit", "Ctrl+Q", Shortcut::ctrl('Q'),
      [](Context& c, int) { askQuit(c); }},
 
@@ -39,11 +39,11 @@ constexpr MenuEntry entries[] = {
     {MenuControlP, MenuControl::AzElPosition, "Az/El Position", "F1", Shortcut::fn(1),
      [](Context& c, int) { startPositioning(c); }},
     {MenuControlP, MenuControl::AutoTrack, "AutoTrack", "F3", Shortcut::fn(3),
-     [](Context& c, int) { setAutoTrack(c); }},
+     [](Context& c, int) { c.antenna.setAutoTrack(); }},
     {MenuControlP, MenuControl::NormalLevel, "Normal Level", "F5", Shortcut::fn(5),
-     [](Context& c, int) { normalLevel(c); }},
+     [](Context& c, int) { c.antenna.normalLevel(); }},
     {MenuControlP, MenuControl::ResetLevel, "Reset Level", "F8", Shortcut::fn(8),
-     [](Context& c, int) { resetLevel(c); }},
+     [](Context& c, int) { c.antenna.resetLevel(); }},
 
     {MenuFenetreP, MenuFenetre::Utc, "U.T.C", "", {}, toggleDisplayWindow},
     {MenuFenetreP, MenuFenetre::Source, "Source", "", {}, toggleDisplayWindow},

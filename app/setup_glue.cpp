@@ -146,7 +146,7 @@ void validateSetup(Context& ctx)
     else
     {
         // Without a port every antenna command would end in the serial error.
-        antennaCommandsUnavailable(ctx);
+        ctx.antenna.commandsUnavailable();
         showMessage(ctx, *refused);
     }
 }
@@ -156,10 +156,11 @@ void loadCorrectionFile(Context& ctx)
     // Named after the setup file as chosen; read from beside the file actually opened.
     const std::string name = setup::correctionFileName(ctx.tracking.setupFileName);
     const std::string path = setup::correctionFilePath(setupFilePath(ctx));
-    const setup::CorrectionLoad load = setup::loadCorrectionFromFile(path, name, ctx.corrections);
+    const setup::CorrectionLoad load =
+        setup::loadCorrectionFromFile(path, name, ctx.antenna.corrections);
     for (const setup::MessageText& message : load.messages)
         showMessage(ctx, message);
-    ctx.forms.form(FenetreAntenne).setCaption(setup::antennaWindowCaption(ctx.corrections));
+    ctx.forms.form(FenetreAntenne).setCaption(setup::antennaWindowCaption(ctx.antenna.corrections));
 }
 
 void showGeneralSetup(Context& ctx)

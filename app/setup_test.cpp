@@ -324,7 +324,7 @@ TEST_F(SetupTest, RefusedSetupWithAnInterfaceOffersNoAntennaCommand)
     ASSERT_TRUE(p().ui.click(BoutonOK));
     ASSERT_EQ(p().ui.takeBoxes().size(), 1u);
     ASSERT_EQ(p().ctx.station.comPort, 1);
-    EXPECT_FALSE(p().ctx.link.portOpen);
+    EXPECT_FALSE(p().ctx.antenna.link.portOpen);
 
     // Each antenna command, by its key and by its menu, reaches nothing.
     for (const ui::Shortcut& key : {ui::Shortcut::fn(1), ui::Shortcut::fn(3), ui::Shortcut::fn(5),
@@ -484,7 +484,7 @@ TEST_F(SetupTest, CorrectionFileBesideTheHomeFileIsTakenIntoUse)
     ASSERT_TRUE(p().ui.click(BoutonHome));
     EXPECT_TRUE(p().ui.boxes().empty());
     EXPECT_EQ(p().forms.form(FenetreAntenne).caption(), "Antenna (+tcv)");
-    const setup::CorrectionTable& table = p().ctx.corrections;
+    const setup::CorrectionTable& table = p().ctx.antenna.corrections;
     EXPECT_TRUE(table.enabled);
     EXPECT_FLOAT_EQ(table.azimuthCorrection[35], 2.5f);
     EXPECT_FLOAT_EQ(table.elevationCorrection[1], 0.95f);
@@ -516,8 +516,8 @@ TEST_F(SetupTest, EachRefusedCorrectionHasItsOwnBox)
         EXPECT_EQ(b.type, ui::box::critical);
     }
     EXPECT_EQ(p().forms.form(FenetreAntenne).caption(), "Antenna");
-    EXPECT_FALSE(p().ctx.corrections.enabled);
-    EXPECT_FLOAT_EQ(p().ctx.corrections.azimuthCorrection[2], 0.0f);
+    EXPECT_FALSE(p().ctx.antenna.corrections.enabled);
+    EXPECT_FLOAT_EQ(p().ctx.antenna.corrections.azimuthCorrection[2], 0.0f);
     EXPECT_TRUE(p().ctx.tracking.cycleRunning);
 }
 
@@ -525,10 +525,10 @@ TEST_F(SetupTest, NoCorrectionFileNoBox)
 {
     dir.copyFixture("Home.dat");
     openChooser();
-    p().ctx.corrections.enabled = true; // left over from an earlier load
+    p().ctx.antenna.corrections.enabled = true; // left over from an earlier load
     ASSERT_TRUE(p().ui.click(BoutonHome));
     EXPECT_TRUE(p().ui.boxes().empty());
-    EXPECT_FALSE(p().ctx.corrections.enabled);
+    EXPECT_FALSE(p().ctx.antenna.corrections.enabled);
     EXPECT_EQ(p().forms.form(FenetreAntenne).caption(), "Antenna");
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 // The operations of the program on its Context: the tracking start and the pass, the menu
 // commands and the steps that the subsystems supply. Each group lives in its own file of app/.
-#include "antenna/manual_positioning.h"
 #include "app/context.h"
 #include "app/form_ids.h"
 #include "base/message.h"
@@ -67,12 +66,11 @@ void updateSourcePosition(Context& ctx);
 // The DX values of the common window (a no-op unless the Moon is selected).
 void updateDxGeometry(Context& ctx);
 
-// ---- antenna_glue.cpp: interface link, readout, controller, positioning, level ----
-void openLink(Context& ctx);
-std::uint8_t exchange(Context& ctx, antenna::InterfaceCommand command);
-void discardInput(Context& ctx);
-void closeLink(Context& ctx);
+// ---- main_window.cpp: the program's end ----
+// The drives stopped and the port closed as far as they still work, then the end asked for;
+// never throws (it also runs from the terminal's signal hook).
 void shutdown(Context& ctx);
+// A serial failure: the operator told once, then the end as by shutdown, in failure.
 void reportSerialError(Context& ctx);
 
 // Exit status of the program once it has ended: exitSuccess after Quit, exitFailure after a
@@ -80,29 +78,6 @@ void reportSerialError(Context& ctx);
 constexpr int exitSuccess = 0;
 constexpr int exitFailure = 1;
 int exitStatus(const Context& ctx);
-void readAntennaPosition(Context& ctx);
-void prepareTracking(Context& ctx);
-void controlStep(Context& ctx);
-// Tells the operator of each axis the stall check stopped in the last pass, one box each.
-void tellStalls(Context& ctx);
-// The parking move has ended: a beep, then "Parking" for two seconds while the event pump and
-// the hold step keep running. Run after the pass, so the periods go on meanwhile.
-void signalParking(Context& ctx);
-void pauseDrives(Context& ctx);
-// No port is open and no cycle runs (a setup refused by its checks): the Control menu,
-// Parking and the Antenna and Level windows are out of reach until the next start of
-// tracking, as without an interface. Their check marks stay.
-void antennaCommandsUnavailable(Context& ctx);
-void setAutoTrack(Context& ctx);
-void positionAntenna(Context& ctx);
-// Toggles a drive by hand and shows the directions; nothing under AutoTrack.
-void jogAntenna(Context& ctx, antenna::JogDirection direction);
-void parkAntenna(Context& ctx);
-void normalLevel(Context& ctx);
-void resetLevel(Context& ctx);
-// One level sample (exchange 149) while the Signal window is selected; called by the readout
-// between its azimuth and elevation reads.
-void measureSignalLevel(Context& ctx);
 
 // ---- traffic_glue.cpp ----
 void trafficStep(Context& ctx);

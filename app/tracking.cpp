@@ -26,9 +26,6 @@ namespace
 constexpr int passWaitWithoutInterfaceMs = 10;
 // Wait for user input while no pass runs.
 constexpr int idleWaitMs = 50;
-// Longest quiet time of the line while a menu or a box holds the program, seconds: well
-// inside the time after which a box (or a bridge standing in for one) takes the program as hung.
-constexpr double heldKeepAliveS = 0.5;
 // A fall of the UTC time of day by more than this, seconds, is the passage of midnight; a
 // smaller one is a step of the computer clock back (NTP, a hand correction) on the same day.
 constexpr std::int32_t midnightFallS = 12 * 3600;
@@ -106,14 +103,6 @@ void startTracking(Context& ctx)
     setChecked(ctx, MenuDuree::TwoMinutes, duration == 1);
     setChecked(ctx, MenuDuree::TwoAndAHalfMinutes, duration == 2);
 
-    // Control: no positioning, no tracking, levels absolute.
-    setChecked(ctx, MenuControl::AzElPosition, false);
-    setChecked(ctx, MenuControl::AutoTrack, false);
-    setChecked(ctx, MenuControl::NormalLevel, true);
-    ctx.level.levelOffset = 0.0f;
-    form(ctx, FenetreSignal).control(AffOffset).setCaption("0.0");
-    setChecked(ctx, MenuControl::ResetLevel, false);
-
     // The display windows whose Windows items are checked are shown.
     for (int i = 1; i <= displayWindowCount; ++i)
         if (forms.item(MenuFenetre::at(i)).checked())
@@ -127,30 +116,17 @@ void startTracking(Context& ctx)
     common.setCaption("Station <=> DX");
     t.dxChosen = false;
 
-    // Without an interface no antenna, no level, no tracking setup.
-    const bool withInterface = ctx.station.comPort != 0;
-    for (int i : {MenuFenetre::Antenna.index, MenuFenetre::LevelMeasurement.index})
-    {
-        ui::MenuItem& item = forms.item(MenuFenetre::at(i));
-        if (!withInterface)
-        {
-            item.setChecked(false);
-            form(ctx, displayWindow(i)).setVisible(false);
-        }
-        item.setEnabled(withInterface);
-    }
-    forms.item(MenuParametre::TrackingSetup).setEnabled(withInterface);
+    ctx.antenna.startTracking(ctx.station.comPort != 0);
 
     // The common window is offered: the source is the Moon.
     forms.item(MenuFenetre::StationDx).setEnabled(true);
 
-    // Both sources computed in full at the first pass; the cycle armed; the travel prepared.
+    // Both sources computed in full at the first pass; the cycle armed.
     t.moonRefresh = true;
     t.sunRefresh = true;
     t.cycleRunning = true;
     t.dateStepLatch = 0;
     t.previousSecondOfDay = 0;
-    prepareTracking(ctx);
 
     // Titles, and the traffic window calibrating.
     form(ctx, Form2)
@@ -197,7 +173,7 @@ void startTracking(Context& ctx)
 
     // The interface link. From here on a failure ends in the serial error path (the handler
     // guard).
-    openLink(ctx);
+    ctx.antenna.openLink();
     // The cycle is armed: the event loop runs its passes.
 }
 
@@ -306,29 +282,20 @@ void showReadings(Context& ctx)
         .control(AffUTCTime)
         .setCaption(twoDigits(t.utcHour) + ":" + twoDigits(t.utcMinute) + ":" +
                     twoDigits(t.utcSecond));
-    ui::Form& antennaWindow = form(ctx, FenetreAntenne);
-    antennaWindow.control(AffAntenneAzimut)
-        .setCaption(base::formatPattern(antenna::shownAzimuth(ctx.antenna), "##0.00"));
-    antennaWindow.control(AffAntenneElevation)
-        .setCaption(base::formatPattern(ctx.antenna.elevation, "##0.00"));
     ui::Form& source = form(ctx, FenetreSource);
     source.control(AffSourceAzimut).setCaption(base::formatPattern(t.sourceAzimuth, "##0.00"));
     source.control(AffSourceElevation).setCaption(base::formatPattern(t.sourceElevation, "##0.00"));
-    ui::Form& signal = form(ctx, FenetreSignal);
-    const float average = ctx.level.levelAverage - ctx.level.levelOffset;
-    const float peak = ctx.level.levelPeak - ctx.level.levelOffset;
-    signal.control(AffLevelAverage).setCaption(base::formatPattern(average, "#0.0"));
-    signal.control(AffLevelPeak).setCaption(base::formatPattern(peak, "#0.0"));
+    ctx.antenna.showReadings();
 }
 
 void runCycle(Context& ctx)
 {
-    discardInput(ctx); // nothing without an interface
+    ctx.antenna.discardInput(); // nothing without an interface
     clockStep(ctx);
     weakSignalStep(ctx);
     trafficStep(ctx);
-    exchange(ctx, antenna::InterfaceCommand::CycleStart); // the answer is not used
-    readAntennaPosition(ctx);
+    ctx.antenna.exchange(antenna::InterfaceCommand::CycleStart); // the answer is not used
+    ctx.antenna.readPosition();
     updateSourcePosition(ctx);
 
     ui::Control& below = form(ctx, FenetreSource).control(SourcEtiq);
@@ -341,43 +308,27 @@ void runCycle(Context& ctx)
 
     if (ctx.station.comPort == 0)
     {
-        ui::Forms& forms = ctx.forms;
-        ui::MenuTitle& control = forms.title(MenuControlP);
-        if (control.enabled())
-            control.setEnabled(false);
-        forms.item(MenuFichier::Parking).setEnabled(false);
-        for (int i : {MenuFenetre::Antenna.index, MenuFenetre::LevelMeasurement.index})
-        {
-            forms.item(MenuFenetre::at(i)).setChecked(false);
-            forms.item(MenuFenetre::at(i)).setEnabled(false);
-            form(ctx, displayWindow(i)).setVisible(false);
-        }
+        ctx.antenna.stepWithoutInterface();
         return;
     }
-    controlStep(ctx);
+    ctx.antenna.controlStep(ctx.tracking.sourceAzimuth, ctx.tracking.sourceElevation);
 }
 
 void holdStep(Context& ctx)
 {
-    if (ctx.endRequested || ctx.inPass || !ctx.tracking.cycleRunning || ctx.link.failed)
+    if (ctx.endRequested || ctx.inPass || !ctx.tracking.cycleRunning || ctx.antenna.link.failed)
         return;
     PassGuard guard(ctx.inPass);
     // A drive still running behind a box (one opened without a menu) is paused like one
     // behind a menu: nobody supervises it meanwhile.
-    if (!ctx.antenna.resumeDrives)
-        pauseDrives(ctx);
+    ctx.antenna.holdDrives();
     // The period switches: a transmitter is never left keyed behind a box.
     clockStep(ctx);
     weakSignalStep(ctx);
     trafficStep(ctx);
     if (ctx.station.comPort == 0)
         return;
-    const double now = ctx.clock.monotonicSeconds();
-    if (now - ctx.heldExchangeS >= heldKeepAliveS)
-    {
-        ctx.heldExchangeS = now;
-        exchange(ctx, antenna::InterfaceCommand::CycleStart); // the answer is not used
-    }
+    ctx.antenna.keepAlive();
 }
 
 ui::IdleResult idleStep(Context& ctx)
@@ -405,10 +356,10 @@ ui::IdleResult idleStep(Context& ctx)
         runGuarded(ctx, [&ctx] { runCycle(ctx); });
     }
     // What a pass signals with a wait or a box comes after it, so the periods go on meanwhile.
-    if (std::exchange(ctx.parkingToSignal, false))
-        runGuarded(ctx, [&ctx] { signalParking(ctx); });
-    if (ctx.stallToTell.azimuth || ctx.stallToTell.elevation)
-        runGuarded(ctx, [&ctx] { tellStalls(ctx); });
+    if (ctx.antenna.takeParkingToSignal())
+        runGuarded(ctx, [&ctx] { ctx.antenna.signalParking(); });
+    if (ctx.antenna.hasStallsToTell())
+        runGuarded(ctx, [&ctx] { ctx.antenna.tellStalls(); });
     return {ctx.endRequested, ctx.station.comPort > 0 ? 0 : passWaitWithoutInterfaceMs};
 }
 

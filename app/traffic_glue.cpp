@@ -70,9 +70,9 @@ void trafficStep(Context& ctx)
     }
     // The answers are not used.
     if (a.select == traffic::StationSelect::Transmit)
-        exchange(ctx, antenna::InterfaceCommand::SelectTransmit);
+        ctx.antenna.exchange(antenna::InterfaceCommand::SelectTransmit);
     else if (a.select == traffic::StationSelect::Receive)
-        exchange(ctx, antenna::InterfaceCommand::SelectReceive);
+        ctx.antenna.exchange(antenna::InterfaceCommand::SelectReceive);
     if (a.periodLabelsVisible)
     {
         if (*a.periodLabelsVisible)

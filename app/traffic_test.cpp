@@ -374,7 +374,7 @@ TEST(TrafficInterfaceTest, AHoldPausesADriveThatStillRuns)
     p.start(TestProgram::interfaceStation());
     p.ui.runPasses(1);
     p.ui.pressKey(FenetreAntenne, ui::key::right); // a jog: the drive runs
-    ASSERT_TRUE(p.ctx.antenna.azimuthDriveOn);
+    ASSERT_TRUE(p.ctx.antenna.state.azimuthDriveOn);
     device.clearWritten();
     p.ui.hold(3);
     EXPECT_EQ(device.written(), (std::vector<std::uint8_t>{0, 150})) << "stopped once";

@@ -51,9 +51,9 @@ void keyAsWeakSignalProgram(Context& ctx)
                                ctx.weakSignalKeyed);
     // The answers are not used.
     if (k.select == traffic::StationSelect::Transmit)
-        exchange(ctx, antenna::InterfaceCommand::SelectTransmit);
+        ctx.antenna.exchange(antenna::InterfaceCommand::SelectTransmit);
     else if (k.select == traffic::StationSelect::Receive)
-        exchange(ctx, antenna::InterfaceCommand::SelectReceive);
+        ctx.antenna.exchange(antenna::InterfaceCommand::SelectReceive);
     ui::Form& window = ctx.forms.form(FenetreTrafic);
     if (window.caption() != k.windowCaption)
         window.setCaption(k.windowCaption);

@@ -128,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             p.ui.runPasses(1);
             break;
         }
-        require(std::isfinite(p.ctx.antenna.azimuth) && std::isfinite(p.ctx.antenna.elevation));
+        require(std::isfinite(p.ctx.antenna.state.azimuth) &&
+                std::isfinite(p.ctx.antenna.state.elevation));
     }
     return 0;
 }
