@@ -96,8 +96,8 @@ int main(int argc, char** argv)
         ctx.antenna.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
         if (weakSignal.fd() >= 0)
         {
-            ctx.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };
-            ctx.followWeakSignal = commandLine.options.wsjtxPtt;
+            ctx.traffic.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };
+            ctx.traffic.followWeakSignal = commandLine.options.wsjtxPtt;
         }
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };

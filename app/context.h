@@ -3,14 +3,13 @@
 // The program: its forms, its platform seams and its program-wide records, one instance each.
 #include "app/antenna_room.h"
 #include "app/tracking_state.h"
+#include "app/traffic_room.h"
 #include "astro/astronomy_state.h"
 #include "clock/clock.h"
 #include "dx/prefix_database.h"
 #include "setup/station_setup.h"
-#include "traffic/traffic_sequencer.h"
 #include "ui/event_loop.h"
 #include "ui/forms.h"
-#include "wsjtx/link.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +22,8 @@ namespace app
 struct Context
 {
     Context(ui::Forms& f, clocks::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
-        : forms(f), clock(c), loop(l), antenna(f, c, l, station, endRequested, serial)
+        : forms(f), clock(c), loop(l), antenna(f, c, l, station, endRequested, serial),
+          traffic(f, c, antenna)
     {
     }
 
@@ -41,16 +41,7 @@ struct Context
     bool setupValid = false;
     astro::AstronomyState astro;
     AntennaRoom antenna;
-    traffic::TrafficSequencer traffic;
-
-    // The weak-signal program: its datagrams, one at a time, none when the program was started
-    // without --wsjtx (then nothing of it runs); and what they said.
-    std::function<std::optional<std::vector<std::uint8_t>>()> receiveDatagram;
-    wsjtx::Link weakSignal;
-    // --wsjtx-ptt: the box transmits when the program does, not on the clock's periods; what
-    // was last sent to the box that way (nothing yet at the start).
-    bool followWeakSignal = false;
-    std::optional<bool> weakSignalKeyed;
+    TrafficRoom traffic;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The DXCC prefix lookup of the common window.
 #include "app/steps.h"
+#include "astro/locator.h"
 #include "dx/prefix_database.h"
 
 namespace app
@@ -91,6 +92,27 @@ void lookUpDxccPrefix(Context& ctx)
                         dx::upperCase(answer), found.record.entityName);
         return;
     }
+}
+
+} // namespace app
+
+namespace app
+{
+
+void weakSignalStep(Context& ctx)
+{
+    const std::optional<wsjtx::DxStation> dx = ctx.traffic.takeDatagrams();
+    if (!dx)
+        return;
+    // A grid of 4 or 6 characters names the station's square; without one (or with any other
+    // text) the DX station stays as it was.
+    if (dx->grid.size() != 4 && dx->grid.size() != 6)
+        return;
+    const std::optional<astro::GeoPosition> at = astro::locatorCentre(dx->grid);
+    if (!at)
+        return;
+    chooseDxStation(ctx, static_cast<float>(at->latitude), static_cast<float>(at->longitude),
+                    dx->call, dx->call + " " + dx->grid);
 }
 
 } // namespace app

@@ -23,10 +23,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The Traffic window's labels that the traffic sequencing shows again once it knows the period.
-constexpr ui::ControlId trafficLabels[] = {AffFreqDoppler, AffExtraLoss, EtiqDoppler, EtiqLoss,
-                                           AffPeriode};
-
 ui::Form& chooser(Context& ctx)
 {
     return ctx.forms.form(FeuilleChoixFichier);
@@ -104,8 +100,7 @@ void openSetupChooser(Context& ctx)
     // The check marks stay: the next start of tracking shows the same windows again.
     for (const ui::FormId& id : displayWindows)
         forms.form(id).setVisible(false);
-    for (const ui::ControlId& id : trafficLabels)
-        forms.control(id).setVisible(false);
+    ctx.traffic.hideLabels();
 
     centreChooser(ctx);
     window.setVisible(true);

@@ -79,11 +79,6 @@ constexpr int exitSuccess = 0;
 constexpr int exitFailure = 1;
 int exitStatus(const Context& ctx);
 
-// ---- traffic_glue.cpp ----
-void trafficStep(Context& ctx);
-void selectPeriod(Context& ctx, int item);
-void selectDuration(Context& ctx, int item);
-
 // ---- dx_glue.cpp ----
 // A window title cut to the room of its title bar, as the first characters and an ellipsis.
 std::string fitTitle(const std::string& title, int windowWidth);
@@ -93,12 +88,9 @@ void lookUpDxccPrefix(Context& ctx);
 void chooseDxStation(Context& ctx, float latitude, float longitude, const std::string& entry,
                      const std::string& name);
 
-// The weak-signal program (wsjtx_glue.cpp): takes the datagrams that came since the last pass;
-// a DX call and grid it names become the DX station.
+// The weak-signal program's datagrams that came since the last pass; a DX call and grid one
+// names become the DX station.
 void weakSignalStep(Context& ctx);
-// --wsjtx-ptt: the box transmits while the program is heard and transmits, and receives
-// otherwise; the Traffic window says so.
-void keyAsWeakSignalProgram(Context& ctx);
 
 // ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
 void openSetupChooser(Context& ctx);

@@ -74,6 +74,19 @@ void setChecked(Context& ctx, ui::ItemId id, bool checked)
     ctx.forms.item(id).setChecked(checked);
 }
 
+// One pass of the periods; the sources' refresh and the DX values it asks for.
+void trafficStep(Context& ctx)
+{
+    const TrafficRoom::StepResult r = ctx.traffic.step(ctx.tracking);
+    if (r.refreshSources)
+    {
+        ctx.tracking.moonRefresh = true;
+        ctx.tracking.sunRefresh = true;
+    }
+    if (r.updateDx)
+        updateDxGeometry(ctx);
+}
+
 } // namespace
 
 void endProgram(Context& ctx)
@@ -93,15 +106,9 @@ void startTracking(Context& ctx)
     for (int i = MenuSource::first; i <= MenuSource::last; ++i)
         setChecked(ctx, MenuSource::at(i), i == MenuSource::Moon.index);
 
-    // Traffic: the first period, and the duration the station's frequency asks for.
-    setChecked(ctx, MenuPeriode::OnePeriod, true);
-    setChecked(ctx, MenuPeriode::TwoPeriods, false);
-    ctx.traffic.transmitPeriodParity = 0;
-    const int duration = traffic::defaultDurationItem(ctx.station.frequency);
-    ctx.traffic.periodLength = traffic::periodLengthOfItem(duration);
-    setChecked(ctx, MenuDuree::OneMinute, duration == 0);
-    setChecked(ctx, MenuDuree::TwoMinutes, duration == 1);
-    setChecked(ctx, MenuDuree::TwoAndAHalfMinutes, duration == 2);
+    // Traffic: the first period, and the duration the station's frequency asks for; the
+    // window calibrating.
+    ctx.traffic.startTracking(ctx.station.frequency);
 
     // The display windows whose Windows items are checked are shown.
     for (int i = 1; i <= displayWindowCount; ++i)
@@ -128,12 +135,10 @@ void startTracking(Context& ctx)
     t.dateStepLatch = 0;
     t.previousSecondOfDay = 0;
 
-    // Titles, and the traffic window calibrating.
+    // The title.
     form(ctx, Form2)
         .setCaption("Velorin - Tracking  << >>  " + ctx.station.callsign + " / " +
                     ctx.station.location);
-    traffic::startCalibration(ctx.traffic);
-    form(ctx, FenetreTrafic).setCaption(traffic::calibrationCaption);
 
     // The computer's date.
     const clocks::LocalDate date = ctx.clock.localDate();

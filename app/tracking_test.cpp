@@ -209,7 +209,7 @@ TEST_F(TrackingTest, StartWithInterfaceKeepsTheAntennaAndLevelItems)
     EXPECT_TRUE(p.item(MenuParametre::TrackingSetup).enabled());
     EXPECT_TRUE(p.item(MenuDuree::TwoAndAHalfMinutes).checked())
         << "above 400 MHz: 2.5 minute periods";
-    EXPECT_EQ(p.ctx.traffic.periodLength, 150);
+    EXPECT_EQ(p.ctx.traffic.sequencer.periodLength, 150);
 }
 
 TEST_F(TrackingTest, FourHundredMegahertzKeepsTwoMinutePeriods)
@@ -217,7 +217,7 @@ TEST_F(TrackingTest, FourHundredMegahertzKeepsTwoMinutePeriods)
     auto station = TestProgram::homeStation();
     station.frequency = 400;
     p.start(station);
-    EXPECT_EQ(p.ctx.traffic.periodLength, 120);
+    EXPECT_EQ(p.ctx.traffic.sequencer.periodLength, 120);
     EXPECT_TRUE(p.item(MenuDuree::TwoMinutes).checked());
 }
 

@@ -162,12 +162,12 @@ TEST_F(TrafficTest, ChoosingTheCheckedItemKeepsTheTrafficState)
     p.ui.choose(MenuPeriode::OnePeriod);
     EXPECT_EQ(windowCaption(p), "Traffic");
     EXPECT_TRUE(indicator(p).visible());
-    EXPECT_EQ(p.ctx.traffic.periodLength, 120);
-    EXPECT_EQ(p.ctx.traffic.transmitPeriodParity, 0);
+    EXPECT_EQ(p.ctx.traffic.sequencer.periodLength, 120);
+    EXPECT_EQ(p.ctx.traffic.sequencer.transmitPeriodParity, 0);
 
     // A new length and a new period: "Calibration", no indicator.
     p.ui.choose(MenuDuree::OneMinute);
-    EXPECT_EQ(p.ctx.traffic.periodLength, 60);
+    EXPECT_EQ(p.ctx.traffic.sequencer.periodLength, 60);
     EXPECT_TRUE(p.item(MenuDuree::OneMinute).checked());
     EXPECT_FALSE(p.item(MenuDuree::TwoMinutes).checked());
     EXPECT_FALSE(p.item(MenuDuree::TwoAndAHalfMinutes).checked());
@@ -175,7 +175,7 @@ TEST_F(TrafficTest, ChoosingTheCheckedItemKeepsTheTrafficState)
     EXPECT_FALSE(indicator(p).visible());
     p.forms.form(FenetreTrafic).setCaption("Traffic");
     p.ui.choose(MenuPeriode::TwoPeriods);
-    EXPECT_EQ(p.ctx.traffic.transmitPeriodParity, 1);
+    EXPECT_EQ(p.ctx.traffic.sequencer.transmitPeriodParity, 1);
     EXPECT_FALSE(p.item(MenuPeriode::OnePeriod).checked());
     EXPECT_TRUE(p.item(MenuPeriode::TwoPeriods).checked());
     EXPECT_EQ(windowCaption(p), "Calibration");

@@ -42,7 +42,7 @@ struct WeakSignalTest : ::testing::Test
 
     void SetUp() override
     {
-        p.ctx.receiveDatagram = receiveFrom(datagrams);
+        p.ctx.traffic.receiveDatagram = receiveFrom(datagrams);
         p.item(MenuFenetre::StationDx).setChecked(true);
         p.clock.set(1994, 1, 2, 5, 0, 0);
         setup::StationSetup station = TestProgram::homeStation();
@@ -95,7 +95,8 @@ TEST_F(WeakSignalTest, WhatCannotNameAStationChangesNothing)
     p.ui.runPasses(1);
     EXPECT_EQ(title(), "DX: W1AW FN31");
     EXPECT_FLOAT_EQ(p.ctx.tracking.dxLatitude, latitude);
-    EXPECT_EQ(p.ctx.weakSignal.droppedTotal(), 3u) << "two unread datagrams, another program";
+    EXPECT_EQ(p.ctx.traffic.weakSignal.droppedTotal(), 3u)
+        << "two unread datagrams, another program";
 }
 
 TEST_F(WeakSignalTest, TheDxccButtonHoldsUntilTheProgramNamesAnotherCall)
@@ -134,8 +135,8 @@ struct WeakSignalKeyingTest : ::testing::Test
 
     void SetUp() override
     {
-        p.ctx.receiveDatagram = receiveFrom(datagrams);
-        p.ctx.followWeakSignal = true;
+        p.ctx.traffic.receiveDatagram = receiveFrom(datagrams);
+        p.ctx.traffic.followWeakSignal = true;
         p.clock.set(1994, 1, 1, 3, 59, 58);
         p.start(TestProgram::interfaceStation());
     }
