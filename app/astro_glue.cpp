@@ -58,15 +58,7 @@ void updateDxGeometry(Context& ctx)
     // The DX station stays the observer until the next pass sets the home station back.
     t.sourceAzimuth = dx->dxPosition.azimuth;
     t.sourceElevation = dx->dxPosition.elevation;
-    ui::Form& common = ctx.forms.form(FenetreCommune);
-    common.control(AffAzimDX).setCaption(base::formatPattern(dx->dxPosition.azimuth, "##0.00"));
-    common.control(AffElevDX).setCaption(base::formatPattern(dx->dxPosition.elevation, "##0.00"));
-    // Doppler and polarisation offset only while both stations see the Moon.
-    common.control(AffDopplerDX)
-        .setCaption(dx->bothSeeMoon ? base::formatPattern(dx->dxDopplerHz, "####0") : "");
-    common.control(AffPolarDX)
-        .setCaption(dx->bothSeeMoon ? base::formatPattern(dx->polarisationOffset, "##0.0") : "");
-    common.control(AffDistance).setCaption(base::formatPattern(dx->distanceKm, "####0"));
+    ctx.dx.showGeometry(*dx);
 }
 
 } // namespace app

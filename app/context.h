@@ -2,11 +2,11 @@
 #pragma once
 // The program: its forms, its platform seams and its program-wide records, one instance each.
 #include "app/antenna_room.h"
+#include "app/dx_room.h"
 #include "app/tracking_state.h"
 #include "app/traffic_room.h"
 #include "astro/astronomy_state.h"
 #include "clock/clock.h"
-#include "dx/prefix_database.h"
 #include "setup/station_setup.h"
 #include "ui/event_loop.h"
 #include "ui/forms.h"
@@ -23,16 +23,13 @@ struct Context
 {
     Context(ui::Forms& f, clocks::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
         : forms(f), clock(c), loop(l), antenna(f, c, l, station, endRequested, serial),
-          traffic(f, c, antenna)
+          traffic(f, c, antenna), dx(f, tracking)
     {
     }
 
     ui::Forms& forms;
     clocks::Clock& clock;
     ui::EventLoop& loop;
-    // The prefix database read when the station's directory has none.
-    std::string installedDatabase = dx::installedDatabasePath();
-
     // The program is to end: the loop and main honour it.
     bool endRequested = false;
 
@@ -42,6 +39,7 @@ struct Context
     astro::AstronomyState astro;
     AntennaRoom antenna;
     TrafficRoom traffic;
+    DxRoom dx;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;

@@ -35,7 +35,7 @@ struct DxLookupTest : ::testing::Test
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         // An installed database of the test's own, absent unless a test writes it.
-        p.ctx.installedDatabase = (dir / "installed" / dx::databaseFileName).string();
+        p.ctx.dx.installedDatabase = (dir / "installed" / dx::databaseFileName).string();
 
         p.item(MenuFenetre::StationDx).setChecked(true);
         p.clock.set(1994, 1, 2, 5, 0, 0);
@@ -198,7 +198,7 @@ TEST_F(DxLookupTest, NotFoundAsksAgain)
 
 TEST_F(DxLookupTest, AStationWithoutADatabaseUsesTheInstalledOneAndItsOwnFirst)
 {
-    writeSample(p.ctx.installedDatabase);
+    writeSample(p.ctx.dx.installedDatabase);
     p.ui.expectInput("VK");
     ASSERT_TRUE(clickDxcc());
     EXPECT_EQ(windowCaption(), "DX: Australia");
@@ -222,7 +222,7 @@ TEST_F(DxLookupTest, DatabaseErrorsLeaveTheStationAsItWas)
     const std::string notRead = "DXCC DataBase was not read !";
     const Case cases[] = {
         {"no database file, here or installed", false, "",
-         notRead + "\rNeither ./dxccpref.dbr nor " + p.ctx.installedDatabase + " exists."},
+         notRead + "\rNeither ./dxccpref.dbr nor " + p.ctx.dx.installedDatabase + " exists."},
         {"a line without TAB before the match", true,
          "F\tFrance\t46\t0\tN\t2\t0\tE\r\nJunk\r\n"
          "K\tUnited States\t40\t0\tN\t75\t0\tW\r\n",

@@ -164,7 +164,7 @@ LayoutRead readLayoutFile()
 void saveLayout(Context& ctx)
 {
     if (!replaceFile(layoutFileName, layoutText(ctx)))
-        showMessage(ctx, layoutWriteError);
+        showMessage(ctx.forms, layoutWriteError);
 }
 
 void loadLayoutAtStart(Context& ctx)
@@ -204,7 +204,7 @@ void loadLayout(Context& ctx)
             window.setLeft(*entry.left);
     }
     if (read.message)
-        showMessage(ctx, *read.message);
+        showMessage(ctx.forms, *read.message);
 }
 
 } // namespace app

@@ -11,23 +11,6 @@
 namespace app
 {
 
-int showMessage(Context& ctx, const base::Message& message)
-{
-    int type = ui::box::critical;
-    switch (message.icon)
-    {
-    case base::Icon::Critical:
-        break;
-    case base::Icon::Exclamation:
-        type = ui::box::exclamation;
-        break;
-    case base::Icon::Information:
-        type = ui::box::information;
-        break;
-    }
-    return ctx.forms.messageBox(message.text, type, message.title);
-}
-
 void runGuarded(Context& ctx, const std::function<void()>& step)
 {
     try
@@ -124,20 +107,7 @@ void selectSource(Context& ctx, int item)
     forms.form(FenetreSource).setCaption(t.sourceName);
     t.moonRefresh = true;
     t.sunRefresh = true;
-
-    ui::MenuItem& common = forms.item(MenuFenetre::StationDx);
-    ui::Form& commonWindow = forms.form(FenetreCommune);
-    if (item == MenuSource::Moon.index)
-    {
-        common.setEnabled(true);
-        if (common.checked())
-            commonWindow.setVisible(true);
-    }
-    else
-    {
-        commonWindow.setVisible(false);
-        common.setEnabled(false);
-    }
+    ctx.dx.offerWindow(item == MenuSource::Moon.index);
 }
 
 void connectHandlers(Context& ctx)

@@ -123,7 +123,7 @@ void loadSetupFile(Context& ctx)
     const setup::SetupRead read =
         setup::readSetupFile(setupFilePath(ctx), ctx.tracking.setupFileName, ctx.station);
     if (read.message)
-        showMessage(ctx, *read.message);
+        showMessage(ctx.forms, *read.message);
     validateSetup(ctx);
 }
 
@@ -142,7 +142,7 @@ void validateSetup(Context& ctx)
     {
         // Without a port every antenna command would end in the serial error.
         ctx.antenna.commandsUnavailable();
-        showMessage(ctx, *refused);
+        showMessage(ctx.forms, *refused);
     }
 }
 
@@ -154,7 +154,7 @@ void loadCorrectionFile(Context& ctx)
     const setup::CorrectionLoad load =
         setup::loadCorrectionFromFile(path, name, ctx.antenna.corrections);
     for (const setup::MessageText& message : load.messages)
-        showMessage(ctx, message);
+        showMessage(ctx.forms, message);
     ctx.forms.form(FenetreAntenne).setCaption(setup::antennaWindowCaption(ctx.antenna.corrections));
 }
 

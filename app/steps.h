@@ -4,6 +4,7 @@
 // commands and the steps that the subsystems supply. Each group lives in its own file of app/.
 #include "app/context.h"
 #include "app/form_ids.h"
+#include "app/message_box.h"
 #include "base/message.h"
 
 #include <cstdint>
@@ -44,8 +45,6 @@ void endProgram(Context& ctx);
 // stops the drives and closes the port as Quit does, then goes on to end the program with its
 // message.
 void runGuarded(Context& ctx, const std::function<void()>& step);
-// Shows a message a reader or a check handed back, in a box with its icon; returns the button.
-int showMessage(Context& ctx, const base::Message& message);
 // Registers every handler on the forms model.
 void connectHandlers(Context& ctx);
 // Load of Form2: screen colours, layout file, banner.
@@ -80,14 +79,9 @@ constexpr int exitFailure = 1;
 int exitStatus(const Context& ctx);
 
 // ---- dx_glue.cpp ----
-// A window title cut to the room of its title bar, as the first characters and an ellipsis.
-std::string fitTitle(const std::string& title, int windowWidth);
+// The button of the common window: the drives paused, the prefix asked for, and the DX values
+// of the station it names.
 void lookUpDxccPrefix(Context& ctx);
-// The DX station at (latitude, longitude), degrees north and east: the common window shows
-// `entry` in its DXCC field and "DX: name" as its title, and the DX values for it.
-void chooseDxStation(Context& ctx, float latitude, float longitude, const std::string& entry,
-                     const std::string& name);
-
 // The weak-signal program's datagrams that came since the last pass; a DX call and grid one
 // names become the DX station.
 void weakSignalStep(Context& ctx);

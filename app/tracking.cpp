@@ -116,17 +116,12 @@ void startTracking(Context& ctx)
             form(ctx, displayWindow(i)).setVisible(true);
 
     // The common window: no DX station yet.
-    ui::Form& common = form(ctx, FenetreCommune);
-    for (const ui::ControlId& id :
-         {AffAzimDX, AffElevDX, AffDopplerDX, AffPolarDX, AffDistance, AffDXCC})
-        common.control(id).setCaption("");
-    common.setCaption("Station <=> DX");
-    t.dxChosen = false;
+    ctx.dx.clear();
 
     ctx.antenna.startTracking(ctx.station.comPort != 0);
 
     // The common window is offered: the source is the Moon.
-    forms.item(MenuFenetre::StationDx).setEnabled(true);
+    ctx.dx.offerWindow(true);
 
     // Both sources computed in full at the first pass; the cycle armed.
     t.moonRefresh = true;
