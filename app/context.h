@@ -3,6 +3,7 @@
 // The program: its forms, its platform seams and its program-wide records, one instance each.
 #include "app/antenna_room.h"
 #include "app/dx_room.h"
+#include "app/layout_room.h"
 #include "app/tracking_state.h"
 #include "app/traffic_room.h"
 #include "astro/astronomy_state.h"
@@ -23,7 +24,7 @@ struct Context
 {
     Context(ui::Forms& f, clocks::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
         : forms(f), clock(c), loop(l), antenna(f, c, l, station, endRequested, serial),
-          traffic(f, c, antenna), dx(f, tracking)
+          traffic(f, c, antenna), dx(f, tracking), layout(f)
     {
     }
 
@@ -40,6 +41,7 @@ struct Context
     AntennaRoom antenna;
     TrafficRoom traffic;
     DxRoom dx;
+    LayoutRoom layout;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;

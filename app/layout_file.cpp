@@ -4,8 +4,6 @@
 // active flag (-1 shown, 0 hidden), Top, Left; numbers in free form with one trailing blank.
 #include "app/layout_file.h"
 
-#include "app/form_design.h"
-#include "app/steps.h"
 #include "base/atomic_file.h"
 #include "base/item_reader.h"
 #include "base/number_format.h"
@@ -55,20 +53,6 @@ const FirstStartPlace firstStartPlaces[] = {{1, 2, 1},  {2, 2, 20},  {4, 2, 50},
 std::string numberLine(int value)
 {
     return base::freeForm(std::int32_t{base::toInt16(static_cast<double>(value))}) + " \r\n";
-}
-
-std::string layoutText(Context& ctx)
-{
-    std::string text;
-    for (const LayoutBlock& block : layoutBlocks)
-    {
-        const ui::Form& window = ctx.forms.form(displayWindow(block.window));
-        text += std::string(block.label) + "\r\n";
-        text += numberLine(window.visible() ? -1 : 0);
-        text += numberLine(window.top());
-        text += numberLine(window.left());
-    }
-    return text;
 }
 
 // Name of the temporary file of earlier saves: removed at every save, so that nothing
@@ -161,50 +145,40 @@ LayoutRead readLayoutFile()
     return readLayout(in);
 }
 
-void saveLayout(Context& ctx)
+std::string layoutText(const std::vector<LayoutEntry>& windows)
 {
-    if (!replaceFile(layoutFileName, layoutText(ctx)))
-        showMessage(ctx.forms, layoutWriteError);
+    std::string text;
+    for (const LayoutBlock& block : layoutBlocks)
+    {
+        LayoutEntry place{block.window, {}, {}, {}};
+        for (const LayoutEntry& w : windows)
+            if (w.window == block.window)
+                place = w;
+        text += std::string(block.label) + "\r\n";
+        text += numberLine(place.active.value_or(0));
+        text += numberLine(place.top.value_or(0));
+        text += numberLine(place.left.value_or(0));
+    }
+    return text;
 }
 
-void loadLayoutAtStart(Context& ctx)
+std::optional<base::Message> writeLayoutFile(const std::string& text)
 {
+    if (!replaceFile(layoutFileName, text))
+        return layoutWriteError;
+    return std::nullopt;
+}
+
+std::vector<LayoutEntry> placesWithoutLayoutFile()
+{
+    std::vector<LayoutEntry> places;
     struct stat info
     {
     };
     if (::lstat(layoutFileName, &info) != 0 && errno == ENOENT)
         for (const FirstStartPlace& place : firstStartPlaces)
-        {
-            ui::Form& window = ctx.forms.form(displayWindow(place.window));
-            window.setTop(place.top);
-            window.setLeft(place.left);
-        }
-    loadLayout(ctx);
-}
-
-void loadLayout(Context& ctx)
-{
-    const LayoutRead read = readLayoutFile();
-    // Applied as far as it was read: a window reached is restored from minimised, and a
-    // window stored as shown leaves its check mark set.
-    for (const LayoutEntry& entry : read.entries)
-    {
-        ui::Form& window = ctx.forms.form(displayWindow(entry.window));
-        if (window.windowState() == ui::WindowState::Minimised)
-            window.setWindowState(ui::WindowState::Normal);
-        if (entry.active && *entry.active == -1)
-        {
-            ui::MenuItem& item = ctx.forms.item(MenuFenetre::at(entry.window));
-            item.setEnabled(true);
-            item.setChecked(true);
-        }
-        if (entry.top)
-            window.setTop(*entry.top);
-        if (entry.left)
-            window.setLeft(*entry.left);
-    }
-    if (read.message)
-        showMessage(ctx.forms, *read.message);
+            places.push_back({place.window, std::nullopt, place.top, place.left});
+    return places;
 }
 
 } // namespace app

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The reader of the window layout file "track.ini" (layout_file.cpp describes the file).
+// The window layout file "track.ini", read and written (layout_file.cpp describes the file).
 #include "base/message.h"
 
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace app
@@ -34,5 +35,15 @@ struct LayoutRead
 LayoutRead readLayout(std::istream& in);
 // Reads "track.ini" of the working directory; a file that cannot be read has no entries.
 LayoutRead readLayoutFile();
+
+// The file's text for the display windows' places, one entry per window in any order (an
+// entry's unset values are written as 0).
+std::string layoutText(const std::vector<LayoutEntry>& windows);
+// Replaces "track.ini" of the working directory whole with `text`; the write error's message
+// when it could not (the earlier file kept).
+std::optional<base::Message> writeLayoutFile(const std::string& text);
+// Where the display windows first go when the working directory has no layout file (none
+// when it has one, even one that cannot be read).
+std::vector<LayoutEntry> placesWithoutLayoutFile();
 
 } // namespace app

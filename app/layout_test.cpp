@@ -92,7 +92,7 @@ TEST_F(LayoutTest, RestartRestoresTheSavedCheckMarksAndPlaces)
 {
     dir.write("track.ini", savedUtcAndAntenna);
     p.item(MenuFenetre::Antenna).setEnabled(false);
-    loadLayout(p.ctx);
+    p.ctx.layout.load();
     EXPECT_TRUE(p.ui.boxes().empty());
     EXPECT_EQ(checkedItems(), (std::vector<int>{1, 3}));
     EXPECT_TRUE(p.item(MenuFenetre::Antenna).enabled());
@@ -111,7 +111,7 @@ TEST_F(LayoutTest, HiddenBlockLeavesACheckMarkSet)
 {
     dir.write("track.ini", savedUtcAndAntenna);
     p.item(MenuFenetre::Source).setChecked(true);
-    loadLayout(p.ctx);
+    p.ctx.layout.load();
     EXPECT_EQ(checkedItems(), (std::vector<int>{1, 2, 3}));
 }
 
@@ -120,7 +120,7 @@ TEST_F(LayoutTest, LabelsAreNotCompared)
     dir.write("track.ini", block("Traffic", "-1", 2, 2) + block("", " 0", 4, 4) +
                                block("anything at all", " 0", 5, 5) + block("UTC", " 0", 6, 6) +
                                block("x", " 0", 7, 7) + block("Source", "-1", 8, 8));
-    loadLayout(p.ctx);
+    p.ctx.layout.load();
     EXPECT_TRUE(p.ui.boxes().empty());
     EXPECT_EQ(checkedItems(), (std::vector<int>{1, 4}));
     expectPlace(1, {2, 2});
@@ -138,7 +138,7 @@ TEST_F(LayoutTest, FileCutAfterTheThirdBlockAppliesThreeBlocks)
                                block("CommonWindow:Active-Top-Left", "-1", 9, 9));
     p.item(MenuFenetre::LevelMeasurement).setChecked(true);
     p.ui.expectMessageBox();
-    loadLayout(p.ctx);
+    p.ctx.layout.load();
     expectOneBox("Read Error : Track.ini was not read !");
     EXPECT_EQ(checkedItems(), (std::vector<int>{1, 2, 5, 6}));
     expectPlace(1, {1, 1});
@@ -156,7 +156,7 @@ TEST_F(LayoutTest, MinimisedWindowIsRestoredEvenWhenItsBlockFails)
     for (int i : {1, 2, 5})
         window(i).setWindowState(ui::WindowState::Minimised);
     p.ui.expectMessageBox();
-    loadLayout(p.ctx);
+    p.ctx.layout.load();
     EXPECT_EQ(p.ui.boxes().size(), 1u);
     EXPECT_EQ(window(1).windowState(), ui::WindowState::Normal);
     EXPECT_EQ(window(2).windowState(), ui::WindowState::Normal);
@@ -205,7 +205,7 @@ TEST_F(LayoutTest, NoFileAtStartPutsEachWindowApart)
 
     p.ui.moveWindow(FenetreUTC, 5, 5);
     p.ui.expectMessageBox();
-    loadLayout(p.ctx);
+    p.ctx.layout.load();
     expectPlace(1, {5, 5});
 }
 
@@ -249,7 +249,7 @@ TEST_F(LayoutTest, SaveNeverWritesThroughAPlantedTemporaryName)
     test::ScratchDirectory own;
     fs::create_symlink(elsewhere.path() / "victim", own.path() / "track.ini.tmp");
     TestProgram q;
-    saveLayout(q.ctx);
+    q.ctx.layout.save();
     EXPECT_TRUE(q.ui.boxes().empty());
     EXPECT_EQ(elsewhere.read("victim"), "precious");
     EXPECT_FALSE(fs::is_symlink(own.path() / "track.ini"));
@@ -268,7 +268,7 @@ TEST_F(LayoutTest, SaveKeepsALinkAndReplacesTheFileItLeadsTo)
     fs::current_path(own);
     shared.write("layout.ini", std::string(5000, 'x'));
     fs::create_symlink(shared.path() / "layout.ini", own / "track.ini");
-    saveLayout(p.ctx);
+    p.ctx.layout.save();
     EXPECT_TRUE(p.ui.boxes().empty());
     ASSERT_TRUE(fs::is_symlink(own / "track.ini"));
     EXPECT_EQ(fs::read_symlink(own / "track.ini"), shared.path() / "layout.ini");
@@ -278,7 +278,7 @@ TEST_F(LayoutTest, SaveKeepsALinkAndReplacesTheFileItLeadsTo)
     EXPECT_EQ(otherEntries(own, {"track.ini"}), std::vector<std::string>{});
     EXPECT_EQ(otherEntries(shared.path(), {"layout.ini"}), std::vector<std::string>{})
         << "no temporary file beside the target";
-    loadLayout(p.ctx);
+    p.ctx.layout.load();
     EXPECT_TRUE(p.ui.boxes().empty());
 }
 
@@ -286,7 +286,7 @@ TEST_F(LayoutTest, SaveThroughADanglingLinkIsTheWriteError)
 {
     fs::create_symlink(dir.path() / "gone" / "layout.ini", dir.path() / "track.ini");
     p.ui.expectMessageBox();
-    saveLayout(p.ctx);
+    p.ctx.layout.save();
     expectOneBox("Write Error : Track.ini was not saved !");
     EXPECT_TRUE(fs::is_symlink(dir.path() / "track.ini"));
     EXPECT_EQ(otherEntries(dir.path(), {"track.ini"}), std::vector<std::string>{});
@@ -347,13 +347,13 @@ TEST_F(LayoutTest, ReadOnlyDirectoryWritesARegularFileInPlace)
         ReadOnlyDirectory readOnly(dir.path());
         if (!readOnly.done())
             GTEST_SKIP() << "this file system cannot make a directory read-only";
-        saveLayout(p.ctx);
+        p.ctx.layout.save();
     }
     EXPECT_TRUE(p.ui.boxes().empty());
     const std::string text = dir.read("track.ini");
     EXPECT_EQ(text.find('x'), std::string::npos) << "truncated, not written over the old text";
     EXPECT_NE(text.find("Antenna:Active-Top-Left\r\n-1 \r\n 14 \r\n 45 \r\n"), std::string::npos);
-    loadLayout(p.ctx);
+    p.ctx.layout.load();
     EXPECT_TRUE(p.ui.boxes().empty());
 }
 
@@ -384,7 +384,7 @@ TEST_F(LayoutTest, ReadOnlyDirectoryRefusesWhatItCannotReplace)
             ReadOnlyDirectory readOnly(own.path());
             if (!readOnly.done())
                 GTEST_SKIP() << "this file system cannot make a directory read-only";
-            saveLayout(q.ctx);
+            q.ctx.layout.save();
         }
         ASSERT_EQ(q.ui.boxes().size(), 1u);
         EXPECT_EQ(q.ui.boxes()[0].text, "Write Error : Track.ini was not saved !");
@@ -420,7 +420,7 @@ TEST_F(LayoutTest, UnreadableFileIsTheReadError)
         own.write("track.ini", c.bytes);
         TestProgram q;
         q.ui.expectMessageBox();
-        loadLayout(q.ctx);
+        q.ctx.layout.load();
         ASSERT_EQ(q.ui.boxes().size(), 1u);
         EXPECT_EQ(q.ui.boxes()[0].text, "Read Error : Track.ini was not read !");
         std::vector<int> checked;
@@ -452,7 +452,7 @@ TEST_F(LayoutTest, FileThatIsNoRegularFileIsTheReadErrorWithoutWaiting)
         c.prepare(own.path() / "track.ini");
         TestProgram q;
         q.ui.expectMessageBox();
-        loadLayout(q.ctx);
+        q.ctx.layout.load();
         ASSERT_EQ(q.ui.boxes().size(), 1u);
         EXPECT_EQ(q.ui.boxes()[0].text, "Read Error : Track.ini was not read !");
     }
@@ -461,7 +461,7 @@ TEST_F(LayoutTest, FileThatIsNoRegularFileIsTheReadErrorWithoutWaiting)
 TEST_F(LayoutTest, SaveReplacesTheEarlierFile)
 {
     dir.write("track.ini", std::string(500, 'x'));
-    saveLayout(p.ctx);
+    p.ctx.layout.save();
     EXPECT_TRUE(p.ui.boxes().empty());
     EXPECT_EQ(dir.read("track.ini"), block("UTC:Active-Top-Left", " 0", 3, 16) +
                                          block("Source:Active-Top-Left", " 0", 6, 24) +

@@ -61,7 +61,7 @@ void newSetup(Context& ctx)
     // Stop the cycle and choose a setup again.
     ctx.antenna.closeLink();
     ctx.tracking.cycleRunning = false;
-    loadLayout(ctx);
+    ctx.layout.load();
     openSetupChooser(ctx);
 }
 
@@ -79,13 +79,6 @@ void startPositioning(Context& ctx)
 {
     ctx.forms.item(MenuControl::AzElPosition).setEnabled(false);
     ctx.antenna.positionAntenna();
-}
-
-void toggleDisplayWindow(Context& ctx, int number)
-{
-    ui::MenuItem& it = ctx.forms.item(MenuFenetre::at(number));
-    it.setChecked(!it.checked());
-    ctx.forms.form(displayWindow(number)).setVisible(it.checked());
 }
 
 void switchMenuTitles(Context& ctx, bool on)
@@ -121,19 +114,7 @@ void connectHandlers(Context& ctx)
             forms.item(e.item).onClick = [&ctx, handler = e.handler, index = e.item.index]
             { handler(ctx, index); };
 
-    // A display window's close box only hides it and unchecks its Windows item: the windows
-    // stay loaded for the life of the program.
-    for (int i = 1; i <= displayWindowCount; ++i)
-    {
-        ui::Form& f = forms.form(displayWindow(i));
-        ui::MenuItem& item = forms.item(MenuFenetre::at(i));
-        f.onCloseRequest = [&f, &item]
-        {
-            f.setVisible(false);
-            item.setChecked(false);
-            return true;
-        };
-    }
+    ctx.layout.connectCloseBoxes();
     // The arrow keys jog the antenna; the antenna library refuses them under AutoTrack.
     forms.form(FenetreAntenne).onKeyDown = [&ctx](int keyCode, int)
     {
@@ -181,7 +162,7 @@ void loadMainWindow(Context& ctx)
     ctx.forms.setScreenColour(16, 5);
     ctx.forms.setScreenColour(9, 15);
     ctx.forms.setScreenColour(1, 7);
-    loadLayoutAtStart(ctx);
+    ctx.layout.loadAtStart();
     showBanner(ctx);
 }
 

@@ -169,7 +169,7 @@ TEST(MenuBar, TitlesItemsCaptionsAndShortcutsAsDesigned)
 TEST_F(MainWindowTest, AnUnknownNameEndsTheProgramNamedNotAsASerialError)
 {
     // A window number no design has, reached from a menu handler.
-    p.item(MenuFenetre::Utc).onClick = [this] { toggleDisplayWindow(p.ctx, 9); };
+    p.item(MenuFenetre::Utc).onClick = [this] { p.ctx.layout.toggleWindow(9); };
     try
     {
         p.ui.choose(MenuFenetre::Utc);

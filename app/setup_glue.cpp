@@ -86,7 +86,6 @@ void setHomeButton(Context& ctx)
 
 void openSetupChooser(Context& ctx)
 {
-    ui::Forms& forms = ctx.forms;
     ui::Form& window = chooser(ctx);
     if (!ctx.chooserLoaded)
     {
@@ -97,9 +96,7 @@ void openSetupChooser(Context& ctx)
     }
 
     switchMenuTitles(ctx, false);
-    // The check marks stay: the next start of tracking shows the same windows again.
-    for (const ui::FormId& id : displayWindows)
-        forms.form(id).setVisible(false);
+    ctx.layout.hideWindows();
     ctx.traffic.hideLabels();
 
     centreChooser(ctx);

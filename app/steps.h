@@ -52,11 +52,10 @@ void loadMainWindow(Context& ctx);
 // The seven menu titles all on or all off. Said, not toggled: a chooser opened twice (by a key
 // that acted before the banner handed over) must not leave them inverted.
 void switchMenuTitles(Context& ctx, bool on);
-// Menu commands: File > New, File > Quit, Control > Az/El Position, Windows > 1 ... 6.
+// Menu commands: File > New, File > Quit, Control > Az/El Position.
 void newSetup(Context& ctx);
 void askQuit(Context& ctx);
 void startPositioning(Context& ctx);
-void toggleDisplayWindow(Context& ctx, int number);
 void selectSource(Context& ctx, int item);
 
 // ---- astro_glue.cpp ----
@@ -100,13 +99,6 @@ void chooserOk(Context& ctx);
 void chooserHome(Context& ctx);
 void chooserCancel(Context& ctx);
 void chooserListClick(Context& ctx);
-
-// ---- layout_file.cpp ----
-void saveLayout(Context& ctx);
-void loadLayout(Context& ctx);
-// At program start: as loadLayout, and with no layout file each display window first goes to a
-// place of its own.
-void loadLayoutAtStart(Context& ctx);
 
 // ---- banner.cpp ----
 void showBanner(Context& ctx);

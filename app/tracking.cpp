@@ -111,9 +111,7 @@ void startTracking(Context& ctx)
     ctx.traffic.startTracking(ctx.station.frequency);
 
     // The display windows whose Windows items are checked are shown.
-    for (int i = 1; i <= displayWindowCount; ++i)
-        if (forms.item(MenuFenetre::at(i)).checked())
-            form(ctx, displayWindow(i)).setVisible(true);
+    ctx.layout.showCheckedWindows();
 
     // The common window: no DX station yet.
     ctx.dx.clear();

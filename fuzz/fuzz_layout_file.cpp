@@ -62,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FuzzedDataProvider answers(data, size);
     fuzz::FuzzProgram p(answers, nullptr);
-    app::loadLayout(p.ctx);
+    p.ctx.layout.load();
     const std::vector<Place> first = places(p.ctx);
-    app::saveLayout(p.ctx);
+    p.ctx.layout.save();
     fuzz::FuzzProgram q(answers, nullptr);
-    app::loadLayout(q.ctx);
+    q.ctx.layout.load();
     if (!(places(q.ctx) == first))
         __builtin_trap();
     return 0;
