@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program: its forms, its platform seams and its program-wide records, one instance each.
+// The program: its forms and platform seams, the records every subsystem reads (the tracking
+// record, the station's setup), and one room per subsystem, each with the state it owns and
+// the steps that change it. The rooms get what they share with each other at construction.
 #include "app/antenna_room.h"
 #include "app/dx_room.h"
 #include "app/layout_room.h"
+#include "app/pass_room.h"
 #include "app/tracking_state.h"
 #include "app/traffic_room.h"
-#include "astro/astronomy_state.h"
 #include "clock/clock.h"
 #include "setup/station_setup.h"
 #include "ui/event_loop.h"
 #include "ui/forms.h"
-
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <vector>
 
 namespace app
 {
@@ -24,24 +21,26 @@ struct Context
 {
     Context(ui::Forms& f, clocks::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
         : forms(f), clock(c), loop(l), antenna(f, c, l, station, endRequested, serial),
-          traffic(f, c, antenna), dx(f, tracking), layout(f)
+          traffic(f, c, antenna), dx(f, tracking), layout(f),
+          pass(f, c, station, tracking, antenna, traffic, dx)
     {
     }
 
     ui::Forms& forms;
     clocks::Clock& clock;
     ui::EventLoop& loop;
-    // The program is to end: the loop and main honour it.
+    // The program is to end: the loop and main honour it, and nothing more goes to the box.
     bool endRequested = false;
 
     TrackingState tracking;
     setup::StationSetup station;
     bool setupValid = false;
-    astro::AstronomyState astro;
+
     AntennaRoom antenna;
     TrafficRoom traffic;
     DxRoom dx;
     LayoutRoom layout;
+    PassRoom pass;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The DX station's wiring: a station chosen in the common window or named by the weak-signal
-// program gets its DX values at once.
+// The DX station's wiring: a station chosen in the common window gets its DX values at once.
 #include "app/steps.h"
 
 namespace app
@@ -11,14 +10,7 @@ void lookUpDxccPrefix(Context& ctx)
     // No pass runs while the box is open: the drives must not run unsupervised.
     ctx.antenna.pauseDrives();
     if (ctx.dx.askPrefix())
-        updateDxGeometry(ctx);
-}
-
-void weakSignalStep(Context& ctx)
-{
-    const std::optional<wsjtx::DxStation> heard = ctx.traffic.takeDatagrams();
-    if (heard && ctx.dx.chooseHeard(*heard))
-        updateDxGeometry(ctx);
+        ctx.pass.updateDxGeometry();
 }
 
 } // namespace app

@@ -87,22 +87,6 @@ void switchMenuTitles(Context& ctx, bool on)
         ctx.forms.title(t.title).setEnabled(on);
 }
 
-void selectSource(Context& ctx, int item)
-{
-    ui::Forms& forms = ctx.forms;
-    if (forms.item(MenuSource::at(item)).checked())
-        return;
-    TrackingState& t = ctx.tracking;
-    for (int i = MenuSource::first; i <= MenuSource::last; ++i)
-        forms.item(MenuSource::at(i)).setChecked(i == item);
-    t.sourceIndex = static_cast<std::int16_t>(item);
-    t.sourceName = forms.item(MenuSource::at(item)).text();
-    forms.form(FenetreSource).setCaption(t.sourceName);
-    t.moonRefresh = true;
-    t.sunRefresh = true;
-    ctx.dx.offerWindow(item == MenuSource::Moon.index);
-}
-
 void connectHandlers(Context& ctx)
 {
     ui::Forms& forms = ctx.forms;

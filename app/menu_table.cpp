@@ -11,6 +11,24 @@ using ui::Shortcut;
 namespace
 {
 
+// The handlers that take their item's index.
+void selectSource(Context& c, int item)
+{
+    c.pass.selectSource(item);
+}
+void selectPeriod(Context& c, int item)
+{
+    c.traffic.selectPeriod(item);
+}
+void selectDuration(Context& c, int item)
+{
+    c.traffic.selectDuration(item);
+}
+void toggleDisplayWindow(Context& c, int number)
+{
+    c.layout.toggleWindow(number);
+}
+
 constexpr MenuEntry entries[] = {
     {MenuFichierP, MenuFichier::New, "New", "Ctrl+N", Shortcut::ctrl('N'),
      [](Context& c, int) { newSetup(c); }},
@@ -30,36 +48,11 @@ constexpr MenuEntry entries[] = {
     {MenuSourceP, MenuSource::PictorA, "Pictor-A", "", {}, selectSource},
     {MenuSourceP, MenuSource::ColdSky, "Cold Sky", "", {}, selectSource},
 
-    {MenuTraficP,
-     MenuPeriode::OnePeriod,
-     "1 Period",
-     "",
-     {},
-     [](Context& c, int i) { c.traffic.selectPeriod(i); }},
-    {MenuTraficP,
-     MenuPeriode::TwoPeriods,
-     "2 P\xE9riod",
-     "",
-     {},
-     [](Context& c, int i) { c.traffic.selectPeriod(i); }},
-    {MenuTraficP,
-     MenuDuree::OneMinute,
-     "1 mn",
-     "",
-     {},
-     [](Context& c, int i) { c.traffic.selectDuration(i); }},
-    {MenuTraficP,
-     MenuDuree::TwoMinutes,
-     "2 mn",
-     "",
-     {},
-     [](Context& c, int i) { c.traffic.selectDuration(i); }},
-    {MenuTraficP,
-     MenuDuree::TwoAndAHalfMinutes,
-     "2,5 mn",
-     "",
-     {},
-     [](Context& c, int i) { c.traffic.selectDuration(i); }},
+    {MenuTraficP, MenuPeriode::OnePeriod, "1 Period", "", {}, selectPeriod},
+    {MenuTraficP, MenuPeriode::TwoPeriods, "2 P\xE9riod", "", {}, selectPeriod},
+    {MenuTraficP, MenuDuree::OneMinute, "1 mn", "", {}, selectDuration},
+    {MenuTraficP, MenuDuree::TwoMinutes, "2 mn", "", {}, selectDuration},
+    {MenuTraficP, MenuDuree::TwoAndAHalfMinutes, "2,5 mn", "", {}, selectDuration},
 
     {MenuControlP, MenuControl::AzElPosition, "Az/El Position", "F1", Shortcut::fn(1),
      [](Context& c, int) { startPositioning(c); }},
@@ -70,42 +63,12 @@ constexpr MenuEntry entries[] = {
     {MenuControlP, MenuControl::ResetLevel, "Reset Level", "F8", Shortcut::fn(8),
      [](Context& c, int) { c.antenna.resetLevel(); }},
 
-    {MenuFenetreP,
-     MenuFenetre::Utc,
-     "U.T.C",
-     "",
-     {},
-     [](Context& c, int i) { c.layout.toggleWindow(i); }},
-    {MenuFenetreP,
-     MenuFenetre::Source,
-     "Source",
-     "",
-     {},
-     [](Context& c, int i) { c.layout.toggleWindow(i); }},
-    {MenuFenetreP,
-     MenuFenetre::Antenna,
-     "Antenna",
-     "",
-     {},
-     [](Context& c, int i) { c.layout.toggleWindow(i); }},
-    {MenuFenetreP,
-     MenuFenetre::Traffic,
-     "Traffic",
-     "",
-     {},
-     [](Context& c, int i) { c.layout.toggleWindow(i); }},
-    {MenuFenetreP,
-     MenuFenetre::StationDx,
-     "Station<=>DX",
-     "",
-     {},
-     [](Context& c, int i) { c.layout.toggleWindow(i); }},
-    {MenuFenetreP,
-     MenuFenetre::LevelMeasurement,
-     "Level Measurment",
-     "",
-     {},
-     [](Context& c, int i) { c.layout.toggleWindow(i); }},
+    {MenuFenetreP, MenuFenetre::Utc, "U.T.C", "", {}, toggleDisplayWindow},
+    {MenuFenetreP, MenuFenetre::Source, "Source", "", {}, toggleDisplayWindow},
+    {MenuFenetreP, MenuFenetre::Antenna, "Antenna", "", {}, toggleDisplayWindow},
+    {MenuFenetreP, MenuFenetre::Traffic, "Traffic", "", {}, toggleDisplayWindow},
+    {MenuFenetreP, MenuFenetre::StationDx, "Station<=>DX", "", {}, toggleDisplayWindow},
+    {MenuFenetreP, MenuFenetre::LevelMeasurement, "Level Measurment", "", {}, toggleDisplayWindow},
     {MenuFenetreP,
      MenuFenetre::Save,
      "Save (Track.ini)",

@@ -21,20 +21,16 @@ namespace app
 // mainWindowLoaded beforehand.
 std::function<ui::IdleResult()> startUp(Context& ctx);
 
-// ---- tracking.cpp: tracking start and the pass ----
+// ---- tracking.cpp: tracking start and the idle step ----
+// The rooms made ready for tracking in turn, the computer's date taken (a refused one ends the
+// program in failure), then the interface link opened: the cycle is armed.
 void startTracking(Context& ctx);
-// One turn of the event loop's idle step: the banner hand-over or one pass of the cycle.
+// One turn of the event loop's idle step: the banner hand-over, or one pass of the cycle
+// while cycleRunning holds (after the pump has handled the pending events), then what the
+// pass left to tell.
 ui::IdleResult idleStep(Context& ctx);
-// One pass of the tracking cycle: the event loop calls it as its idle step while
-// cycleRunning holds, after the pump has handled the pending events.
-void runCycle(Context& ctx);
-void clockStep(Context& ctx);
-void stepDate(Context& ctx);
-void showDate(Context& ctx);
-void showReadings(Context& ctx);
-// One turn while a menu or a box holds the loop (the forms' hold hook): the drives stay paused,
-// the clock and the transmit and receive periods go on, and the line hears from the program.
-// Nothing is exchanged within a pass (a box the pass opened).
+// One turn while a menu or a box holds the loop (the forms' hold hook): the pass's hold step,
+// unless a pass is running (a box the pass opened), the cycle is off or the link failed.
 void holdStep(Context& ctx);
 // Asks the loop and main to end the program.
 void endProgram(Context& ctx);
@@ -56,13 +52,6 @@ void switchMenuTitles(Context& ctx, bool on);
 void newSetup(Context& ctx);
 void askQuit(Context& ctx);
 void startPositioning(Context& ctx);
-void selectSource(Context& ctx, int item);
-
-// ---- astro_glue.cpp ----
-// Observer := home station, then the selected source for it, and the path captions.
-void updateSourcePosition(Context& ctx);
-// The DX values of the common window (a no-op unless the Moon is selected).
-void updateDxGeometry(Context& ctx);
 
 // ---- main_window.cpp: the program's end ----
 // The drives stopped and the port closed as far as they still work, then the end asked for;
@@ -81,9 +70,6 @@ int exitStatus(const Context& ctx);
 // The button of the common window: the drives paused, the prefix asked for, and the DX values
 // of the station it names.
 void lookUpDxccPrefix(Context& ctx);
-// The weak-signal program's datagrams that came since the last pass; a DX call and grid one
-// names become the DX station.
-void weakSignalStep(Context& ctx);
 
 // ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
 void openSetupChooser(Context& ctx);

@@ -1,18 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tracking start and the tracking cycle.
-//
-// The cycle runs as the event loop's idle step: `startTracking` arms it and returns, and each
-// idle step runs one pass while `cycleRunning` holds. The loop calls the idle step only between
-// events, never inside a handler, a modal box or an open menu, so handlers never see half a pass.
-#include "antenna/tracking_controller.h"
-#include "app/form_design.h"
+// Tracking start and the idle step: the rooms' steps in the program's order, and its end.
 #include "app/form_ids.h"
 #include "app/steps.h"
-#include "astro/time_base.h"
-#include "base/calendar.h"
-#include "base/number_format.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace app
@@ -26,35 +16,6 @@ namespace
 constexpr int passWaitWithoutInterfaceMs = 10;
 // Wait for user input while no pass runs.
 constexpr int idleWaitMs = 50;
-// A fall of the UTC time of day by more than this, seconds, is the passage of midnight; a
-// smaller one is a step of the computer clock back (NTP, a hand correction) on the same day.
-constexpr std::int32_t midnightFallS = 12 * 3600;
-
-std::string twoDigits(std::int32_t v)
-{
-    return base::formatPattern(static_cast<double>(v), "00");
-}
-
-// Value of a two-character field of the clock text, as a leading number.
-std::int32_t field(const std::string& text, std::size_t at)
-{
-    if (text.size() < at + 2)
-        return 0;
-    return static_cast<std::int32_t>(std::atoi(text.substr(at, 2).c_str()));
-}
-
-// The UTC hour, 0 ... 23, of the computer clock's hour for any offset (computer minus UTC,
-// hours), and the whole days by which the UTC date differs from the computer's.
-std::int32_t utcDayCarry(std::int32_t computerHour, std::int32_t utcOffset)
-{
-    const std::int32_t hour = computerHour - utcOffset;
-    return hour >= 0 ? hour / 24 : -((23 - hour) / 24);
-}
-
-std::int32_t utcHourOf(std::int32_t computerHour, std::int32_t utcOffset)
-{
-    return computerHour - utcOffset - 24 * utcDayCarry(computerHour, utcOffset);
-}
 
 // Marks a pass (or a hold step) running for its scope.
 struct PassGuard
@@ -63,29 +24,6 @@ struct PassGuard
     explicit PassGuard(bool& f) : flag(f) { flag = true; }
     ~PassGuard() { flag = false; }
 };
-
-ui::Form& form(Context& ctx, ui::FormId id)
-{
-    return ctx.forms.form(id);
-}
-
-void setChecked(Context& ctx, ui::ItemId id, bool checked)
-{
-    ctx.forms.item(id).setChecked(checked);
-}
-
-// One pass of the periods; the sources' refresh and the DX values it asks for.
-void trafficStep(Context& ctx)
-{
-    const TrafficRoom::StepResult r = ctx.traffic.step(ctx.tracking);
-    if (r.refreshSources)
-    {
-        ctx.tracking.moonRefresh = true;
-        ctx.tracking.sunRefresh = true;
-    }
-    if (r.updateDx)
-        updateDxGeometry(ctx);
-}
 
 } // namespace
 
@@ -97,219 +35,31 @@ void endProgram(Context& ctx)
 
 void startTracking(Context& ctx)
 {
-    TrackingState& t = ctx.tracking;
-    ui::Forms& forms = ctx.forms;
-
-    // The Moon as the source.
-    t.sourceIndex = 0;
-    t.sourceName = "Moon";
-    for (int i = MenuSource::first; i <= MenuSource::last; ++i)
-        setChecked(ctx, MenuSource::at(i), i == MenuSource::Moon.index);
-
+    // The Moon as the source; the cycle armed.
+    ctx.pass.startTracking();
     // Traffic: the first period, and the duration the station's frequency asks for; the
     // window calibrating.
     ctx.traffic.startTracking(ctx.station.frequency);
-
     // The display windows whose Windows items are checked are shown.
     ctx.layout.showCheckedWindows();
-
-    // The common window: no DX station yet.
+    // The common window: no DX station yet; it is offered, the source being the Moon.
     ctx.dx.clear();
-
     ctx.antenna.startTracking(ctx.station.comPort != 0);
-
-    // The common window is offered: the source is the Moon.
     ctx.dx.offerWindow(true);
 
-    // Both sources computed in full at the first pass; the cycle armed.
-    t.moonRefresh = true;
-    t.sunRefresh = true;
-    t.cycleRunning = true;
-    t.dateStepLatch = 0;
-    t.previousSecondOfDay = 0;
+    ctx.forms.form(Form2).setCaption("Velorin - Tracking  << >>  " + ctx.station.callsign + " / " +
+                                     ctx.station.location);
 
-    // The title.
-    form(ctx, Form2)
-        .setCaption("Velorin - Tracking  << >>  " + ctx.station.callsign + " / " +
-                    ctx.station.location);
-
-    // The computer's date.
-    const clocks::LocalDate date = ctx.clock.localDate();
-    t.utcDay = base::toInt16(date.day);
-    t.utcWeekday = base::toInt16(date.weekday);
-    t.utcMonth = base::toInt16(date.month);
-    t.utcYear = base::toInt16(date.year);
-
-    // A computer date before 1993 cannot be right: refuse to run.
-    if (t.utcYear < 1993)
+    if (!ctx.pass.takeComputerDate())
     {
-        t.cycleRunning = false;
-        ctx.clock.beep();
-        forms.messageBox("Quit the Tracking program now !!!", ui::box::critical,
-                         " - Computer Date ERROR -");
-        form(ctx, Form2).setVisible(false);
         ctx.endedInFailure = true;
         endProgram(ctx);
         return;
     }
 
-    // UTC hour, and the UTC date when it differs from the computer's.
-    // Any offset: whole days of it move the date one day at a time.
-    const std::int32_t computerHour = field(ctx.clock.localTime(), 0);
-    t.utcHour = utcHourOf(computerHour, ctx.station.utcOffset);
-    const std::int32_t days = utcDayCarry(computerHour, ctx.station.utcOffset);
-    if (days != 0)
-        t.dateStep = static_cast<std::int16_t>(days < 0 ? -1 : 1);
-    for (std::int32_t step = 0; step < std::abs(days); ++step)
-    {
-        t.dateStepLatch = 0; // each of these days is a step of its own
-        stepDate(ctx);
-    }
-
-    // The UTC date window.
-    showDate(ctx);
-
     // The interface link. From here on a failure ends in the serial error path (the handler
-    // guard).
+    // guard). The cycle is armed: the event loop runs its passes.
     ctx.antenna.openLink();
-    // The cycle is armed: the event loop runs its passes.
-}
-
-void clockStep(Context& ctx)
-{
-    TrackingState& t = ctx.tracking;
-    const std::string now = ctx.clock.localTime();
-    t.utcHour = utcHourOf(field(now, 0), ctx.station.utcOffset);
-    t.utcMinute = field(now, 3);
-    t.utcSecond = now.size() >= 2 ? field(now, now.size() - 2) : 0;
-
-    const std::int32_t seconds = t.utcHour * 3600 + t.utcMinute * 60 + t.utcSecond;
-    t.secondOfDay = seconds;
-    t.secondOfDayWhole = seconds;
-    t.utcDayFraction = t.secondOfDay / 86400.0;
-    t.utcHours = t.secondOfDay / 3600.0;
-
-    if (t.previousSecondOfDay - seconds > midnightFallS)
-    {
-        // UTC midnight has passed.
-        t.dateStep = 1;
-        stepDate(ctx);
-        showDate(ctx);
-    }
-    t.previousSecondOfDay = seconds;
-    if (t.secondOfDay > 40000)
-        t.dateStepLatch = 0;
-}
-
-void stepDate(Context& ctx)
-{
-    TrackingState& t = ctx.tracking;
-    // One step per latch period: the latch is freed after 40000 s of the UTC day.
-    ++t.dateStepLatch;
-    if (t.dateStepLatch > 1)
-    {
-        t.dateStepLatch = 2;
-        return;
-    }
-    t.utcDay = static_cast<std::int16_t>(t.utcDay + t.dateStep);
-    t.utcWeekday = static_cast<std::int16_t>(t.utcWeekday + t.dateStep);
-    // The stepped date takes every fourth year as a leap year, 2100 included.
-    auto lengthOf = [&t](std::int16_t month)
-    {
-        return static_cast<std::int16_t>(
-            base::daysInMonth(t.utcYear, month, base::LeapRule::EveryFourthYear));
-    };
-    if (t.dateStep > 0)
-    {
-        if (t.utcWeekday > 7)
-            t.utcWeekday = static_cast<std::int16_t>(t.utcWeekday - 7);
-        if (t.utcDay > lengthOf(t.utcMonth))
-        {
-            t.utcDay = 1;
-            ++t.utcMonth;
-        }
-        if (t.utcMonth > 12)
-        {
-            t.utcMonth = 1;
-            ++t.utcYear;
-        }
-    }
-    else
-    {
-        if (t.utcWeekday < 1)
-            t.utcWeekday = static_cast<std::int16_t>(t.utcWeekday + 7);
-        if (t.utcDay < 1)
-            --t.utcMonth;
-        if (t.utcMonth < 1)
-        {
-            t.utcMonth = 12;
-            --t.utcYear;
-        }
-        if (t.utcDay < 1)
-            t.utcDay = lengthOf(t.utcMonth);
-    }
-    const astro::DayNumber d =
-        astro::computeDayNumber(t.utcYear, t.utcMonth, t.utcDay, t.utcWeekday);
-    t.dayNumber = d.dayNumber;
-    if (d.weekdayName)
-        t.weekdayName = d.weekdayName;
-}
-
-void showDate(Context& ctx)
-{
-    TrackingState& t = ctx.tracking;
-    const astro::DayNumber d =
-        astro::computeDayNumber(t.utcYear, t.utcMonth, t.utcDay, t.utcWeekday);
-    t.dayNumber = d.dayNumber;
-    if (d.weekdayName)
-        t.weekdayName = d.weekdayName;
-    form(ctx, FenetreUTC)
-        .control(AffUTCDate)
-        .setCaption(t.weekdayName + " " + twoDigits(t.utcDay) + "." + twoDigits(t.utcMonth) + "." +
-                    std::to_string(t.utcYear));
-    form(ctx, FenetreTrafic)
-        .control(AffFrequence)
-        .setCaption(std::to_string(ctx.station.frequency));
-    form(ctx, FenetreSource).setCaption(t.sourceName);
-}
-
-void showReadings(Context& ctx)
-{
-    const TrackingState& t = ctx.tracking;
-    form(ctx, FenetreUTC)
-        .control(AffUTCTime)
-        .setCaption(twoDigits(t.utcHour) + ":" + twoDigits(t.utcMinute) + ":" +
-                    twoDigits(t.utcSecond));
-    ui::Form& source = form(ctx, FenetreSource);
-    source.control(AffSourceAzimut).setCaption(base::formatPattern(t.sourceAzimuth, "##0.00"));
-    source.control(AffSourceElevation).setCaption(base::formatPattern(t.sourceElevation, "##0.00"));
-    ctx.antenna.showReadings();
-}
-
-void runCycle(Context& ctx)
-{
-    ctx.antenna.discardInput(); // nothing without an interface
-    clockStep(ctx);
-    weakSignalStep(ctx);
-    trafficStep(ctx);
-    ctx.antenna.exchange(antenna::InterfaceCommand::CycleStart); // the answer is not used
-    ctx.antenna.readPosition();
-    updateSourcePosition(ctx);
-
-    ui::Control& below = form(ctx, FenetreSource).control(SourcEtiq);
-    if (ctx.tracking.sourceElevation < 0)
-        below.setVisible(true);
-    else if (below.visible())
-        below.setVisible(false);
-
-    showReadings(ctx);
-
-    if (ctx.station.comPort == 0)
-    {
-        ctx.antenna.stepWithoutInterface();
-        return;
-    }
-    ctx.antenna.controlStep(ctx.tracking.sourceAzimuth, ctx.tracking.sourceElevation);
 }
 
 void holdStep(Context& ctx)
@@ -317,16 +67,7 @@ void holdStep(Context& ctx)
     if (ctx.endRequested || ctx.inPass || !ctx.tracking.cycleRunning || ctx.antenna.link.failed)
         return;
     PassGuard guard(ctx.inPass);
-    // A drive still running behind a box (one opened without a menu) is paused like one
-    // behind a menu: nobody supervises it meanwhile.
-    ctx.antenna.holdDrives();
-    // The period switches: a transmitter is never left keyed behind a box.
-    clockStep(ctx);
-    weakSignalStep(ctx);
-    trafficStep(ctx);
-    if (ctx.station.comPort == 0)
-        return;
-    ctx.antenna.keepAlive();
+    ctx.pass.holdStep();
 }
 
 ui::IdleResult idleStep(Context& ctx)
@@ -351,7 +92,7 @@ ui::IdleResult idleStep(Context& ctx)
     }
     {
         PassGuard guard(ctx.inPass);
-        runGuarded(ctx, [&ctx] { runCycle(ctx); });
+        runGuarded(ctx, [&ctx] { ctx.pass.runCycle(); });
     }
     // What a pass signals with a wait or a box comes after it, so the periods go on meanwhile.
     if (ctx.antenna.takeParkingToSignal())
