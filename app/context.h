@@ -7,6 +7,7 @@
 #include "app/dx_room.h"
 #include "app/layout_room.h"
 #include "app/pass_room.h"
+#include "app/setup_room.h"
 #include "app/tracking_state.h"
 #include "app/traffic_room.h"
 #include "clock/clock.h"
@@ -21,7 +22,7 @@ struct Context
 {
     Context(ui::Forms& f, clocks::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
         : forms(f), clock(c), loop(l), antenna(f, c, l, station, endRequested, serial),
-          traffic(f, c, antenna), dx(f, tracking), layout(f),
+          setup(f, station, tracking, antenna), traffic(f, c, antenna), dx(f, tracking), layout(f),
           pass(f, c, station, tracking, antenna, traffic, dx)
     {
     }
@@ -34,9 +35,9 @@ struct Context
 
     TrackingState tracking;
     setup::StationSetup station;
-    bool setupValid = false;
 
     AntennaRoom antenna;
+    SetupRoom setup;
     TrafficRoom traffic;
     DxRoom dx;
     LayoutRoom layout;
@@ -46,8 +47,6 @@ struct Context
     bool mainWindowLoaded = false;
     // The banner waits to hand over to the setup chooser.
     bool bannerPending = false;
-    // The setup chooser has been loaded: its file list was read at its first opening.
-    bool chooserLoaded = false;
     // The end is a failure (a serial error, a refused computer date): a non-zero exit status.
     bool endedInFailure = false;
     // A pass is running (guards against re-entry from a nested event pump).

@@ -125,7 +125,7 @@ void connectHandlers(Context& ctx)
     forms.control(BoutonOK).onClick = [&ctx] { chooserOk(ctx); };
     forms.control(BoutonHome).onClick = [&ctx] { chooserHome(ctx); };
     forms.control(BoutonAnnuler).onClick = [&ctx] { chooserCancel(ctx); };
-    forms.control(ListeFichier).onClick = [&ctx] { chooserListClick(ctx); };
+    forms.control(ListeFichier).onClick = [&ctx] { ctx.setup.listClicked(); };
     forms.control(ListeFichier).onDoubleClick = [&ctx] { chooserOk(ctx); };
     // The chooser and the banner have no close box; a close command changes nothing.
     // A new screen size: the banner and the chooser stand centred on it again.
@@ -134,7 +134,7 @@ void connectHandlers(Context& ctx)
         if (ctx.forms.form(Logo).visible())
             centreBanner(ctx);
         if (ctx.forms.form(FeuilleChoixFichier).visible())
-            centreChooser(ctx);
+            ctx.setup.centreChooser();
     };
     forms.form(FeuilleChoixFichier).onCloseRequest = [] { return true; };
     forms.form(Logo).onCloseRequest = [] { return true; };

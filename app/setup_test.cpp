@@ -202,7 +202,7 @@ TEST_F(SetupTest, ValidSetupStartsTracking)
 
     EXPECT_TRUE(p().ui.boxes().empty());
     EXPECT_EQ(p().ctx.tracking.setupFileName, "Station.DAT");
-    EXPECT_TRUE(p().ctx.setupValid);
+    EXPECT_TRUE(p().ctx.setup.setupValid);
     EXPECT_TRUE(p().ctx.tracking.cycleRunning);
     EXPECT_FALSE(chooser().visible());
     EXPECT_TRUE(allTitlesEnabled());
@@ -305,7 +305,7 @@ TEST_F(SetupTest, InvalidSetupShowsDataErrorAndLeavesTheMenusOnButControl)
     EXPECT_EQ(box.text, "Verify Data !!!\r\rUse Velorin SetUp\r\rfrom Fichier.");
     EXPECT_EQ(box.title, "Data Error");
     EXPECT_EQ(box.type, ui::box::critical);
-    EXPECT_FALSE(p().ctx.setupValid);
+    EXPECT_FALSE(p().ctx.setup.setupValid);
     EXPECT_FALSE(p().ctx.tracking.cycleRunning);
     titlesButControl();
 }

@@ -71,20 +71,13 @@ int exitStatus(const Context& ctx);
 // of the station it names.
 void lookUpDxccPrefix(Context& ctx);
 
-// ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
+// ---- setup_glue.cpp: the setup chooser ----
+// Opened with the menu titles off and the display windows hidden (their check marks stay).
 void openSetupChooser(Context& ctx);
-// Places the chooser centred on the screen: at opening, and again when the screen changes.
-void centreChooser(Context& ctx);
-void loadSetupFile(Context& ctx);
-void validateSetup(Context& ctx);
-void loadCorrectionFile(Context& ctx);
-void showGeneralSetup(Context& ctx);
-void showTrackingSetup(Context& ctx);
 // Chooser events.
 void chooserOk(Context& ctx);
 void chooserHome(Context& ctx);
 void chooserCancel(Context& ctx);
-void chooserListClick(Context& ctx);
 
 // ---- banner.cpp ----
 void showBanner(Context& ctx);

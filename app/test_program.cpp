@@ -52,7 +52,7 @@ setup::StationSetup TestProgram::interfaceStation()
 void TestProgram::start(const setup::StationSetup& station)
 {
     ctx.station = station;
-    ctx.setupValid = true;
+    ctx.setup.setupValid = true;
     startTracking(ctx);
 }
 

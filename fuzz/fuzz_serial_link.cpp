@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzProgram p(in, &device);
     p.clock.set(1994, 1, 1, in.ConsumeIntegralInRange<int>(0, 23), 0, 0);
     p.ctx.station = station(in);
-    p.ctx.setupValid = true;
+    p.ctx.setup.setupValid = true;
     // Started from the chooser's handler, as the program does: a port that does not open
     // takes the serial error path there.
     p.forms.handlerGuard([&p] { app::startTracking(p.ctx); });
