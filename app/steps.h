@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The operations of the program on its Context: the tracking start and the pass, the menu
-// commands and the steps that the subsystems supply. Each group lives in its own file of app/.
+// The program's wiring on its Context: the start-up, the order of the rooms' steps at the start
+// of tracking and in the idle step, the handlers, and what takes more than one room (the end
+// of the program, the setup chooser, the DX lookup). What a subsystem decides is its room's
+// (context.h). Each group lives in its own file of app/.
 #include "app/context.h"
 #include "app/form_ids.h"
 #include "app/message_box.h"
-#include "base/message.h"
 
-#include <cstdint>
 #include <functional>
 
 namespace app
