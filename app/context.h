@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program: its forms and platform seams, the records every subsystem reads (the tracking
-// record, the station's setup), and one room per subsystem, each with the state it owns and
-// the steps that change it. The rooms get what they share with each other at construction.
+// The program: its forms and platform seams, the records several subsystems read (the tracking
+// record, the station's setup, the astronomy's results), and one room per subsystem, each with the
+// state it owns and the steps that change it. The rooms get what they share with each other at
+// construction.
 #include "app/antenna_room.h"
 #include "app/dx_room.h"
 #include "app/layout_room.h"
@@ -10,6 +11,7 @@
 #include "app/setup_room.h"
 #include "app/tracking_state.h"
 #include "app/traffic_room.h"
+#include "astro/astronomy_state.h"
 #include "clock/clock.h"
 #include "setup/station_setup.h"
 #include "ui/event_loop.h"
@@ -23,7 +25,7 @@ struct Context
     Context(ui::Forms& f, clocks::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
         : forms(f), clock(c), loop(l), antenna(f, c, l, station, endRequested, serial),
           setup(f, station, tracking, antenna), traffic(f, c, antenna), dx(f, tracking), layout(f),
-          pass(f, c, station, tracking, antenna, traffic, dx)
+          pass(f, c, station, tracking, astro, antenna, traffic, dx)
     {
     }
 
@@ -35,6 +37,7 @@ struct Context
 
     TrackingState tracking;
     setup::StationSetup station;
+    astro::AstronomyState astro;
 
     AntennaRoom antenna;
     SetupRoom setup;

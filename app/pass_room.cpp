@@ -62,9 +62,10 @@ astro::TimeOfDay timeOfDay(const TrackingState& t)
 } // namespace
 
 PassRoom::PassRoom(ui::Forms& forms, clocks::Clock& clock, const setup::StationSetup& station,
-                   TrackingState& tracking, AntennaRoom& antenna, TrafficRoom& traffic, DxRoom& dx)
-    : forms_(forms), clock_(clock), station_(station), tracking_(tracking), antenna_(antenna),
-      traffic_(traffic), dx_(dx)
+                   TrackingState& tracking, astro::AstronomyState& astro, AntennaRoom& antenna,
+                   TrafficRoom& traffic, DxRoom& dx)
+    : forms_(forms), clock_(clock), station_(station), tracking_(tracking), astro_(astro),
+      antenna_(antenna), traffic_(traffic), dx_(dx)
 {
 }
 
@@ -300,8 +301,8 @@ void PassRoom::showPathQuantities()
 {
     ui::Form& traffic = forms_.form(FenetreTrafic);
     traffic.control(AffFreqDoppler)
-        .setCaption(base::formatPattern(static_cast<double>(astro.dopplerHz), "####0"));
-    traffic.control(AffExtraLoss).setCaption(base::formatPattern(astro.extraPathLoss, "#0.00"));
+        .setCaption(base::formatPattern(static_cast<double>(astro_.dopplerHz), "####0"));
+    traffic.control(AffExtraLoss).setCaption(base::formatPattern(astro_.extraPathLoss, "#0.00"));
 }
 
 void PassRoom::updateSourcePosition()
@@ -310,7 +311,7 @@ void PassRoom::updateSourcePosition()
     const auto kind = static_cast<astro::SourceKind>(t.sourceIndex);
     const bool fullMoon = kind == astro::SourceKind::Moon && t.moonRefresh;
     const astro::HorizonPosition p = astro::updateSourcePosition(
-        astro, kind, {station_.latitude, station_.longitudeHours, station_.height}, timeOfDay(t),
+        astro_, kind, {station_.latitude, station_.longitudeHours, station_.height}, timeOfDay(t),
         t.moonRefresh, t.sunRefresh, station_.frequency);
     t.sourceAzimuth = p.azimuth;
     t.sourceElevation = p.elevation;
@@ -322,7 +323,7 @@ void PassRoom::updateDxGeometry()
 {
     TrackingState& t = tracking_;
     const auto dx = astro::updateDxGeometry(
-        astro, static_cast<astro::SourceKind>(t.sourceIndex), t.sourceElevation,
+        astro_, static_cast<astro::SourceKind>(t.sourceIndex), t.sourceElevation,
         {station_.latitude, station_.longitudeHours, station_.height, station_.frequency},
         t.dxLatitude, t.dxLongitude, timeOfDay(t));
     if (!dx)

@@ -18,10 +18,10 @@ namespace app
 class PassRoom
 {
   public:
+    // The astronomy's results are kept in `astro`.
     PassRoom(ui::Forms& forms, clocks::Clock& clock, const setup::StationSetup& station,
-             TrackingState& tracking, AntennaRoom& antenna, TrafficRoom& traffic, DxRoom& dx);
-
-    astro::AstronomyState astro;
+             TrackingState& tracking, astro::AstronomyState& astro, AntennaRoom& antenna,
+             TrafficRoom& traffic, DxRoom& dx);
 
     // At the start of tracking: the Moon as the source, both sources computed in full at the
     // first pass, the cycle armed and the date steps free.
@@ -61,6 +61,7 @@ class PassRoom
     clocks::Clock& clock_;
     const setup::StationSetup& station_;
     TrackingState& tracking_;
+    astro::AstronomyState& astro_;
     AntennaRoom& antenna_;
     TrafficRoom& traffic_;
     DxRoom& dx_;
