@@ -418,6 +418,27 @@ void AntennaRoom::jog(antenna::JogDirection direction)
         showDirections();
 }
 
+void AntennaRoom::keyDown(int keyCode)
+{
+    switch (keyCode)
+    {
+    case ui::key::left:
+        jog(antenna::JogDirection::CounterClockwise);
+        break;
+    case ui::key::right:
+        jog(antenna::JogDirection::Clockwise);
+        break;
+    case ui::key::up:
+        jog(antenna::JogDirection::Up);
+        break;
+    case ui::key::down:
+        jog(antenna::JogDirection::Down);
+        break;
+    default:
+        break;
+    }
+}
+
 void AntennaRoom::park()
 {
     antenna::parkAntenna(state, station_, sender());

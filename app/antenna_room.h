@@ -95,6 +95,8 @@ class AntennaRoom
     void positionAntenna();
     // Toggles a drive by hand and shows the directions; nothing under AutoTrack.
     void jog(antenna::JogDirection direction);
+    // A key in the Antenna window: the arrow keys jog the antenna, other keys do nothing.
+    void keyDown(int keyCode);
     void park();
     void normalLevel();
     void resetLevel();

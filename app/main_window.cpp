@@ -99,27 +99,8 @@ void connectHandlers(Context& ctx)
             { handler(ctx, index); };
 
     ctx.layout.connectCloseBoxes();
-    // The arrow keys jog the antenna; the antenna library refuses them under AutoTrack.
     forms.form(FenetreAntenne).onKeyDown = [&ctx](int keyCode, int)
-    {
-        switch (keyCode)
-        {
-        case ui::key::left:
-            ctx.antenna.jog(antenna::JogDirection::CounterClockwise);
-            break;
-        case ui::key::right:
-            ctx.antenna.jog(antenna::JogDirection::Clockwise);
-            break;
-        case ui::key::up:
-            ctx.antenna.jog(antenna::JogDirection::Up);
-            break;
-        case ui::key::down:
-            ctx.antenna.jog(antenna::JogDirection::Down);
-            break;
-        default:
-            break;
-        }
-    };
+    { ctx.antenna.keyDown(keyCode); };
     forms.control(BoutonFenetreCommune).onClick = [&ctx] { lookUpDxccPrefix(ctx); };
 
     forms.control(BoutonOK).onClick = [&ctx] { chooserOk(ctx); };
