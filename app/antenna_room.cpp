@@ -382,6 +382,7 @@ void AntennaRoom::setAutoTrack()
 
 void AntennaRoom::positionAntenna()
 {
+    forms_.item(MenuControl::AzElPosition).setEnabled(false);
     // Each box is asked again until its entry is accepted; an empty answer (Cancel) ends it all.
     for (;;)
     {

@@ -91,7 +91,8 @@ class AntennaRoom
     // tracking, as without an interface. Their check marks stay.
     void commandsUnavailable();
     void setAutoTrack();
-    // Control > Az/El Position: the target asked for in two boxes, then the drives started.
+    // Control > Az/El Position: the item off while the target is asked for in two boxes, then
+    // the drives started (Cancel gives the item back).
     void positionAntenna();
     // Toggles a drive by hand and shows the directions; nothing under AutoTrack.
     void jog(antenna::JogDirection direction);

@@ -75,12 +75,6 @@ void askQuit(Context& ctx)
         shutdown(ctx);
 }
 
-void startPositioning(Context& ctx)
-{
-    ctx.forms.item(MenuControl::AzElPosition).setEnabled(false);
-    ctx.antenna.positionAntenna();
-}
-
 void switchMenuTitles(Context& ctx, bool on)
 {
     for (const MenuTitleEntry& t : menuBar)

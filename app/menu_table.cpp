@@ -55,7 +55,7 @@ constexpr MenuEntry entries[] = {
     {MenuTraficP, MenuDuree::TwoAndAHalfMinutes, "2,5 mn", "", {}, selectDuration},
 
     {MenuControlP, MenuControl::AzElPosition, "Az/El Position", "F1", Shortcut::fn(1),
-     [](Context& c, int) { startPositioning(c); }},
+     [](Context& c, int) { c.antenna.positionAntenna(); }},
     {MenuControlP, MenuControl::AutoTrack, "AutoTrack", "F3", Shortcut::fn(3),
      [](Context& c, int) { c.antenna.setAutoTrack(); }},
     {MenuControlP, MenuControl::NormalLevel, "Normal Level", "F5", Shortcut::fn(5),

@@ -48,10 +48,9 @@ void loadMainWindow(Context& ctx);
 // The seven menu titles all on or all off. Said, not toggled: a chooser opened twice (by a key
 // that acted before the banner handed over) must not leave them inverted.
 void switchMenuTitles(Context& ctx, bool on);
-// Menu commands: File > New, File > Quit, Control > Az/El Position.
+// Menu commands: File > New, File > Quit.
 void newSetup(Context& ctx);
 void askQuit(Context& ctx);
-void startPositioning(Context& ctx);
 
 // ---- main_window.cpp: the program's end ----
 // The drives stopped and the port closed as far as they still work, then the end asked for;
