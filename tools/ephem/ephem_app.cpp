@@ -5,7 +5,7 @@
 #include "base/ordered_pool.h"
 #include "dx/prefix_database.h"
 #include "setup/setup_file.h"
-#include "tools/ephem/day_summary.h"
+#include "tools/ephem/day_summary_output.h"
 #include "tools/ephem/ephemeris.h"
 #include "tools/ephem/events.h"
 #include "tools/ephem/options.h"
