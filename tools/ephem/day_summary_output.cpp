@@ -49,11 +49,6 @@ std::string shown(const std::optional<double>& value, const char* pattern, const
     return value ? caption(*value, pattern) : missing;
 }
 
-std::string padLeft(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 std::string date(const DaySummary& day)
 {
     return machineTime(day.dayStart).substr(0, 10);
@@ -233,39 +228,15 @@ std::string dayJsonLine(const DaySummary& day, bool withDx)
            ",\"apogee\":" + (day.apogee ? "true" : "false") + "}\n";
 }
 
-std::string daySummaryHeader(OutputFormat format, bool withDx)
-{
-    switch (format)
-    {
-    case OutputFormat::Table:
-        return dayTableHeader(withDx);
-    case OutputFormat::Csv:
-        return dayCsvHeader(withDx);
-    case OutputFormat::Json:
-        break;
-    }
-    return "";
-}
-
-std::string daySummaryLine(OutputFormat format, const DaySummary& day, bool withDx)
-{
-    switch (format)
-    {
-    case OutputFormat::Table:
-        return dayTableLine(day, withDx);
-    case OutputFormat::Csv:
-        return dayCsvLine(day, withDx);
-    case OutputFormat::Json:
-        break;
-    }
-    return dayJsonLine(day, withDx);
-}
-
 void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputFormat format,
                      bool ranked, std::ostream& out, std::vector<DaySummary>* kept)
 {
     const bool withDx = ephemeris.settings().dx.has_value();
-    out << daySummaryHeader(format, withDx);
+    const bool csv = format == OutputFormat::Csv;
+    std::string (*const line)(const DaySummary&, bool) =
+        format == OutputFormat::Table ? dayTableLine : (csv ? dayCsvLine : dayJsonLine);
+    out << (format == OutputFormat::Table ? dayTableHeader(withDx)
+                                          : (csv ? dayCsvHeader(withDx) : ""));
     std::vector<DaySummary> all;
     summariseDays(ephemeris, first, days,
                   [&](const DaySummary& day)
@@ -276,7 +247,7 @@ void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputF
                       }
                       if (!ranked)
                       {
-                          out << daySummaryLine(format, day, withDx);
+                          out << line(day, withDx);
                           out.flush();
                       }
                   });
@@ -284,7 +255,7 @@ void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputF
     {
         for (const DaySummary& day : rankDays(all))
         {
-            out << daySummaryLine(format, day, withDx);
+            out << line(day, withDx);
         }
     }
     out.flush();

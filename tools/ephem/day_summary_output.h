@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The day summary's records written out: an aligned table for people, CSV and JSON lines for
-// programs. Each writer formats a record and decides nothing about it.
+// programs. Each writer formats a record and decides nothing about it; every line ends with its
+// line end.
 #include "tools/ephem/day_summary.h"
 #include "tools/ephem/output.h"
 
@@ -26,10 +27,6 @@ std::string dayCsvLine(const DaySummary& day, bool withDx);
 
 // JSON: an object a day (no header), numbers in their shortest form, null for a missing value.
 std::string dayJsonLine(const DaySummary& day, bool withDx);
-
-// The header and a day's line in a format, each with its line end (no header for JSON).
-std::string daySummaryHeader(OutputFormat format, bool withDx);
-std::string daySummaryLine(OutputFormat format, const DaySummary& day, bool withDx);
 
 // Writes days lines from 0h UTC of the date of first (seconds since 1900), each line as soon
 // as its day is done; ranked: all of them at the end, best first. With kept, the days also go
