@@ -68,17 +68,19 @@ class OrderedSchedule
 // The results' slots of an OrderedSchedule. work(worker, item, result) computes an item into a
 // Result that holds an earlier item's result (its buffers kept for reuse): work overwrites it.
 // next swaps the next result with the consumer's, so the consumer's buffers go back into the
-// slots in turn. Result is default-constructible and swappable.
+// slots in turn. Result is default-constructible and swappable. Each slot has cache lines of its
+// own: a result that grows as it is computed (a string's length) is written by one processor
+// only.
 template <typename Result> class OrderedPool
 {
   public:
     using Work = std::function<void(std::size_t worker, std::int64_t item, Result& result)>;
 
     OrderedPool(std::int64_t count, std::size_t threads, std::size_t depth, Work work)
-        : results_(depth < 1 ? 1 : depth), work_(std::move(work)),
+        : slots_(depth < 1 ? 1 : depth), work_(std::move(work)),
           schedule_(count, threads, depth,
                     [this](std::size_t worker, std::int64_t item, std::size_t slot)
-                    { work_(worker, item, results_[slot]); })
+                    { work_(worker, item, slots_[slot].result); })
     {
     }
     OrderedPool(const OrderedPool&) = delete;
@@ -92,7 +94,7 @@ template <typename Result> class OrderedPool
             [this, &result](std::size_t slot)
             {
                 using std::swap;
-                swap(result, results_[slot]);
+                swap(result, slots_[slot].result);
             });
     }
 
@@ -100,7 +102,12 @@ template <typename Result> class OrderedPool
     void stop() { schedule_.stop(); }
 
   private:
-    std::vector<Result> results_;
+    static constexpr std::size_t cacheLineBytes = 64;
+    struct alignas(cacheLineBytes) Slot
+    {
+        Result result;
+    };
+    std::vector<Slot> slots_;
     Work work_;
     OrderedSchedule schedule_; // last: its workers stop before the results go
 };

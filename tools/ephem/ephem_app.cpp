@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <sched.h>
 #include <sys/stat.h>
@@ -154,14 +155,15 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
         }
     };
     const std::size_t threads = std::min(maxThreads, usableProcessors());
-    std::vector<std::optional<Ephemeris>> ephemerides(threads); // a worker's, made by it
+    // A worker's ephemeris, made by it: its own memory, apart from the others'.
+    std::vector<std::unique_ptr<Ephemeris>> ephemerides(threads);
     base::OrderedPool<Piece> pool(pieces, threads, 2 * threads,
                                   [&](std::size_t worker, std::int64_t index, Piece& piece)
                                   {
-                                      std::optional<Ephemeris>& mine = ephemerides[worker];
+                                      std::unique_ptr<Ephemeris>& mine = ephemerides[worker];
                                       if (!mine)
                                       {
-                                          mine.emplace(settings);
+                                          mine = std::make_unique<Ephemeris>(settings);
                                       }
                                       compute(*mine, index, piece);
                                   });
