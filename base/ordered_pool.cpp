@@ -2,9 +2,21 @@
 #include "base/ordered_pool.h"
 
 #include <algorithm>
+#include <sched.h>
 
 namespace base
 {
+
+std::size_t usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+    {
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 OrderedSchedule::OrderedSchedule(std::int64_t count, std::size_t threads, std::size_t depth,
                                  Work work)

@@ -16,6 +16,10 @@
 namespace base
 {
 
+// Processors the calling thread may run on (its affinity, as taskset sets it), at least 1: the
+// threads worth starting.
+std::size_t usableProcessors();
+
 // Which item each worker computes next and into which slot, and when the consumer may take a
 // slot's result: the part of OrderedPool that does not depend on the results' type.
 //   count    items, 0 ... count-1 (none when count <= 0)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -285,6 +286,27 @@ TEST(OrderedPool, StopsMidwayOnceTheItemsAtHandAreDone)
         pool.reset();
         EXPECT_EQ(started.load(), startedAtStop);
     }
+}
+
+// The processors a thread is bound to, not the machine's: one when bound to one.
+TEST(OrderedPool, UsableProcessorsFollowTheAffinity)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(usableProcessors(), static_cast<std::size_t>(CPU_COUNT(&all)));
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+    {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::size_t bound = usableProcessors();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(bound, 1u);
 }
 
 } // namespace

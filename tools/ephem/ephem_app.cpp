@@ -20,9 +20,7 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <sched.h>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace ephem
@@ -87,18 +85,6 @@ bool writeNewFile(const std::string& path, const char* option, const std::string
     return false;
 }
 
-// Processors this process may run on (its affinity), at least 1.
-std::size_t usableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-    {
-        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // A row on the rise and set search's grid: the Moon's elevations there.
 struct GridRow
 {
@@ -154,7 +140,7 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
             feed(g);
         }
     };
-    const std::size_t threads = std::min(maxThreads, usableProcessors());
+    const std::size_t threads = std::min(maxThreads, base::usableProcessors());
     // A worker's ephemeris, made by it: its own memory, apart from the others'.
     std::vector<std::unique_ptr<Ephemeris>> ephemerides(threads);
     base::OrderedPool<Piece> pool(pieces, threads, 2 * threads,
