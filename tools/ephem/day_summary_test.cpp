@@ -70,7 +70,7 @@ std::vector<std::string> lines(const std::string& text)
     return split(text, '\n');
 }
 
-// "YYYY-MM-DD hh:mm" of a day's date and "hh:mm" N days later.
+// "YYYY-MM-DD hh:mm" of the time "hh:mm" N days after the date "YYYY-MM-DD".
 std::string onDay(const std::string& date, const std::string& time, int daysLater)
 {
     const std::int64_t start = astro::secondsSince1900(
