@@ -17,6 +17,7 @@ struct SimOptions
     std::string linkPath = "./COM1";
     bool forceLink = false; // replace a symbolic link at linkPath that no tool of ours made
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult

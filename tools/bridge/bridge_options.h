@@ -48,6 +48,7 @@ struct BridgeOptions
     std::string levelName = "STRENGTH";   // or RAWSTR
     std::optional<LevelScale> levelScale; // nullopt: the default of levelName
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult

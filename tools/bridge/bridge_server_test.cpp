@@ -191,6 +191,7 @@ TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
     const std::string goneAt = endpointText(gone.endpoint());
     gone.shutdown();
 
+    const std::string hint = "Try 'velorin-bridge --help' for more information.\n";
     struct Case
     {
         const char* name;
@@ -198,7 +199,7 @@ TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
         std::string message;
     };
     const Case cases[] = {
-        {"no setup option", "", "velorin-bridge: no setup file (--setup FILE) (see --help)\n"},
+        {"no setup option", "", "velorin-bridge: no setup file (--setup FILE)\n" + hint},
         {"no setup file", "--setup Missing.DAT",
          "velorin-bridge: cannot read the setup file Missing.DAT\n"},
         {"a setup file cut short", "--setup Bad.DAT",
@@ -214,7 +215,7 @@ TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
          "--setup Interface.DAT --drive move --rotctld " + endpointText(neither.endpoint()),
          "velorin-bridge: the rotator backend can neither move nor go to a position\n"},
         {"a reversed level scale", "--setup Interface.DAT --level-scale 6:-54",
-         "velorin-bridge: bad value for --level-scale: 6:-54 (see --help)\n"},
+         "velorin-bridge: --level-scale: invalid value '6:-54'\n" + hint},
         {"a backend without its position",
          "--setup Interface.DAT --rotctld " + endpointText(blind.endpoint()),
          "velorin-bridge: the rotator backend cannot report its position\n"},
