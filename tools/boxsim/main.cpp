@@ -29,7 +29,9 @@ int main(int argc, char** argv)
         std::fputs(base::usageError("velorin-boxsim", parsed.error).c_str(), stderr);
         return base::exitUsage;
     }
-    const boxsim::SimOptions& options = parsed.options;
+    boxsim::SimOptions options = parsed.options;
+    options.server.logFailure = [](const std::string& message)
+    { std::fprintf(stderr, "velorin-boxsim: %s\n", message.c_str()); };
 
     const std::atomic<bool>& stopRequested = box::installStopSignals();
     // The link path first: a refused start touches no log or state file of the one serving.

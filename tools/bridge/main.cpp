@@ -46,6 +46,9 @@ int main(int argc, char** argv)
     box::SteadyClock clock;
     bridge::EventLog log(clock);
     log.setTrace(options.logTrace);
+    // A log that cannot be written stops; the rotator and the rig are served on.
+    log.onFailure([](const std::string& message)
+                  { std::fprintf(stderr, "velorin-bridge: %s\n", message.c_str()); });
     if (!options.logPath.empty() && !log.open(options.logPath))
     {
         std::fprintf(stderr, "velorin-bridge: cannot write the log %s\n", options.logPath.c_str());
