@@ -192,8 +192,9 @@ const OptionRow optionTable[] = {
     {"--locator", "LOC", [](Options& o, const std::string& v) { return setLocator(o.locator, v); },
      "home station at the centre of a Maidenhead square (4, 6 or 8 characters)"},
     {"--utc", "TIME", [](Options& o, const std::string& v) { return setTime(o.utc, v); },
-     "instant YYYY-MM-DDThh:mm:ss or YYYY-MM-DD (0h), UTC, whole seconds\n"
-     "(default now); 23:59:60 where ERFA's table has a leap second"},
+     "instant YYYY-MM-DDThh:mm:ss, YYYY-MM-DDThh:mm or YYYY-MM-DD (0h), UTC,\n"
+     "whole seconds (default now); 23:59:60 where ERFA's table has a leap\n"
+     "second; --from and --to take the same forms"},
     {"--source", "NAME",
      [](Options& o, const std::string& v) -> std::string
      {
