@@ -60,6 +60,9 @@ class Pass
                 {n.name.c_str() + 2, n.valued ? required_argument : no_argument, nullptr, n.code});
         options_.push_back({nullptr, 0, nullptr, 0});
     }
+    // getopt_long holds pointers into the words and the names.
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
 
     // Calls visit(found) for each option and operand in order, until it returns false.
     template <typename Visit> void run(Visit visit)

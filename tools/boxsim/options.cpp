@@ -97,10 +97,12 @@ std::string usageText()
            "Exit status 2: refused at the start (the command line or the link path).\n";
 }
 
-ParseResult parseOptions(const std::vector<std::string>& args)
+namespace
 {
-    ParseResult r;
-    SimOptions& o = r.options;
+
+// The options, a row each; the level and its swing read as counts, checked after.
+base::OptionTable optionTable(SimOptions& o, long& level, long& swing)
+{
     box::AxisConfig& az = o.box.azimuth;
     box::AxisConfig& el = o.box.elevation;
     const auto real = [](double& target)
@@ -112,10 +114,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     { return base::acceptIf([&target](const std::string& v) { return toCount(v, target); }); };
     const auto format = [](box::SensorFormat& target)
     { return base::acceptIf([&target](const std::string& v) { return toFormat(v, target); }); };
-    long level = o.box.levelBase;
-    long swing = o.box.levelSwing;
-
-    const base::OptionTable table = {
+    return {
         {"--link", "PATH", base::setText(o.linkPath)},
         {"--force-link", nullptr, base::setFlag(o.forceLink)},
         {"--az-speed", "DEG_S", real(az.speedDegPerS)},
@@ -154,6 +153,32 @@ ParseResult parseOptions(const std::vector<std::string>& args)
         {"--log", "FILE", base::setText(o.server.logPath)},
         {"--state", "FILE", base::setText(o.server.statePath)},
     };
+}
+
+} // namespace
+
+std::vector<std::string> optionNames()
+{
+    SimOptions scratch;
+    long level = 0;
+    long swing = 0;
+    std::vector<std::string> names;
+    for (const base::Option& row : optionTable(scratch, level, swing))
+    {
+        names.push_back(row.name);
+    }
+    return names;
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args)
+{
+    ParseResult r;
+    SimOptions& o = r.options;
+    box::AxisConfig& az = o.box.azimuth;
+    box::AxisConfig& el = o.box.elevation;
+    long level = o.box.levelBase;
+    long swing = o.box.levelSwing;
+    const base::OptionTable table = optionTable(o, level, swing);
     const base::CommandLineRead read = base::readCommandLine(args, table);
     o.help = read.help;
     o.version = read.version;

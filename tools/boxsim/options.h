@@ -31,4 +31,7 @@ ParseResult parseOptions(const std::vector<std::string>& args);
 
 std::string usageText();
 
+// The names of the options, as the table has them ("--link", ...).
+std::vector<std::string> optionNames();
+
 } // namespace boxsim

@@ -166,5 +166,17 @@ TEST(BoxsimOptions, HelpAndRefusals)
     EXPECT_EQ(parseOptions({"--az-format", "BCD", "--az-range", "0"}).error, "");
 }
 
+TEST(BoxsimOptions, TheHelpNamesEveryOptionOfTheTable)
+{
+    // The shell completion offers what the help names.
+    const std::string help = usageText();
+    for (const std::string& name : optionNames())
+    {
+        EXPECT_TRUE(help.find(name + " ") != std::string::npos ||
+                    help.find(name + ",") != std::string::npos)
+            << name;
+    }
+}
+
 } // namespace
 } // namespace boxsim

@@ -101,11 +101,13 @@ std::string usageText()
            "command line, the setup file, the daemons, or the link path).\n";
 }
 
-ParseResult parseOptions(const std::vector<std::string>& args)
+namespace
 {
-    ParseResult r;
-    BridgeOptions& o = r.options;
-    const base::OptionTable table = {
+
+// The options, a row each.
+base::OptionTable optionTable(BridgeOptions& o)
+{
+    return {
         {"--setup", "FILE", base::setText(o.setupPath)},
         {"--rotctld", "HOST:PORT",
          base::acceptIf(
@@ -179,6 +181,26 @@ ParseResult parseOptions(const std::vector<std::string>& args)
         {"--log-trace", nullptr, base::setFlag(o.logTrace)},
         {"--force-link", nullptr, base::setFlag(o.forceLink)},
     };
+}
+
+} // namespace
+
+std::vector<std::string> optionNames()
+{
+    BridgeOptions scratch;
+    std::vector<std::string> names;
+    for (const base::Option& row : optionTable(scratch))
+    {
+        names.push_back(row.name);
+    }
+    return names;
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args)
+{
+    ParseResult r;
+    BridgeOptions& o = r.options;
+    const base::OptionTable table = optionTable(o);
     const base::CommandLineRead read = base::readCommandLine(args, table);
     o.help = read.help;
     o.version = read.version;

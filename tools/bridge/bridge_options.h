@@ -65,4 +65,7 @@ LevelScale levelScaleFor(const BridgeOptions& o);
 
 std::string usageText();
 
+// The names of the options, as the table has them ("--setup", ...).
+std::vector<std::string> optionNames();
+
 } // namespace bridge

@@ -164,12 +164,10 @@ TEST(BridgeOptions, RefusalsNameTheOption)
 TEST(BridgeOptions, TheHelpNamesEveryOption)
 {
     const std::string help = usageText();
-    for (const char* name :
-         {"--setup", "--rotctld", "--rigctld", "--link", "--force-link", "--drive", "--target-lead",
-          "--speed", "--poll-ms", "--timeout-ms", "--watchdog-ms", "--ptt-watchdog-s", "--level",
-          "--level-scale", "--log", "--retry-s", "--level-ms", "--pace-us", "--log-trace"})
+    // The shell completion offers what the help names.
+    for (const std::string& name : optionNames())
     {
-        EXPECT_NE(help.find(name), std::string::npos) << name;
+        EXPECT_NE(help.find("  " + name + " "), std::string::npos) << name;
     }
     // The safe default drive, and why.
     EXPECT_NE(help.find("(default: target when the backend\n                        can go to a "
