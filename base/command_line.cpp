@@ -67,9 +67,8 @@ class Pass
     // Calls visit(found) for each option and operand in order, until it returns false.
     template <typename Visit> void run(Visit visit)
     {
+        const Restart restart;
         const int argc = static_cast<int>(argv_.size() - 1);
-        opterr = 0;
-        optind = 0; // glibc: start over, whatever an earlier reading left
         for (;;)
         {
             const int at = optind == 0 ? 1 : optind;
@@ -87,6 +86,27 @@ class Pass
     }
 
   private:
+    // getopt_long's state is global: each pass starts it over (optind 0: glibc forgets where it
+    // was) and leaves it so, for a library that reads the real command line after us (the
+    // terminal toolkit does) and must not go on in our words.
+    struct Restart
+    {
+        Restart() : messages(opterr)
+        {
+            opterr = 0;
+            optind = 0;
+        }
+        ~Restart()
+        {
+            optind = 0;
+            opterr = messages;
+            optarg = nullptr;
+        }
+        Restart(const Restart&) = delete;
+        Restart& operator=(const Restart&) = delete;
+        int messages;
+    };
+
     struct Name
     {
         std::string name; // "--freq"

@@ -2,6 +2,7 @@
 #include "base/command_line.h"
 
 #include <cstdlib>
+#include <getopt.h>
 #include <gtest/gtest.h>
 
 namespace base
@@ -140,6 +141,21 @@ TEST(CommandLine, TheOrderOfOperandsAndOptionsIsKeptWhateverTheEnvironment)
     EXPECT_TRUE(r.flag);
     EXPECT_EQ(r.name, "a");
     EXPECT_EQ(r.read.operands, (std::vector<std::string>{"in", "out"}));
+}
+
+TEST(CommandLine, AReadingLeavesGetoptToStartOverOnAnotherCommandLine)
+{
+    // The terminal toolkit reads the real command line with getopt_long after us: it must not
+    // go on in our words (here left in the middle of "-hx", whose words are gone).
+    EXPECT_TRUE(readWithTable({"-hx"}).read.help);
+    EXPECT_EQ(opterr, 1);
+    std::string program = "velorin-track";
+    std::string flag = "-a";
+    char* argv[] = {program.data(), flag.data(), nullptr};
+    const int c = getopt(2, argv, "a");
+    EXPECT_EQ(c, 'a');
+    EXPECT_EQ(optind, 2);
+    optind = 0;
 }
 
 TEST(CommandLine, AUsageErrorEndsWithTheHintToHelp)
