@@ -80,13 +80,17 @@ const astro::precise::SourceValues& preciseValues(Context& ctx, astro::SourceKin
     if (t.dxChosen)
         dx = astro::precise::dxStation(home, t.dxLatitude, t.dxLongitude);
 
+    // The same instant, source and stations: the values already computed.
     std::optional<Context::PreciseOfPass>& last = ctx.preciseOfPass;
-    const auto sameStation = [](const astro::precise::Station& a, const astro::precise::Station& b)
-    { return a.latitude == b.latitude && a.longitude == b.longitude && a.heightM == b.heightM; };
+    const auto sameDx = [&dx](const std::optional<astro::precise::Station>& other)
+    {
+        return dx.has_value() == other.has_value() &&
+               (!dx || (dx->latitude == other->latitude && dx->longitude == other->longitude &&
+                        dx->heightM == other->heightM));
+    };
     if (last && last->utc == utc && last->kind == kind && last->home.latitude == home.latitude &&
         last->home.longitudeHours == home.longitudeHours && last->home.heightM == home.heightM &&
-        last->home.frequencyMHz == home.frequencyMHz && last->dx.has_value() == dx.has_value() &&
-        (!dx || sameStation(*last->dx, *dx)))
+        last->home.frequencyMHz == home.frequencyMHz && sameDx(last->dx))
         return last->values;
 
     if (!ctx.preciseModel)
@@ -132,9 +136,7 @@ void updateDxGeometry(Context& ctx)
     }
     const auto dx = astro::updateDxGeometry(
         ctx.astro, static_cast<astro::SourceKind>(t.sourceIndex), t.sourceElevation,
-        {ctx.station.latitude, ctx.station.longitudeHours, ctx.station.height,
-         ctx.station.frequency},
-        t.dxLatitude, t.dxLongitude, timeOfDay(t));
+        homeStation(ctx), t.dxLatitude, t.dxLongitude, timeOfDay(t));
     if (!dx)
         return;
     showPathQuantities(ctx);

@@ -123,6 +123,10 @@ TEST(PreciseWindows, FollowTheClockAtEveryPass)
     EXPECT_EQ(p.ctx.tracking.sourceElevation, p.ctx.preciseOfPass->values.home.elevation)
         << "the antenna follows the source shown";
 
+    // Another DX station within the same second: its values, not those kept of the first.
+    chooseDxStation(p.ctx, 40.0f, -75.0f, "DX", "DX");
+    expectShown(p, {"97.64", "30.45", "2832", "-0.84", "40.91", "-21.94", "", "", "5963"});
+
     // Another source: the Source window alone (velorin-ephem --precise --source sun).
     selectSource(p.ctx, MenuSource::Sun.index);
     p.ui.runPasses(1);
