@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/ephem_app.h"
 
+#include "astro/locator.h"
 #include "base/atomic_file.h"
+#include "base/command_line.h"
 #include "base/ordered_pool.h"
+#include "base/program_info.h"
 #include "dx/prefix_database.h"
 #include "setup/setup_file.h"
 #include "tools/ephem/day_summary_output.h"
@@ -253,13 +256,13 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.options)
     {
-        err << "velorin-ephem: " << parsed.error << "\n";
-        return exitBadInput;
+        err << base::usageError("velorin-ephem", parsed.error);
+        return base::exitUsage;
     }
     const Options& o = *parsed.options;
-    if (o.help)
+    if (o.help || o.version)
     {
-        out << helpText();
+        out << (o.help ? helpText() : base::versionText("velorin-ephem"));
         return exitOk;
     }
 
@@ -313,7 +316,10 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     else
     {
-        home = {*o.latitude, *o.longitude / 15.0, o.heightM.value_or(0),
+        const astro::GeoPosition at = o.locator.empty()
+                                          ? astro::GeoPosition{*o.latitude, *o.longitude}
+                                          : *astro::locatorCentre(o.locator);
+        home = {at.latitude, at.longitude / 15.0, o.heightM.value_or(0),
                 o.frequencyMHz.value_or(defaultFrequencyMHz)};
     }
     if (o.heightM)
@@ -329,6 +335,12 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (o.dxLatitude)
     {
         dx = DxStation{static_cast<float>(*o.dxLatitude), static_cast<float>(*o.dxLongitude)};
+    }
+    if (!o.dxLocator.empty())
+    {
+        // The centre of the square (the option reading refused a malformed locator).
+        const astro::GeoPosition at = *astro::locatorCentre(o.dxLocator);
+        dx = DxStation{static_cast<float>(at.latitude), static_cast<float>(at.longitude)};
     }
     if (!o.dxPrefix.empty())
     {
