@@ -116,8 +116,8 @@ void addRow(ui::Form& f, ui::FormId page, int top, const Row& r, ui::Control* ho
             throw std::logic_error("setup field " + std::to_string(b.field) +
                                    " is not where its page and row say");
         }
-        fieldTable()[static_cast<std::size_t>(b.field)] = {page, fieldKind(b.field), info.name,
-                                                           first};
+        fieldTable()[static_cast<std::size_t>(b.field)] = {page, fieldKind(b.field),
+                                                           fieldName(b.field), first};
     }
     label(f, mark(page, first), {top, markColumn, 1, 1}, "\x11", holder, 7, 12).setVisible(false);
     label(f, {page, "Meaning", first}, {top, meaningColumn, 1, meaningWidth}, r.meaning, holder, 7,

@@ -12,11 +12,12 @@ namespace
 
 constexpr Page station = Page::Station;
 constexpr Page antenna = Page::Antenna;
+constexpr const char* label = nullptr; // named as the file's label names the item
 
 // In the order of the items, then the locator. A coordinate's four items share one row.
 constexpr std::array<EditorField, fieldCount> fields = {{
     {station, "Call sign", 0},
-    {station, "Location", 1},
+    {station, label, 1},
     {station, "Latitude", 2},
     {station, "Latitude", 2},
     {station, "Latitude", 2},
@@ -37,14 +38,14 @@ constexpr std::array<EditorField, fieldCount> fields = {{
     {antenna, "CW end stop", 19},
     {antenna, "Low end stop", 20},
     {antenna, "High end stop", 21},
-    {antenna, "Parking azimuth", 22},
-    {antenna, "Parking elevation", 23},
-    {antenna, "Azimuth offset", 24},
-    {antenna, "Elevation offset", 25},
-    {antenna, "Azimuth range", 26},
-    {antenna, "Elevation range", 27},
-    {antenna, "Azimuth format", 28},
-    {antenna, "Elevation format", 29},
+    {antenna, label, 22},
+    {antenna, label, 23},
+    {antenna, label, 24},
+    {antenna, label, 25},
+    {antenna, label, 26},
+    {antenna, label, 27},
+    {antenna, label, 28},
+    {antenna, label, 29},
     {station, "Locator", locatorField},
 }};
 
@@ -57,6 +58,12 @@ const EditorField& editorField(int i)
         throw std::out_of_range("no setup field " + std::to_string(i));
     }
     return fields[static_cast<std::size_t>(i)];
+}
+
+const char* fieldName(int i)
+{
+    const char* name = editorField(i).name;
+    return name ? name : setup::setupItemLabel(fieldItem(i));
 }
 
 FieldKind fieldKind(int i)

@@ -39,13 +39,15 @@ enum class FieldKind
 struct EditorField
 {
     Page page;
-    const char* name; // as the status lines name it ("Parking azimuth")
+    const char* name; // as the status lines name it ("Call sign"); null: the item's label
     int markField;    // the field whose row mark shows this one refused: its row's first
 };
 
 // Field i: a setup::SetupItem number, or locatorField. Throws std::out_of_range for others.
 const EditorField& editorField(int i);
 FieldKind fieldKind(int i);
+// The field's name in the status lines: its own, or its item's label ("Parking azimuth").
+const char* fieldName(int i);
 
 // The item behind a setup field (i < setupFieldCount).
 inline setup::SetupItem fieldItem(int i)

@@ -713,7 +713,7 @@ std::vector<EditorModel::Refusal> EditorModel::setupRefusals() const
         const std::string& why = fieldErrors_[at(i)];
         if (!why.empty())
         {
-            out.push_back({i, std::string(editorField(i).name) + ": " + why});
+            out.push_back({i, std::string(fieldName(i)) + ": " + why});
         }
     }
     for (const auto& p : setup::unwritableItems(record_))
