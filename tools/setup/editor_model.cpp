@@ -180,7 +180,8 @@ float& correctionEntry(setup::CorrectionTable& t, int i)
 
 float correctionEntry(const setup::CorrectionTable& t, int i)
 {
-    return correctionEntry(const_cast<setup::CorrectionTable&>(t), i);
+    const std::size_t group = static_cast<std::size_t>(i % correctionGroups);
+    return i < correctionGroups ? t.azimuthCorrection[group] : t.elevationCorrection[group];
 }
 
 std::string capitalised(std::string text)
