@@ -18,6 +18,7 @@
 #include "setup/file_save.h"
 #include "setup/station_setup.h"
 #include "tools/setup/editor_fields.h"
+#include "tools/setup/field_text.h"
 
 #include <array>
 #include <optional>
@@ -201,16 +202,8 @@ class EditorModel
 // The record of a new station: no interface, and antenna values the checks accept.
 setup::StationSetup newStationRecord();
 
-// Field texts. `parse*` give the reason a text is refused, or "" and the value.
-std::string numberFieldText(float value);
-std::string parseWhole(const std::string& text, long long min, long long max, long long& value);
-std::string parseReal(const std::string& text, float& value);
-
 // A new setup's file name from what the operator typed: ".DAT" added when it has no ".dat"
 // ending; "" and the reason in `why` when it cannot be a name in the current directory.
 std::string newSetupName(const std::string& typed, std::string& why);
-
-// Text of the model from a UTF-8 text (the checks' degree signs): Latin-1.
-std::string modelText(const std::string& utf8);
 
 } // namespace setuptool
