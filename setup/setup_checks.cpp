@@ -101,6 +101,7 @@ void checkSensor(Rules& r, const std::string& format, float range, SetupItem for
               " range must not be 0 with the BIN format");
 }
 
+// One rule of the item table (setup/setup_items.h), with every item it looks at.
 void check(Rules& r, const StationSetup& s, ItemRule rule)
 {
     switch (rule)
