@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/item_reader.h"
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
 #include "setup/setup_writer.h"
@@ -128,6 +129,46 @@ TEST_F(EditorModelTest, TypingIntoAFieldSetsItsOwnItemOnly)
                 EXPECT_EQ(now, was) << other.label;
             }
         }
+    }
+}
+
+TEST_F(EditorModelTest, EveryItemOfTheExamplesShowsAndTakesBackItsFileValue)
+{
+    for (const char* path : {"examples/station/Home.dat", "examples/station/Interface.DAT",
+                             "setup/testdata/Portable.DAT"})
+    {
+        SCOPED_TRACE(path);
+        const std::string bytes = read((previous / "../.." / path).string());
+        std::ofstream("Example.DAT", std::ios::binary) << bytes;
+        model.openSetup("Example.DAT");
+        ASSERT_TRUE(model.opened());
+        std::size_t start = 0;
+        for (const setup::SetupItemRow& row : setup::setupItemRows())
+        {
+            const std::size_t end = bytes.find("\r\n", start);
+            const std::string line = bytes.substr(start, end - start);
+            start = end + 2;
+            const std::string value = line.substr(line.find("\",") + 2);
+            const int i = index(row.item);
+            // What the field shows is what the file holds (a text without its quotes).
+            if (row.type() == setup::ItemType::Text)
+            {
+                EXPECT_EQ("\"" + model.fieldText(i) + "\"", value) << row.label;
+            }
+            else
+            {
+                EXPECT_EQ(base::leadingNumber(model.fieldText(i)), base::leadingNumber(value))
+                    << row.label;
+            }
+            model.editField(i, model.fieldText(i));
+            EXPECT_EQ(model.fieldError(i), "") << row.label;
+            EXPECT_EQ(setup::itemValueText(model.record(), row.item), value) << row.label;
+        }
+        EXPECT_TRUE(model.saveOffered());
+        model.save();
+        EXPECT_EQ(read("Example.DAT"), bytes);
+        fs::remove("Example.DAT");
+        op.notices.clear();
     }
 }
 
