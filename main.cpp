@@ -92,6 +92,7 @@ int main(int argc, char** argv)
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);
         ctx.antenna.stall.limits = commandLine.options.stall;
+        ctx.pass.precise = commandLine.options.precise;
         // The link times its exchanges to know a late byte from an answer.
         ctx.antenna.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
         if (weakSignal.fd() >= 0)

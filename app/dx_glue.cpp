@@ -13,4 +13,11 @@ void lookUpDxccPrefix(Context& ctx)
         ctx.pass.updateDxGeometry();
 }
 
+void chooseDxStation(Context& ctx, float latitude, float longitude, const std::string& entry,
+                     const std::string& name)
+{
+    ctx.dx.choose(latitude, longitude, entry, name);
+    ctx.pass.updateDxGeometry();
+}
+
 } // namespace app

@@ -134,6 +134,20 @@ void DxRoom::showGeometry(const astro::DxGeometry& geometry)
     common.control(AffDistance).setCaption(base::formatPattern(geometry.distanceKm, "####0"));
 }
 
+void DxRoom::showPreciseGeometry(const astro::precise::DxValues& dx)
+{
+    ui::Form& common = forms_.form(FenetreCommune);
+    common.control(AffAzimDX).setCaption(base::caption(dx.moon.azimuth, "##0.00"));
+    common.control(AffElevDX).setCaption(base::caption(dx.moon.elevation, "##0.00"));
+    common.control(AffDopplerDX)
+        .setCaption(dx.dopplerHz
+                        ? base::caption(static_cast<double>(base::toInt32(*dx.dopplerHz)), "####0")
+                        : "");
+    common.control(AffPolarDX)
+        .setCaption(dx.polarisationOffset ? base::caption(*dx.polarisationOffset, "##0.0") : "");
+    common.control(AffDistance).setCaption(base::caption(dx.stationDistanceKm, "####0"));
+}
+
 void DxRoom::offerWindow(bool sourceIsMoon)
 {
     ui::MenuItem& item = forms_.item(MenuFenetre::StationDx);

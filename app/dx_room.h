@@ -4,6 +4,7 @@
 // (Station<=>DX), or named by the weak-signal program, and the common window's values.
 #include "app/tracking_state.h"
 #include "astro/dx_geometry.h"
+#include "astro/precise.h"
 #include "dx/prefix_database.h"
 #include "ui/forms.h"
 #include "wsjtx/link.h"
@@ -38,6 +39,8 @@ class DxRoom
     bool chooseHeard(const wsjtx::DxStation& heard);
     // The DX values of `geometry` in the common window.
     void showGeometry(const astro::DxGeometry& geometry);
+    // The DX values of the precise model (--precise), as the planner writes them.
+    void showPreciseGeometry(const astro::precise::DxValues& dx);
     // The common window offered while the Moon is the source (and shown again when its
     // Windows item is checked), hidden and out of reach otherwise.
     void offerWindow(bool sourceIsMoon);

@@ -8,9 +8,14 @@
 #include "app/tracking_state.h"
 #include "app/traffic_room.h"
 #include "astro/astronomy_state.h"
+#include "astro/precise.h"
+#include "astro/utc_time.h"
 #include "clock/clock.h"
 #include "setup/station_setup.h"
 #include "ui/forms.h"
+
+#include <memory>
+#include <optional>
 
 namespace app
 {
@@ -18,6 +23,20 @@ namespace app
 class PassRoom
 {
   public:
+    // --precise: the Source, Traffic and Station <=> DX windows, and the source the antenna
+    // follows, take the precise model's values at each pass's instant.
+    bool precise = false;
+    // The precise values for the last instant asked.
+    struct PreciseOfPass
+    {
+        astro::UtcTime utc;
+        astro::SourceKind kind = astro::SourceKind::Moon;
+        astro::HomeStation home;
+        std::optional<astro::precise::Station> dx;
+        astro::precise::SourceValues values;
+    };
+    std::optional<PreciseOfPass> preciseOfPass;
+
     // The astronomy's results are kept in `astro`.
     PassRoom(ui::Forms& forms, clocks::Clock& clock, const setup::StationSetup& station,
              TrackingState& tracking, astro::AstronomyState& astro, AntennaRoom& antenna,
@@ -44,18 +63,25 @@ class PassRoom
     void stepDate();
     void showDate();
     void showReadings();
-    // Observer := home station, then the selected source for it, and the path captions.
+    // Observer := home station, then the selected source for it, and the path captions. With
+    // --precise the source, the path captions and the DX values come from the precise model.
     void updateSourcePosition();
     // The DX values of the common window (a no-op unless the Moon is selected).
     void updateDxGeometry();
     // Sources > item: the source, its window's caption, both computed in full next; the
     // common window only for the Moon. Nothing when the item is checked already.
     void selectSource(int item);
+    // The precise values of `kind` at the instant of the pass's clock fields, for the home
+    // station and the DX station chosen: computed once per instant, source and stations,
+    // whoever asks.
+    const astro::precise::SourceValues& preciseValues(astro::SourceKind kind);
 
   private:
     void trafficStep();
     void hearWeakSignal();
     void showPathQuantities();
+    astro::HomeStation homeStation() const;
+    void showPreciseSource();
 
     ui::Forms& forms_;
     clocks::Clock& clock_;
@@ -65,6 +91,8 @@ class PassRoom
     AntennaRoom& antenna_;
     TrafficRoom& traffic_;
     DxRoom& dx_;
+    // The precise model, made at its first use.
+    std::unique_ptr<astro::precise::Model> preciseModel_;
 };
 
 } // namespace app

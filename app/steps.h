@@ -69,6 +69,10 @@ int exitStatus(const Context& ctx);
 // The button of the common window: the drives paused, the prefix asked for, and the DX values
 // of the station it names.
 void lookUpDxccPrefix(Context& ctx);
+// The DX station at (latitude, longitude), degrees north and east, chosen as by the common
+// window (`entry` in its DXCC field, "DX: name" as its title), and its DX values.
+void chooseDxStation(Context& ctx, float latitude, float longitude, const std::string& entry,
+                     const std::string& name);
 
 // ---- setup_glue.cpp: the setup chooser ----
 // Opened with the menu titles off and the display windows hidden (their check marks stay).
