@@ -26,6 +26,7 @@ struct Reading
 {
     TrackOptions options;
     std::string refusal;
+    bool stepGiven = false;
 };
 
 // Reads options (from the command line or from one line of the file) into `r`; the words
@@ -73,6 +74,44 @@ bool readOptions(const std::vector<std::string>& words, Reading& r)
             r.options.wsjtxPtt = true;
             continue;
         }
+        if (name == "--rigctld")
+        {
+            if (!takeValue("HOST:PORT"))
+                return false;
+            r.options.rigctld = hamlib::parseEndpoint(*value);
+            if (!r.options.rigctld)
+            {
+                r.refusal = "--rigctld: HOST:PORT with a port 1 ... 65535, not '" + *value + "'";
+                return false;
+            }
+            continue;
+        }
+        if (name == "--doppler")
+        {
+            if (!takeValue("own|moon|dx|off"))
+                return false;
+            r.options.doppler = rig::parseDopplerMode(*value);
+            if (!r.options.doppler)
+            {
+                r.refusal = "--doppler: own, moon, dx or off, not '" + *value + "'";
+                return false;
+            }
+            continue;
+        }
+        if (name == "--doppler-step")
+        {
+            if (!takeValue("HZ"))
+                return false;
+            double v = 0;
+            if (!base::optionNumber(*value, v) || v < rig::minStepHz || v > rig::maxStepHz)
+            {
+                r.refusal = "--doppler-step: Hz 0.1 ... 1000, not '" + *value + "'";
+                return false;
+            }
+            r.options.dopplerStepHz = v;
+            r.stepGiven = true;
+            continue;
+        }
         if (name == "--stall-deg" || name == "--stall-s")
         {
             const bool degrees = name == "--stall-deg";
@@ -113,8 +152,10 @@ std::vector<std::string> wordsOf(const std::string& line)
 
 std::string helpText()
 {
-    return "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]] [--stall-deg DEG]\n"
-           "                    [--stall-s SECONDS] [--help] [--version]\n"
+    return "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]]\n"
+           "                    [--rigctld HOST:PORT [--doppler own|moon|dx|off]\n"
+           "                    [--doppler-step HZ]] [--stall-deg DEG] [--stall-s SECONDS]\n"
+           "                    [--help] [--version]\n"
            "Station control for an Earth-Moon-Earth amateur radio station, in an 80 x 25\n"
            "terminal. Start it with no argument in the directory that holds the station's\n"
            "files: the setup files (*.DAT, *.tcv), track.ini and dxccpref.dbr. After the banner\n"
@@ -128,6 +169,20 @@ std::string helpText()
            "  --wsjtx-ptt          the box transmits when the weak-signal program does, in place\n"
            "                       of the clock's periods, and receives when it does not, when\n"
            "                       it closes or when nothing came from it for 20 s\n"
+           "  --rigctld HOST:PORT  tune the rig through Hamlib's rigctld for the Moon's Doppler\n"
+           "                       (two programs may share one rigctld); a rigctld that fails\n"
+           "                       is shown in the Source window and tried again, tracking\n"
+           "                       goes on\n"
+           "  --doppler MODE       own (default): TX on f, RX on f + the own echo's Doppler;\n"
+           "                       moon: TX f - D/2, RX f + D/2, one frequency on the Moon;\n"
+           "                       dx: TX f - the DX path's Doppler, RX f + it, so that the DX\n"
+           "                       station hears f (needs a DX station); off: never touched.\n"
+           "                       f is the setup's frequency, or the weak-signal program's\n"
+           "                       dial frequency with --wsjtx. TX is set at the start of each\n"
+           "                       transmit period, RX at least every 10 s. The Doppler is\n"
+           "                       the precise one whether or not --precise is given\n"
+           "  --doppler-step HZ    RX is set again when the Doppler moved more than HZ\n"
+           "                       (0.1 ... 1000, default 1)\n"
            "  --stall-deg DEG      a running axis that moves less than DEG degrees within\n"
            "                       the stall time is stopped and the operator told (default 1)\n"
            "  --stall-s SECONDS    the stall time (default 10; 0: no stall check)\n"
@@ -210,8 +265,15 @@ CommandLine readCommandLine(const std::vector<std::string>& args,
             }
         }
     }
-    if (readOptions(args, r) && r.options.wsjtxPtt && !r.options.wsjtx)
-        r.refusal = "--wsjtx-ptt needs --wsjtx [ADDR:]PORT";
+    if (readOptions(args, r))
+    {
+        if (r.options.wsjtxPtt && !r.options.wsjtx)
+            r.refusal = "--wsjtx-ptt needs --wsjtx [ADDR:]PORT";
+        else if (r.options.doppler && !r.options.rigctld)
+            r.refusal = "--doppler needs --rigctld HOST:PORT";
+        else if (r.stepGiven && !r.options.rigctld)
+            r.refusal = "--doppler-step needs --rigctld HOST:PORT";
+    }
     if (!r.refusal.empty())
     {
         err << program << ": " << r.refusal

@@ -5,6 +5,7 @@
 #include "antenna/interface_link.h"
 #include "antenna/signal_level.h"
 #include "antenna/stall_watch.h"
+#include "app/rig_link.h"
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
 #include "clock/clock.h"
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,6 +64,9 @@ struct Context
     // was last sent to the box that way (nothing yet at the start).
     bool followWeakSignal = false;
     std::optional<bool> weakSignalKeyed;
+
+    // The rig under rigctld, tuned for the Doppler (--rigctld); none without it.
+    std::unique_ptr<RigLink> rig;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;

@@ -124,6 +124,7 @@ void defineSourceWindow(ui::Forms& forms)
     label(f,
           {AffSourceElevation, &SourceZ1::Elevation, {0, 2, 1, 6}, 15, 0, Align::Right, "", true});
     label(f, {SourcEtiq, nullptr, {3, 6, 1, 15}, 12, 0, Align::Centre, "Below horizon", false});
+    label(f, {AffRig, nullptr, {3, 0, 1, 27}, 7, 0, Align::Centre, "", false});
 }
 
 void defineAntennaWindow(ui::Forms& forms)

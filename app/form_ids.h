@@ -47,6 +47,8 @@ constexpr ui::ControlId Elevation{FenetreSource, "Z1", 1};
 constexpr ui::ControlId AffSourceAzimut{FenetreSource, "AffSourceAzimut"};
 constexpr ui::ControlId AffSourceElevation{FenetreSource, "AffSourceElevation"};
 constexpr ui::ControlId SourcEtiq{FenetreSource, "SourcEtiq"}; // "Below horizon"
+// The rig's Doppler correction or trouble (--rigctld), on the free line below the boxes.
+constexpr ui::ControlId AffRig{FenetreSource, "AffRig"};
 
 // ---- FenetreAntenne ----
 namespace AntenneZ1

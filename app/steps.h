@@ -125,6 +125,16 @@ void weakSignalStep(Context& ctx);
 // otherwise; the Traffic window says so.
 void keyAsWeakSignalProgram(Context& ctx);
 
+// ---- rig_glue.cpp: the rig tuned for the Doppler through rigctld ----
+// The rig's link with its tuning mode and step (Hz); with mode off the rig is never touched.
+void openRig(Context& ctx, const hamlib::Endpoint& endpoint, rig::DopplerMode mode, double stepHz);
+// The Doppler the rig is tuned by, at frequencyHz, for the pass's instant: the precise one,
+// whatever the windows show. The DX path's only with a DX station.
+rig::Dopplers rigDopplers(Context& ctx, double frequencyHz);
+// One pass: the frequency set when the rule asks for it (never waiting for rigctld), and the
+// Source window's rig line.
+void rigStep(Context& ctx);
+
 // ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
 void openSetupChooser(Context& ctx);
 // Places the chooser centred on the screen: at opening, and again when the screen changes.

@@ -336,6 +336,7 @@ void runCycle(Context& ctx)
         below.setVisible(true);
     else if (below.visible())
         below.setVisible(false);
+    rigStep(ctx);
 
     showReadings(ctx);
 
@@ -370,6 +371,7 @@ void holdStep(Context& ctx)
     clockStep(ctx);
     weakSignalStep(ctx);
     trafficStep(ctx);
+    rigStep(ctx);
     if (ctx.station.comPort == 0)
         return;
     const double now = ctx.clock.monotonicSeconds();
