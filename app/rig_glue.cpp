@@ -119,11 +119,7 @@ void openRig(Context& ctx, const hamlib::Endpoint& endpoint, rig::DopplerMode mo
                                             r.failure = reply.status;
                                             r.failedSinceLastPass = true;
                                         },
-                                        [&r]
-                                        {
-                                            r.reconnected = true;
-                                            r.failure.reset();
-                                        }},
+                                        [&r] { r.reconnected = true; }},
         rigTimeoutMs, rigReconnectMs);
 }
 
@@ -138,7 +134,13 @@ void rigStep(Context& ctx)
         {
             const std::lock_guard<std::mutex> lock(r.mutex);
             if (r.reconnected)
+            {
+                // The rig may have been set meanwhile: RX again at the next receive pass, and
+                // a reading that shows the daemon answers again (not a setting, which a
+                // transmit period must not get).
                 r.tuner.forget();
+                r.worker->push({"f", "get_freq", hamlib::Purpose::Read});
+            }
             if (r.failedSinceLastPass)
                 r.tuner.failed(now);
             r.reconnected = false;
