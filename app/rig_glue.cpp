@@ -148,8 +148,11 @@ void rigStep(Context& ctx)
         }
         const double f = stationFrequencyHz(ctx);
         const rig::Dopplers d = rigDopplers(ctx, f);
-        const std::optional<rig::Setting> s = r.tuner.step(
-            {now, static_cast<double>(r.dopplerKey->instant), transmitting(ctx), f, d});
+        // No frequency to tune from (a setup's below 1 MHz): the rig is left alone.
+        const std::optional<rig::Setting> s =
+            f >= 1e6 ? r.tuner.step({now, static_cast<double>(r.dopplerKey->instant),
+                                     transmitting(ctx), f, d})
+                     : std::nullopt;
         if (s)
         {
             const std::lock_guard<std::mutex> lock(r.mutex);
