@@ -49,6 +49,8 @@ std::string rigLine(const RigLink& r)
     const rig::DopplerMode mode = r.tuner.mode();
     if (mode == rig::DopplerMode::Off)
         return "Rig: Doppler off";
+    if (r.failure && *r.failure == hamlib::ReplyStatus::Lost && !r.answered)
+        return "Rig: no rigctld";
     if (r.failure)
         return std::string("Rig: rigctld ") + hamlib::replyStatusText(*r.failure);
     if (r.tuner.waiting())

@@ -129,6 +129,33 @@ TEST(RigTuning, ModeDxWaitsForADxStationAndOffNeverTouchesTheRig)
     EXPECT_EQ(off.daemon.connectionCount(), 0);
 }
 
+TEST(RigTuning, ARigctldThatIsNotThereIsShownAndTrackingGoesOn)
+{
+    FakeDaemon later;
+    const hamlib::Endpoint at = later.endpoint();
+    later.shutdown();
+    TestProgram p;
+    p.clock.set(1994, 1, 2, 4, 59, 50);
+    openRig(p.ctx, at, rig::DopplerMode::Own, rig::defaultStepHz);
+    setup::StationSetup station = TestProgram::homeStation();
+    station.frequency = 1296;
+    p.start(station);
+    ASSERT_TRUE(p.ui.runUntil(
+        [&p]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return p.caption(AffRig) == "Rig: no rigctld";
+        },
+        5000));
+    for (int i = 0; i < 5; ++i)
+    {
+        p.clock.advance(1.0);
+        p.ui.runPasses(1);
+    }
+    EXPECT_EQ(p.caption(AffUTCTime), "04:59:55");
+    EXPECT_EQ(p.caption(AffRig), "Rig: no rigctld");
+}
+
 TEST(RigTuning, ARigctldThatGoesIsShownAndTrackingGoesOn)
 {
     RigRun run(rig::DopplerMode::Own);
