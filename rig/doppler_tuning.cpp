@@ -63,7 +63,7 @@ std::optional<Setting> DopplerTuner::step(const PassInput& in)
     {
         // Once a DX station comes, RX is set at once.
         current_.reset();
-        receiveHz_.reset();
+        receiveSet_.reset();
         return std::nullopt;
     }
     if (in.transmitting)
@@ -72,35 +72,40 @@ std::optional<Setting> DopplerTuner::step(const PassInput& in)
             return std::nullopt;
         const double hz = in.frequencyHz + offsets->transmitHz;
         current_ = Setting{std::llround(hz), true, offsets->transmitHz};
-        receiveHz_.reset();
+        receiveSet_.reset();
         retryAtS_.reset();
         return current_;
     }
     if (retryAtS_ && in.monotonicS < *retryAtS_ && !receiveStart)
         return std::nullopt;
     const double hz = in.frequencyHz + offsets->receiveHz;
-    const bool due = receiveStart || !receiveHz_ || std::fabs(hz - *receiveHz_) > stepHz_ ||
+    const std::int64_t whole = std::llround(hz);
+    // Measured from what the rig holds, so that it is never further than the step from the
+    // exact frequency (and not asked again for the frequency it has).
+    const bool moved = receiveSet_ && whole != *receiveSet_ &&
+                       std::fabs(hz - static_cast<double>(*receiveSet_)) > stepHz_;
+    const bool due = receiveStart || !receiveSet_ || moved ||
                      in.monotonicS - setMonotonicS_ >= refreshS ||
                      std::fabs(in.instantS - setInstantS_) >= refreshS;
     if (!due)
         return std::nullopt;
-    receiveHz_ = hz;
+    receiveSet_ = whole;
     setMonotonicS_ = in.monotonicS;
     setInstantS_ = in.instantS;
     retryAtS_.reset();
-    current_ = Setting{std::llround(hz), false, offsets->receiveHz};
+    current_ = Setting{whole, false, offsets->receiveHz};
     return current_;
 }
 
 void DopplerTuner::failed(double monotonicS)
 {
-    receiveHz_.reset();
+    receiveSet_.reset();
     retryAtS_ = monotonicS + retryS;
 }
 
 void DopplerTuner::forget()
 {
-    receiveHz_.reset();
+    receiveSet_.reset();
     retryAtS_.reset();
 }
 

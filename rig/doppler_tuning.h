@@ -11,8 +11,8 @@
 // The TX frequency is set once, at the start of each transmit period, and never moved while
 // the station transmits: a transmit period's start that could not be set is not made up. During
 // receive the RX frequency is set at the first pass, again at least every refreshS (by the
-// monotonic clock or by the Doppler's instant, whichever moved first) and whenever it moved by
-// more than the step from what was set last.
+// monotonic clock or by the Doppler's instant, whichever moved first) and whenever it is more
+// than the step away from the whole-Hz frequency set last.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -101,8 +101,8 @@ class DopplerTuner
     double stepHz_;
     std::optional<bool> wasTransmitting_;
     std::optional<Setting> current_;
-    // Of the RX setting last asked: the exact frequency and when.
-    std::optional<double> receiveHz_;
+    // Of the RX setting last asked: the frequency and when.
+    std::optional<std::int64_t> receiveSet_;
     double setMonotonicS_ = 0.0;
     double setInstantS_ = 0.0;
     std::optional<double> retryAtS_;

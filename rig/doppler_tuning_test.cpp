@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rig/doppler_tuning.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace rig
@@ -85,6 +87,33 @@ TEST(DopplerTuner, ReceiveFollowsTheDopplerByTheStepAndAtLeastEveryTenSeconds)
     const std::optional<Setting> retuned = tuner.step(dial);
     ASSERT_TRUE(retuned);
     EXPECT_EQ(retuned->frequencyHz, 10368101000);
+}
+
+TEST(DopplerTuner, TheRigIsNeverFurtherThanTheStepFromTheExactFrequency)
+{
+    for (double stepHz : {0.1, 1.0, 5.0})
+    {
+        SCOPED_TRACE(stepHz);
+        DopplerTuner tuner(DopplerMode::Own, stepHz);
+        std::int64_t held = 0;
+        int settings = 0;
+        // A Doppler that drifts 0.3 Hz a pass, with passes 50 ms apart: the 10 s refresh never
+        // comes into it.
+        for (int i = 0; i < 150; ++i)
+        {
+            const double ownHz = -4000.0 + 0.3 * i;
+            if (const std::optional<Setting> s = tuner.step(pass(0.05 * i, false, ownHz, {})))
+            {
+                EXPECT_NE(s->frequencyHz, held) << "asked again for what it holds";
+                held = s->frequencyHz;
+                ++settings;
+            }
+            ASSERT_LE(std::fabs(static_cast<double>(held) - (f + ownHz)), std::max(stepHz, 0.5))
+                << i;
+        }
+        // Only as often as the step asks: 45 Hz in all.
+        EXPECT_LE(settings, static_cast<int>(45.0 / stepHz) + 2);
+    }
 }
 
 TEST(DopplerTuner, TransmitIsSetAtItsStartOnlyAndNeverMovedWhileTransmitting)
