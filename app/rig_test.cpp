@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/test_program.h"
 #include "hamlib/fake_daemon.h"
+#include "wsjtx/datagram_writer.h"
 
 #include <chrono>
+#include <deque>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -154,6 +156,65 @@ TEST(RigTuning, ARigctldThatIsNotThereIsShownAndTrackingGoesOn)
     }
     EXPECT_EQ(p.caption(AffUTCTime), "04:59:55");
     EXPECT_EQ(p.caption(AffRig), "Rig: no rigctld");
+}
+
+TEST(RigTuning, TheWeakSignalProgramsDialIsFAndItsTransmittingStartsTheTransmitPeriod)
+{
+    std::deque<std::vector<std::uint8_t>> datagrams;
+    TestProgram p;
+    FakeDaemon daemon;
+    p.ctx.receiveDatagram = [&datagrams]() -> std::optional<std::vector<std::uint8_t>>
+    {
+        if (datagrams.empty())
+            return std::nullopt;
+        std::vector<std::uint8_t> d = std::move(datagrams.front());
+        datagrams.pop_front();
+        return d;
+    };
+    p.ctx.followWeakSignal = true;
+    p.clock.set(1994, 1, 2, 4, 59, 50);
+    openRig(p.ctx, daemon.endpoint(), rig::DopplerMode::Own, rig::defaultStepHz);
+    p.start(TestProgram::homeStation()); // 144 MHz; the dial says 1296.1 MHz
+    datagrams.push_back(wsjtx::testing::statusDatagram("WSJT-X", "", "", false));
+    p.ui.runPasses(1);
+    const auto last = [&daemon](const std::string& expected)
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            const std::vector<std::string> r = daemon.received();
+            if (!r.empty() && r.back() == expected)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    // The own echo's Doppler at 1296.1 MHz: -908.485 Hz x 1296.1 / 1296.
+    EXPECT_TRUE(last("F 1296099091"));
+    // Transmitting mid-period of the clock's: the program's start is the period's.
+    p.clock.advance(3.0);
+    datagrams.push_back(wsjtx::testing::statusDatagram("WSJT-X", "", "", true));
+    p.ui.runPasses(1);
+    EXPECT_TRUE(last("F 1296100000"));
+    const std::size_t atStart = daemon.received().size();
+    for (int i = 0; i < 20; ++i)
+    {
+        p.clock.advance(1.0);
+        datagrams.push_back(wsjtx::testing::statusDatagram("WSJT-X", "", "", true));
+        p.ui.runPasses(1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(daemon.received().size(), atStart);
+    datagrams.push_back(wsjtx::testing::statusDatagram("WSJT-X", "", "", false));
+    p.ui.runPasses(1);
+    // Receive again: RX at once.
+    std::vector<std::string> after;
+    for (int i = 0; i < 500 && after.size() <= atStart; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        after = daemon.received();
+    }
+    ASSERT_EQ(after.size(), atStart + 1);
+    EXPECT_EQ(after.back().rfind("F 12960990", 0), 0u) << after.back();
 }
 
 TEST(RigTuning, ARigctldThatGoesIsShownAndTrackingGoesOn)
