@@ -72,9 +72,13 @@ TEST(DopplerTuner, ReceiveFollowsTheDopplerByTheStepAndAtLeastEveryTenSeconds)
     EXPECT_EQ(moved->frequencyHz, 10368001003);
     EXPECT_FALSE(tuner.step(pass(3.0, false, 1001.0)));
     EXPECT_TRUE(tuner.step(pass(4.0, false, 1000.0)));
-    // Unmoved, set again 10 s after the last setting, not before.
-    EXPECT_FALSE(tuner.step(pass(13.9, false, 1000.0)));
-    EXPECT_TRUE(tuner.step(pass(14.0, false, 1000.0)));
+    // Unmoved, set again 10 s after the last setting, not before, also with a wall clock that
+    // stands still.
+    PassInput still = pass(13.9, false, 1000.0);
+    still.instantS = 1e9 + 4.0;
+    EXPECT_FALSE(tuner.step(still));
+    still.monotonicS = 14.0;
+    EXPECT_TRUE(tuner.step(still));
     // The Doppler's instant moved 10 s while the monotonic clock did not (a clock set ahead):
     // set again too.
     PassInput jumped = pass(14.5, false, 1000.0);
