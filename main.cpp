@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         }
         if (const auto& rigctld = commandLine.options.rigctld)
             app::openRig(ctx, *rigctld, commandLine.options.doppler.value_or(rig::DopplerMode::Own),
-                         commandLine.options.dopplerStepHz);
+                         commandLine.options.dopplerStepHz.value_or(rig::defaultStepHz));
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
         const auto idle = app::startUp(ctx);

@@ -7,6 +7,7 @@
 // lines beginning with # are skipped); the command line wins. Anything refused ends the program
 // before the screen is taken.
 #include "antenna/stall_watch.h"
+#include "base/command_line.h"
 #include "hamlib/hamlib_client.h"
 #include "rig/doppler_tuning.h"
 #include "wsjtx/endpoint.h"
@@ -20,7 +21,7 @@ namespace app
 {
 
 // Exit status of a refused command line.
-constexpr int exitUsage = 2;
+constexpr int exitUsage = base::exitUsage;
 
 // The name of the options file in the station directory.
 constexpr const char* optionsFileName = "velorin.conf";
@@ -32,10 +33,11 @@ struct TrackOptions
     // --wsjtx-ptt: the box's TX/RX follows the program's "Transmitting" (needs --wsjtx).
     bool wsjtxPtt = false;
     // --rigctld HOST:PORT: the rig's frequency follows the Doppler through Hamlib's rigctld;
-    // --doppler MODE (own unless given; needs --rigctld), --doppler-step HZ.
+    // --doppler MODE (own unless given) and --doppler-step HZ (rig::defaultStepHz unless
+    // given) need it.
     std::optional<hamlib::Endpoint> rigctld;
     std::optional<rig::DopplerMode> doppler;
-    double dopplerStepHz = rig::defaultStepHz;
+    std::optional<double> dopplerStepHz;
     // --stall-deg DEG, --stall-s SECONDS: a running axis that moves less than DEG degrees in
     // SECONDS is stopped (SECONDS 0: no stall check).
     antenna::StallLimits stall;
@@ -50,6 +52,9 @@ struct CommandLine
 
 // The --help text.
 std::string helpText();
+
+// The names of the options, as the table has them ("--wsjtx", ...).
+std::vector<std::string> optionNames();
 
 // The text of velorin.conf in the current directory; nullopt when there is none. A file that is
 // there but cannot be read (not a regular file, too large, unreadable) sets `error`.
