@@ -45,6 +45,7 @@ base::OptionTable optionTable(TrackOptions& o)
              return error;
          }},
         {"--wsjtx-ptt", nullptr, base::setFlag(o.wsjtxPtt)},
+        {"--precise", nullptr, base::setFlag(o.precise)},
         {"--rigctld", "HOST:PORT",
          [&o](const std::string& v)
          {
@@ -104,7 +105,7 @@ std::vector<std::string> wordsOf(const std::string& line)
 
 std::string helpText()
 {
-    return "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]]\n"
+    return "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]] [--precise]\n"
            "                    [--rigctld HOST:PORT [--doppler own|moon|dx|off]\n"
            "                    [--doppler-step HZ]] [--stall-deg DEG] [--stall-s SECONDS]\n"
            "                    [--help] [--version]\n"
@@ -121,6 +122,10 @@ std::string helpText()
            "  --wsjtx-ptt          the box transmits when the weak-signal program does, in place\n"
            "                       of the clock's periods, and receives when it does not, when\n"
            "                       it closes or when nothing came from it for 20 s\n"
+           "  --precise            the Source, Traffic and Station <=> DX windows, and the\n"
+           "                       source the antenna follows, from the precise model of\n"
+           "                       velorin-ephem --precise (ERFA) at each pass's UTC second,\n"
+           "                       in place of the program's own series\n"
            "  --rigctld HOST:PORT  tune the rig through Hamlib's rigctld for the Moon's Doppler\n"
            "                       (two programs may share one rigctld); a rigctld that fails\n"
            "                       is shown in the Source window and tried again, tracking\n"
