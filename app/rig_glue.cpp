@@ -66,39 +66,22 @@ std::string rigLine(const RigLink& r)
 
 rig::Dopplers rigDopplers(Context& ctx, double frequencyHz)
 {
-    RigLink& r = *ctx.rig;
     const TrackingState& t = ctx.tracking;
-    const RigLink::DopplerKey key{astro::secondsSince1900(passInstant(t)),
-                                  frequencyHz,
-                                  t.sourceIndex,
-                                  t.dxChosen,
-                                  t.dxLatitude,
-                                  t.dxLongitude};
-    if (r.dopplerKey && *r.dopplerKey == key)
-        return r.doppler;
-    r.dopplerKey = key;
-    r.doppler = {};
+    rig::Dopplers d;
     // Only the Moon's echo is shifted: with another source the rig stays on f.
     if (static_cast<astro::SourceKind>(t.sourceIndex) != astro::SourceKind::Moon)
     {
         if (t.dxChosen)
-            r.doppler.dxPathHz = 0.0;
-        return r.doppler;
+            d.dxPathHz = 0.0;
+        return d;
     }
-    r.model.setInstant(key.instant);
-    const double height = static_cast<double>(ctx.station.height);
-    const astro::precise::Topocentric home = r.model.topocentric(
-        astro::SourceKind::Moon, {ctx.station.latitude, ctx.station.longitudeHours * 15.0, height});
-    r.doppler.ownEchoHz = astro::precise::ownEchoDopplerHz(home, frequencyHz);
-    if (t.dxChosen)
-    {
-        // The DX station at the home station's height, as the planner takes it.
-        const astro::precise::Topocentric dx = r.model.topocentric(
-            astro::SourceKind::Moon,
-            {static_cast<double>(t.dxLatitude), static_cast<double>(t.dxLongitude), height});
-        r.doppler.dxPathHz = astro::precise::dxPathDopplerHz(home, dx, frequencyHz);
-    }
-    return r.doppler;
+    // The pass's precise values, shared with the windows under --precise; the Doppler at f,
+    // which the weak-signal program's dial may make another than the setup's.
+    const astro::precise::SourceValues& v = preciseValues(ctx, astro::SourceKind::Moon);
+    d.ownEchoHz = astro::precise::ownEchoDopplerHz(v.home, frequencyHz);
+    if (v.dx)
+        d.dxPathHz = astro::precise::dxPathDopplerHz(v.home, v.dx->moon, frequencyHz);
+    return d;
 }
 
 void openRig(Context& ctx, const hamlib::Endpoint& endpoint, rig::DopplerMode mode, double stepHz)
@@ -151,10 +134,10 @@ void rigStep(Context& ctx)
         const double f = stationFrequencyHz(ctx);
         const rig::Dopplers d = rigDopplers(ctx, f);
         // No frequency to tune from (a setup's below 1 MHz): the rig is left alone.
+        const double instant =
+            static_cast<double>(astro::secondsSince1900(passInstant(ctx.tracking)));
         const std::optional<rig::Setting> s =
-            f >= 1e6 ? r.tuner.step({now, static_cast<double>(r.dopplerKey->instant),
-                                     transmitting(ctx), f, d})
-                     : std::nullopt;
+            f >= 1e6 ? r.tuner.step({now, instant, transmitting(ctx), f, d}) : std::nullopt;
         if (s)
         {
             const std::lock_guard<std::mutex> lock(r.mutex);

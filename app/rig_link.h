@@ -2,7 +2,6 @@
 #pragma once
 // The rig under rigctld (--rigctld): the Doppler tuning rule, the daemon's client and the worker
 // that sends its requests, so that a slow or absent rigctld never holds a pass up.
-#include "astro/precise.h"
 #include "hamlib/daemon_worker.h"
 #include "hamlib/hamlib_client.h"
 #include "rig/doppler_tuning.h"
@@ -28,25 +27,6 @@ struct RigLink
     bool reconnected = false;
     bool answered = false; // a setting has reached the rig
     std::unique_ptr<hamlib::DaemonWorker> worker;
-
-    // The Doppler of the last pass, renewed when what it depends on changes.
-    astro::precise::Model model{astro::precise::Settings{}};
-    struct DopplerKey
-    {
-        std::int64_t instant = 0;
-        double frequencyHz = 0.0;
-        int source = -1;
-        bool dxChosen = false;
-        float dxLatitude = 0.0f, dxLongitude = 0.0f;
-        bool operator==(const DopplerKey& o) const
-        {
-            return instant == o.instant && frequencyHz == o.frequencyHz && source == o.source &&
-                   dxChosen == o.dxChosen && dxLatitude == o.dxLatitude &&
-                   dxLongitude == o.dxLongitude;
-        }
-    };
-    std::optional<DopplerKey> dopplerKey;
-    rig::Dopplers doppler;
 };
 
 } // namespace app

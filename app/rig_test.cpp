@@ -115,6 +115,27 @@ TEST(RigTuning, EachModeTunesReceiveAndTheTransmitPeriodsStartOnly)
     }
 }
 
+TEST(RigTuning, WithThePreciseWindowsTheRigAndTheTrafficWindowShowOneDoppler)
+{
+    TestProgram p;
+    FakeDaemon daemon;
+    p.ctx.precise = true;
+    p.clock.set(1994, 1, 2, 4, 59, 50);
+    openRig(p.ctx, daemon.endpoint(), rig::DopplerMode::Own, rig::defaultStepHz);
+    setup::StationSetup station = TestProgram::homeStation();
+    station.frequency = 1296;
+    p.start(station);
+    ASSERT_TRUE(p.ui.runUntil(
+        [&p]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return p.caption(AffRig).rfind("Rig own RX ", 0) == 0;
+        },
+        5000));
+    EXPECT_EQ(p.caption(AffRig), "Rig own RX " + p.caption(AffFreqDoppler) + " Hz");
+    EXPECT_EQ(p.caption(AffFreqDoppler), "-908");
+}
+
 TEST(RigTuning, ModeDxWaitsForADxStationAndOffNeverTouchesTheRig)
 {
     RigRun dx(rig::DopplerMode::Dx);

@@ -133,7 +133,8 @@ void keyAsWeakSignalProgram(Context& ctx);
 // The rig's link with its tuning mode and step (Hz); with mode off the rig is never touched.
 void openRig(Context& ctx, const hamlib::Endpoint& endpoint, rig::DopplerMode mode, double stepHz);
 // The Doppler the rig is tuned by, at frequencyHz, for the pass's instant: the precise one,
-// whatever the windows show. The DX path's only with a DX station.
+// whatever the windows show, from the values the pass shares (preciseValues). The DX path's
+// only with a DX station.
 rig::Dopplers rigDopplers(Context& ctx, double frequencyHz);
 // One pass: the frequency set when the rule asks for it (never waiting for rigctld), and the
 // Source window's rig line.
