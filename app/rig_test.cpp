@@ -241,7 +241,14 @@ TEST(RigTuning, TheWeakSignalProgramsDialIsFAndItsTransmittingStartsTheTransmitP
 TEST(RigTuning, ARigctldThatGoesIsShownAndTrackingGoesOn)
 {
     RigRun run(rig::DopplerMode::Own);
-    ASSERT_TRUE(run.lastSetting("F 1295999092"));
+    // The setting answered: the daemon was there.
+    ASSERT_TRUE(run.p.ui.runUntil(
+        [&run]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return run.line() == "Rig own RX -908 Hz";
+        },
+        5000));
     run.daemon.shutdown();
     ASSERT_TRUE(run.p.ui.runUntil(
         [&run]
