@@ -338,6 +338,7 @@ void runCycle(Context& ctx)
         below.setVisible(false);
 
     showReadings(ctx);
+    showSked(ctx);
 
     if (ctx.station.comPort == 0)
     {

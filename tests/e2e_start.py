@@ -92,7 +92,7 @@ class StartUp(StationTest):
                             ("Traffic", "(Calibration|Traffic) +▼"),
                             ("Station<=>DX", "Station <=> DX")):
             s.click_text("Windows", 1)
-            s.wait_for("Save (Track.ini)")
+            s.wait_for("· " + item)  # the drop-down is drawn over the windows row by row
             s.click_text("· " + item, 2)
             s.wait_for("Save (Track.ini)", absent=True)
             s.wait_regex(title)
