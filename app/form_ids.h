@@ -24,8 +24,8 @@ constexpr ui::FormId FeuilleChoixFichier{"FeuilleChoixFichier"}; // the setup fi
 constexpr ui::FormId Logo{"Logo"};                               // the start-up banner
 
 // The display windows in the order of their Windows menu items 1 ... 7.
-constexpr ui::FormId displayWindows[] = {FenetreUTC,     FenetreSource, FenetreAntenne,
-                                         FenetreTrafic,  FenetreCommune, FenetreSignal,
+constexpr ui::FormId displayWindows[] = {FenetreUTC,    FenetreSource,  FenetreAntenne,
+                                         FenetreTrafic, FenetreCommune, FenetreSignal,
                                          FenetreSked};
 constexpr int displayWindowCount = 7;
 // Display window `number` (1 ... 7); any other number is ui::UnknownName.

@@ -53,7 +53,7 @@ struct FirstStartPlace
     int window; // DisplayWindow number
     std::int16_t top, left;
 };
-const FirstStartPlace firstStartPlaces[] = {{1, 2, 1},   {2, 2, 20},  {4, 2, 50}, {3, 10, 1},
+const FirstStartPlace firstStartPlaces[] = {{1, 2, 1},   {2, 2, 20}, {4, 2, 50}, {3, 10, 1},
                                             {6, 10, 31}, {5, 17, 1}, {7, 17, 32}};
 
 // A 16-bit integer as printed to a text file: sign position, digits, one blank.

@@ -209,7 +209,7 @@ TEST_F(LayoutTest, NoFileAtStartPutsEachWindowApart)
 {
     p.ui.expectMessageBox();
     loadMainWindow(p.ctx);
-    const Place firstStart[] = {{0, 0},  {2, 1},   {2, 20}, {10, 1},
+    const Place firstStart[] = {{0, 0},  {2, 1},  {2, 20},  {10, 1},
                                 {2, 50}, {17, 1}, {10, 31}, {17, 32}};
     for (int i = 1; i <= displayWindowCount; ++i)
         expectPlace(i, firstStart[i]);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/test_program.h"
-#include "base/program_info.h"
 #include "app/testdata/scratch_directory.h"
+#include "base/program_info.h"
 
 #include <gtest/gtest.h>
 #include <iterator>

@@ -70,8 +70,8 @@ const astro::AstronomyState& moonOfPass(Context& ctx)
 void renewRiseAndSet(Context& ctx, std::int64_t now)
 {
     const TrackingState& t = ctx.tracking;
-    const SkedSearchKey key{now - now % 60,       ctx.station.latitude, ctx.station.longitudeHours,
-                            ctx.station.height,   t.dxChosen,           t.dxLatitude,
+    const SkedSearchKey key{now - now % 60,     ctx.station.latitude, ctx.station.longitudeHours,
+                            ctx.station.height, t.dxChosen,           t.dxLatitude,
                             t.dxLongitude};
     if (ctx.sked.searched == key)
         return;
@@ -85,8 +85,8 @@ void renewRiseAndSet(Context& ctx, std::int64_t now)
     {
         // The DX station as the DX geometry holds it: single precision, the home height.
         const astro::DxPath path = astro::prepareDxPath(
-            {key.latitude, key.longitudeHours, key.heightM, ctx.station.frequency},
-            key.dxLatitude, key.dxLongitude);
+            {key.latitude, key.longitudeHours, key.heightM, ctx.station.frequency}, key.dxLatitude,
+            key.dxLongitude);
         ctx.sked.dx = astro::findNextRiseAndSet(
             [&](std::int64_t s)
             { return astro::moonElevationAt(path.dxPlace, path.dxLongitudeHours, s); },
@@ -116,8 +116,7 @@ void showSked(Context& ctx)
 
     const std::int32_t length = ctx.traffic.periodLength;
     f.control(AffResteP).setCaption(
-        length > 0 ? std::to_string(traffic::secondsLeftInPeriod(t.secondOfDayWhole, length))
-                   : "");
+        length > 0 ? std::to_string(traffic::secondsLeftInPeriod(t.secondOfDayWhole, length)) : "");
 
     // Source minus antenna, the azimuth the short way round.
     const bool interfaceRuns = ctx.station.comPort != 0 && !ctx.link.failed;

@@ -23,9 +23,8 @@ struct SkedSearchKey
     float dxLongitude = 0.0f;
     bool operator==(const SkedSearchKey& o) const
     {
-        return minute == o.minute && latitude == o.latitude &&
-               longitudeHours == o.longitudeHours && heightM == o.heightM &&
-               dxChosen == o.dxChosen && dxLatitude == o.dxLatitude &&
+        return minute == o.minute && latitude == o.latitude && longitudeHours == o.longitudeHours &&
+               heightM == o.heightM && dxChosen == o.dxChosen && dxLatitude == o.dxLatitude &&
                dxLongitude == o.dxLongitude;
     }
 };

@@ -48,7 +48,8 @@ TEST(SkedWindow, TheMoonOfThePassWhateverTheSource)
     const std::string distance = p.caption(AffDistanceLune);
     const std::string echo = p.caption(AffEcho);
     // The Moon's geocentric values of the pass that shows it in the Source window.
-    EXPECT_EQ(declination, base::formatPattern(astro::toDegrees(p.ctx.astro.declination), "##0.00"));
+    EXPECT_EQ(declination,
+              base::formatPattern(astro::toDegrees(p.ctx.astro.declination), "##0.00"));
     EXPECT_NEAR(number(distance), astro::moonDistanceKm(p.ctx.astro), 0.5);
     EXPECT_GT(number(distance), 356000.0);
     EXPECT_LT(number(distance), 407000.0);
