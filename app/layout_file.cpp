@@ -70,8 +70,8 @@ std::string layoutText(Context& ctx)
         const ui::Form& window = ctx.forms.form(displayWindow(block.window));
         text += std::string(block.label) + "\r\n";
         text += numberLine(window.visible() ? -1 : 0);
-        text += numberLine(window.top());
-        text += numberLine(window.left());
+        text += numberLine(window.restoredTop());
+        text += numberLine(window.restoredLeft());
     }
     return text;
 }

@@ -92,6 +92,17 @@ TEST_F(LayoutTest, SaveWritesTheBlocksInFileOrder)
     EXPECT_FALSE(p.item(MenuFenetre::Save).checked());
 }
 
+TEST_F(LayoutTest, AMinimisedWindowIsSavedAtItsOwnPlaceNotItsTitles)
+{
+    window(3).setVisible(true);
+    p.ui.moveWindow(FenetreAntenne, 14, 45);
+    window(3).setWindowState(ui::WindowState::Minimised);
+    ASSERT_NE(window(3).top(), 14);
+    saveLayout(p.ctx);
+    EXPECT_NE(dir.read("track.ini").find("Antenna:Active-Top-Left\r\n-1 \r\n 14 \r\n 45 \r\n"),
+              std::string::npos);
+}
+
 TEST_F(LayoutTest, RestartRestoresTheSavedCheckMarksAndPlaces)
 {
     dir.write("track.ini", savedUtcAndAntenna);
