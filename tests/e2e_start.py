@@ -191,6 +191,33 @@ class StartUp(StationTest):
                 self.assertEqual(exit_code, 0)
                 s.close()
 
+    def test_a_click_on_the_chooser_at_once_after_one_at_the_same_place_is_a_click(self):
+        # Home.dat clicked, File > New by its key, and Home.dat clicked again as soon as the
+        # chooser stands: the second click lands on the cell of the first within the terminal's
+        # double-click time, yet it is the first click on the chooser shown anew.
+        s = self.station(shown=(1,))
+        s.start()
+        s.wait_chooser()
+        x, y = s.find("Home.dat  ")
+        for attempt in range(3):
+            with self.subTest(attempt=attempt):
+                s.click(x + 1, y)
+                s.wait_for("Setup Filename", absent=True, timeout=5)
+                s.keys("C-n")
+                s.wait_regex(r"│ Home\.dat +│")
+                s.click(x + 1, y)
+                s.wait_for("Setup Filename", absent=True, timeout=3)
+                s.keys("C-n")
+                s.wait_regex(r"│ Home\.dat +│")
+        # A double click on the list still chooses its file.
+        lx, ly = s.find("│ Home.dat   ")
+        time.sleep(0.6)
+        s.click(lx + 2, ly, double=True)
+        s.wait_for("Setup Filename", absent=True, timeout=5)
+        s.wait_for(" -     UTC")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
     def test_cancel_at_start_leaves_only_the_file_menu(self):
         s = self.station()
         s.start()
