@@ -43,13 +43,25 @@ std::string angleCaption(double degrees)
     return text;
 }
 
-// The Moon's geocentric values: the pass's own when it computes the Moon, else a computation
-// of the same series for the home station at the pass's instant.
-const astro::AstronomyState& moonOfPass(Context& ctx)
+// The Moon's geocentric declination (degrees) and distance (km).
+struct MoonOfPass
+{
+    double declination = 0.0;
+    double distanceKm = 0.0;
+};
+
+MoonOfPass valuesOf(const astro::AstronomyState& moon)
+{
+    return {astro::toDegrees(moon.declination), astro::moonDistanceKm(moon)};
+}
+
+// The Moon's values: the pass's own when it computes the Moon, else a computation of the same
+// series for the home station at the pass's instant.
+MoonOfPass moonOfPass(Context& ctx)
 {
     const TrackingState& t = ctx.tracking;
     if (static_cast<astro::SourceKind>(t.sourceIndex) == astro::SourceKind::Moon)
-        return ctx.astro;
+        return valuesOf(ctx.astro);
     const std::int64_t now = passSeconds(t);
     if (ctx.sked.moonSecond != now)
     {
@@ -63,7 +75,7 @@ const astro::AstronomyState& moonOfPass(Context& ctx)
             {t.dayNumber, t.utcDayFraction, t.utcHours}, moonRefresh, sunRefresh,
             ctx.station.frequency);
     }
-    return ctx.sked.moon;
+    return valuesOf(ctx.sked.moon);
 }
 
 // The next rise and set at both stations, searched again when the minute or a station changed.
@@ -107,12 +119,11 @@ void showSked(Context& ctx)
     if (!f.visible())
         return;
     const TrackingState& t = ctx.tracking;
-    const astro::AstronomyState& moon = moonOfPass(ctx);
-    const double distanceKm = astro::moonDistanceKm(moon);
-    f.control(AffDeclinaison).setCaption(angleCaption(astro::toDegrees(moon.declination)));
-    f.control(AffDistanceLune).setCaption(base::formatPattern(distanceKm, "####0"));
+    const MoonOfPass moon = moonOfPass(ctx);
+    f.control(AffDeclinaison).setCaption(angleCaption(moon.declination));
+    f.control(AffDistanceLune).setCaption(base::formatPattern(moon.distanceKm, "####0"));
     f.control(AffEcho).setCaption(
-        base::formatPattern(2.0 * distanceKm / lightKmPerS * 1000.0, "###0.0"));
+        base::formatPattern(2.0 * moon.distanceKm / lightKmPerS * 1000.0, "###0.0"));
 
     const std::int32_t length = ctx.traffic.periodLength;
     f.control(AffResteP).setCaption(
