@@ -34,13 +34,10 @@ std::string eventTime(const std::optional<astro::MoonEvent>& e)
            base::formatPattern(static_cast<double>(t.minute), "00");
 }
 
-// A signed difference of angles as the windows show angles, never "-0.00".
+// An angle as the windows show angles.
 std::string angleCaption(double degrees)
 {
-    std::string text = base::formatPattern(degrees, "##0.00");
-    if (text == "-0.00")
-        text = "0.00";
-    return text;
+    return base::formatPattern(degrees, "##0.00");
 }
 
 // The Moon's geocentric declination (degrees) and distance (km).
