@@ -134,7 +134,7 @@ class SkedWindow(StationTest):
         # Each value read with the clock of the same screen: the period's length less the
         # second within it, within the second the two windows may differ by.
         for left, within in seen:
-            self.assertLessEqual(abs(left - (120 - within)) % 120, 1, seen)
+            self.assertIn((left - (120 - within)) % 120, (0, 1, 119), seen)
         # Counting down within a period, up once only at its start.
         rises = [b for a, b in zip(lefts, lefts[1:]) if b > a]
         self.assertEqual(len(rises), 1, seen)
