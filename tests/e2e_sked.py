@@ -17,7 +17,7 @@ SENSORS = ("--az-format", "BIN", "--az-range", 360, "--az-offset", 0,
            "--el-format", "BIN", "--el-range", 360, "--el-offset", 0)
 # The UTC window, the Source window and the Antenna window apart; the Sked window at its own
 # place, bottom right.
-PLACES = {1: (1, 0), 2: (1, 20), 3: (8, 0)}
+PLACES = {1: (1, 0), 2: (1, 20), 3: (8, 0), 5: (8, 30)}
 DAY = "2027-01-15"
 
 
@@ -62,7 +62,7 @@ def seconds(utc):
 class SkedWindow(StationTest):
 
     def start(self, when, *box_args):
-        s = self.station(shown=(1, 2, 3), places=PLACES)
+        s = self.station(shown=(1, 2, 3, 5), places=PLACES)
         s.start_boxsim(*(SENSORS + box_args))
         s.start(faketime="@" + when, movable_clock=True)
         s.choose("Interface.DAT")
@@ -107,6 +107,26 @@ class SkedWindow(StationTest):
         # No DX station: no DX rise and set.
         self.assertEqual(values["DX rise UTC"], "")
         self.assertEqual(values["DX set UTC"], "")
+
+        # Japan by its prefix: its rise and set at once, as the planner finds them there.
+        s.click_text("DXCC", 1)
+        s.wait_for("Enter the DXXC prefix !")
+        s.literal("JA")
+        s.keys("Enter")
+        s.wait_for("DX: Japan")
+        s.wait_until(lambda: sked_values(s).get("DX set UTC") and utc_shown(s), 10,
+                     "the DX rise and set")
+        values = sked_values(s)
+        chosen = "%sT%s" % (DAY, utc_shown(s))
+        to = time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(seconds(chosen) + 2 * 86400))
+        events = [json.loads(line) for line in
+                  ephem(s, "--dx-prefix", "JA", "--from", chosen, "--to", to, "--step", "10",
+                        "--json").splitlines()
+                  if line.startswith('{"event"')]
+        for kind, label in (("rise", "DX rise UTC"), ("set", "DX set UTC")):
+            with self.subTest("DX " + kind):
+                first = next(e for e in events if e["event"] == kind and e["station"] == "dx")
+                self.assertEqual(values[label], first["utc"][11:16])
         exit_code, _ = s.quit()
         self.assertEqual(exit_code, 0)
 
