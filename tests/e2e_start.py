@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from harness import TRACK, StationTest, layout_bytes
+from harness import TRACK, StationTest, layout_bytes, sgr_mouse
 
 
 class StartUp(StationTest):
@@ -209,6 +209,16 @@ class StartUp(StationTest):
                 s.wait_for("Setup Filename", absent=True, timeout=3)
                 s.keys("C-n")
                 s.wait_regex(r"│ Home\.dat +│")
+        # File > New by its key and a click on Home.dat in one read: the click finds the chooser
+        # the key opened.
+        s.click(x + 1, y)
+        s.wait_for("Setup Filename", absent=True, timeout=5)
+        time.sleep(0.6)
+        s.raw("\x0e" + sgr_mouse(x + 1, y, True) + sgr_mouse(x + 1, y, False))
+        time.sleep(1.0)
+        s.wait_for("Setup Filename", absent=True, timeout=3)
+        s.keys("C-n")
+        s.wait_regex(r"│ Home\.dat +│")
         # A double click on the list still chooses its file.
         lx, ly = s.find("│ Home.dat   ")
         time.sleep(0.6)

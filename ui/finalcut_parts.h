@@ -356,6 +356,16 @@ struct TerminalBackend::Impl
         }
     }
 
+    // Runs the model code of an operator's input (a key, a click, a menu item) and shows what
+    // it changed at once, before the toolkit hands on the next input: a key or click that came
+    // in the same read as the one that opened a window reaches that window.
+    template <typename F> void fromInput(F&& f)
+    {
+        guarded(std::forward<F>(f));
+        if (app && !inSync && !closing)
+            sync();
+    }
+
     void quit()
     {
         closing = true;
