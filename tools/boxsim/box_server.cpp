@@ -187,6 +187,7 @@ ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
     protocol_.tick();
     if (!options_.logPath.empty())
     {
+        log_.onFailure(options_.logFailure);
         log_.open(options_.logPath);
     }
     writeState();
