@@ -6,6 +6,7 @@
 #include "astro/dx_geometry.h"
 #include "astro/elevation_events.h"
 #include "astro/path_quantities.h"
+#include "astro/precise.h"
 #include "astro/sources.h"
 #include "astro/utc_time.h"
 #include "base/number_format.h"
@@ -40,39 +41,56 @@ std::string angleCaption(double degrees)
     return base::formatPattern(degrees, "##0.00");
 }
 
-// The Moon's geocentric declination (degrees) and distance (km).
-struct MoonOfPass
-{
-    double declination = 0.0;
-    double distanceKm = 0.0;
-};
-
 MoonOfPass valuesOf(const astro::AstronomyState& moon)
 {
     return {astro::toDegrees(moon.declination), astro::moonDistanceKm(moon)};
 }
 
-// The Moon's values: the pass's own when it computes the Moon, else a computation of the same
-// series for the home station at the pass's instant.
+// The Moon's values: the pass's own when it computes the Moon, else a computation for the home
+// station at the pass's instant by the same model (the design's series, or the precise model
+// under --precise), once a second.
 MoonOfPass moonOfPass(Context& ctx)
 {
     const TrackingState& t = ctx.tracking;
-    if (static_cast<astro::SourceKind>(t.sourceIndex) == astro::SourceKind::Moon)
+    const auto kind = static_cast<astro::SourceKind>(t.sourceIndex);
+    if (ctx.precise)
+    {
+        // The pass's values, which also leave the model at the pass's instant.
+        const astro::precise::SourceValues& pass = preciseValues(ctx, kind);
+        if (kind == astro::SourceKind::Moon)
+            return {pass.geocentric.declination, pass.geocentric.distanceKm};
+    }
+    else if (kind == astro::SourceKind::Moon)
         return valuesOf(ctx.astro);
     const std::int64_t now = passSeconds(t);
-    if (ctx.sked.moonSecond != now)
+    if (ctx.sked.moonSecond != now || ctx.sked.moonPrecise != ctx.precise)
     {
         ctx.sked.moonSecond = now;
-        ctx.sked.moon = {};
-        bool moonRefresh = true;
-        bool sunRefresh = false;
-        astro::updateSourcePosition(
-            ctx.sked.moon, astro::SourceKind::Moon,
-            {ctx.station.latitude, ctx.station.longitudeHours, ctx.station.height},
-            {t.dayNumber, t.utcDayFraction, t.utcHours}, moonRefresh, sunRefresh,
-            ctx.station.frequency);
+        ctx.sked.moonPrecise = ctx.precise;
+        if (ctx.precise)
+        {
+            const astro::precise::Geocentric moon =
+                astro::precise::sourceValues(*ctx.preciseModel, astro::SourceKind::Moon,
+                                             {ctx.station.latitude, ctx.station.longitudeHours,
+                                              ctx.station.height, ctx.station.frequency},
+                                             std::nullopt)
+                    .geocentric;
+            ctx.sked.moonValues = {moon.declination, moon.distanceKm};
+        }
+        else
+        {
+            astro::AstronomyState moon;
+            bool moonRefresh = true;
+            bool sunRefresh = false;
+            astro::updateSourcePosition(
+                moon, astro::SourceKind::Moon,
+                {ctx.station.latitude, ctx.station.longitudeHours, ctx.station.height},
+                {t.dayNumber, t.utcDayFraction, t.utcHours}, moonRefresh, sunRefresh,
+                ctx.station.frequency);
+            ctx.sked.moonValues = valuesOf(moon);
+        }
     }
-    return valuesOf(ctx.sked.moon);
+    return ctx.sked.moonValues;
 }
 
 // The next rise and set at both stations, searched again when the minute or a station changed.

@@ -2,7 +2,6 @@
 #pragma once
 // What the Sked window keeps between passes: the Moon's next rise and set at the two stations,
 // searched rarely, and the Moon of its own while another source is selected.
-#include "astro/astronomy_state.h"
 #include "astro/elevation_events.h"
 
 #include <cstdint>
@@ -29,14 +28,23 @@ struct SkedSearchKey
     }
 };
 
+// The Moon's geocentric declination (degrees) and distance (km).
+struct MoonOfPass
+{
+    double declination = 0.0;
+    double distanceKm = 0.0;
+};
+
 struct SkedState
 {
     std::optional<SkedSearchKey> searched; // none until the window is first shown
     astro::NextRiseAndSet home;
     astro::NextRiseAndSet dx;
-    // The Moon for the window while the pass computes another source, and the second of it.
-    astro::AstronomyState moon;
+    // The Moon for the window while the pass computes another source: its values, their
+    // second and whether the precise model gave them.
+    MoonOfPass moonValues;
     std::optional<std::int64_t> moonSecond;
+    bool moonPrecise = false;
 };
 
 } // namespace app

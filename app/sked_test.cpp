@@ -66,6 +66,28 @@ TEST(SkedWindow, TheMoonOfThePassWhateverTheSource)
     EXPECT_NEAR(astro::toDegrees(p.ctx.astro.declination), -23.0, 0.1);
 }
 
+TEST(SkedWindow, WithPreciseTheMoonOfThePreciseModel)
+{
+    // The Moon's precise declination and distance at the pass's second, as velorin-ephem --json
+    // --precise --lat 48 --lon 2 --height 100 --utc 1994-01-01T04:00:30 gives them, whichever
+    // source is tracked; not the design's series.
+    TestProgram p;
+    p.ctx.precise = true;
+    startWithSked(p, 4, 0, 30);
+    // velorin-ephem: declination 9.8205, distance 375613.3 km.
+    EXPECT_EQ(p.caption(AffDeclinaison), "9.82");
+    EXPECT_EQ(p.caption(AffDistanceLune), "375613");
+    EXPECT_NE(p.caption(AffDistanceLune),
+              base::formatPattern(astro::moonDistanceKm(p.ctx.astro), "####0"))
+        << "the design's series differs by more than a kilometre";
+    const std::string declination = p.caption(AffDeclinaison);
+    const std::string distance = p.caption(AffDistanceLune);
+    ASSERT_TRUE(p.ui.choose(MenuSource::Sun));
+    p.ui.runPasses(1);
+    EXPECT_EQ(p.caption(AffDeclinaison), declination);
+    EXPECT_EQ(p.caption(AffDistanceLune), distance);
+}
+
 TEST(SkedWindow, PeriodLeftCountsDownToTheNextPeriod)
 {
     // 144 MHz: periods of two minutes from UTC midnight.
