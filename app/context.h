@@ -6,6 +6,7 @@
 #include "antenna/signal_level.h"
 #include "antenna/stall_watch.h"
 #include "app/rig_link.h"
+#include "app/sked_state.h"
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
 #include "astro/precise.h"
@@ -70,6 +71,7 @@ struct Context
     // The parking move ended in the last pass: signalled once the pass is over.
     bool parkingToSignal = false;
     traffic::TrafficSequencer traffic;
+    SkedState sked;
 
     // The weak-signal program: its datagrams, one at a time, none when the program was started
     // without --wsjtx (then nothing of it runs); and what they said.

@@ -71,6 +71,15 @@ void updateDxGeometry(Context& ctx);
 // and the DX station chosen: computed once per instant, source and stations, whoever asks.
 const astro::precise::SourceValues& preciseValues(Context& ctx, astro::SourceKind kind);
 
+// ---- sked_glue.cpp ----
+// The Sked window's values, after the pass's readings, while it is shown: the Moon's
+// declination, distance and echo delay, the seconds left in the period, the pointing error
+// while an interface runs, and the next rise and set (searched once a minute, or at once when a
+// station changes).
+void showSked(Context& ctx);
+// The instant of the pass, in seconds since 1900 January 1, 0h UTC.
+std::int64_t passSeconds(const TrackingState& t);
+
 // ---- antenna_glue.cpp: interface link, readout, controller, positioning, level ----
 void openLink(Context& ctx);
 std::uint8_t exchange(Context& ctx, antenna::InterfaceCommand command);

@@ -342,6 +342,7 @@ void runCycle(Context& ctx)
     rigStep(ctx);
 
     showReadings(ctx);
+    showSked(ctx);
 
     if (ctx.station.comPort == 0)
     {
