@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-track: the station program, started in the station's directory; its options join it
-// to the weak-signal program and set the supervision of the drives.
+// to the weak-signal program and the rig and set the supervision of the drives.
 // Wiring only: the real forms backend, serial device and clock around the start-up of app.
 #include "antenna/interface_link.h"
 #include "antenna/posix_serial_device.h"
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);
         ctx.antenna.stall.limits = commandLine.options.stall;
-        ctx.pass.precise = commandLine.options.precise;
+        ctx.preciseValues.inWindows = commandLine.options.precise;
         // The link times its exchanges to know a late byte from an answer.
         ctx.antenna.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
         if (weakSignal.fd() >= 0)
@@ -100,6 +100,9 @@ int main(int argc, char** argv)
             ctx.traffic.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };
             ctx.traffic.followWeakSignal = commandLine.options.wsjtxPtt;
         }
+        if (const auto& rigctld = commandLine.options.rigctld)
+            ctx.rig.open(*rigctld, commandLine.options.doppler.value_or(rig::DopplerMode::Own),
+                         commandLine.options.dopplerStepHz.value_or(rig::defaultStepHz));
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
         const auto idle = app::startUp(ctx);

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program: its forms and platform seams, the records several subsystems read (the tracking
-// record, the station's setup, the astronomy's results), and one room per subsystem, each with the
+// record, the station's setup, the astronomy's results and the precise values of the pass), and
+// one room per subsystem, each with the
 // state it owns and the steps that change it. The rooms get what they share with each other at
 // construction.
 #include "app/antenna_room.h"
 #include "app/dx_room.h"
 #include "app/layout_room.h"
 #include "app/pass_room.h"
+#include "app/precise_values.h"
+#include "app/rig_room.h"
 #include "app/setup_room.h"
+#include "app/sked_room.h"
 #include "app/tracking_state.h"
 #include "app/traffic_room.h"
 #include "astro/astronomy_state.h"
@@ -23,9 +27,12 @@ namespace app
 struct Context
 {
     Context(ui::Forms& f, clocks::Clock& c, ui::EventLoop& l, antenna::SerialDevice* serial)
-        : forms(f), clock(c), loop(l), antenna(f, c, l, station, endRequested, serial),
-          setup(f, station, tracking, antenna), traffic(f, c, antenna), dx(f, tracking), layout(f),
-          pass(f, c, station, tracking, astro, antenna, traffic, dx)
+        : forms(f), clock(c), loop(l), preciseValues(station, tracking),
+          antenna(f, c, l, station, endRequested, serial), setup(f, station, tracking, antenna),
+          traffic(f, c, antenna), rig(f, c, station, tracking, traffic, preciseValues),
+          dx(f, tracking), layout(f),
+          sked(f, station, tracking, astro, preciseValues, traffic, antenna),
+          pass(f, c, station, tracking, astro, preciseValues, antenna, traffic, rig, dx, sked)
     {
     }
 
@@ -38,12 +45,15 @@ struct Context
     TrackingState tracking;
     setup::StationSetup station;
     astro::AstronomyState astro;
+    PreciseValues preciseValues;
 
     AntennaRoom antenna;
     SetupRoom setup;
     TrafficRoom traffic;
+    RigRoom rig;
     DxRoom dx;
     LayoutRoom layout;
+    SkedRoom sked;
     PassRoom pass;
 
     // Form2 has been loaded: the first idle step of startUp loads it.

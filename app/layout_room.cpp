@@ -56,8 +56,8 @@ void LayoutRoom::save()
         const ui::Form& window = forms_.form(displayWindow(i));
         // As 16-bit integers: a place beyond them is written as the nearest one.
         windows.push_back({i, static_cast<std::int16_t>(window.visible() ? -1 : 0),
-                           base::toInt16(static_cast<double>(window.top())),
-                           base::toInt16(static_cast<double>(window.left()))});
+                           base::toInt16(static_cast<double>(window.restoredTop())),
+                           base::toInt16(static_cast<double>(window.restoredLeft()))});
     }
     if (const std::optional<base::Message> failed = writeLayoutFile(layoutText(windows)))
         showMessage(forms_, *failed);

@@ -16,7 +16,7 @@ namespace app
 namespace
 {
 
-// The text holds the six blocks in the file's order whatever the order of the places given;
+// The text holds the blocks in the file's order whatever the order of the places given;
 // a window without a place is written hidden at 0, 0. The reader gives the places back.
 TEST(LayoutRoom, TheTextHoldsTheBlocksInFileOrderWhateverTheOrderGiven)
 {
@@ -33,7 +33,8 @@ TEST(LayoutRoom, TheTextHoldsTheBlocksInFileOrderWhateverTheOrderGiven)
                     "CommonWindow:Active-Top-Left\r\n 0 \r\n 0 \r\n 0 \r\n"
                     "Antenna:Active-Top-Left\r\n-1 \r\n 14 \r\n 45 \r\n"
                     "Signal:Active-Top-Left\r\n 0 \r\n 3 \r\n 16 \r\n"
-                    "Traffic:Active-Top-Left\r\n-1 \r\n-2 \r\n 70 \r\n");
+                    "Traffic:Active-Top-Left\r\n-1 \r\n-2 \r\n 70 \r\n"
+                    "Sked:Active-Top-Left\r\n 0 \r\n 0 \r\n 0 \r\n");
 
     std::istringstream in(text);
     const LayoutRead read = readLayout(in);
@@ -56,7 +57,7 @@ TEST(LayoutRoom, FirstPlacesOnlyWithoutAnyLayoutFile)
     {
         test::ScratchDirectory dir;
         const std::vector<LayoutEntry> places = placesWithoutLayoutFile();
-        ASSERT_EQ(places.size(), 6u);
+        ASSERT_EQ(places.size(), std::size_t{displayWindowCount});
         std::set<int> windows;
         std::set<std::pair<int, int>> spots;
         for (const LayoutEntry& e : places)
@@ -65,8 +66,8 @@ TEST(LayoutRoom, FirstPlacesOnlyWithoutAnyLayoutFile)
             ASSERT_TRUE(e.top && e.left);
             spots.insert({*e.top, *e.left});
         }
-        EXPECT_EQ(windows, (std::set<int>{1, 2, 3, 4, 5, 6}));
-        EXPECT_EQ(spots.size(), 6u) << "each window a place of its own";
+        EXPECT_EQ(windows, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(spots.size(), places.size()) << "each window a place of its own";
     }
     {
         test::ScratchDirectory dir;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/test_program.h"
 #include "app/testdata/scratch_directory.h"
+#include "base/program_info.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -139,12 +140,12 @@ TEST(MenuBar, TitlesItemsCaptionsAndShortcutsAsDesigned)
         {"&Control",
          {"Az/El Position\tF1", "AutoTrack\tF3", "Normal Level\tF5", "Reset Level\tF8"}},
         {"&Windows",
-         {"U.T.C", "Source", "Antenna", "Traffic", "Station<=>DX", "Level Measurment",
+         {"U.T.C", "Source", "Antenna", "Traffic", "Station<=>DX", "Level Measurment", "Sked",
           "Save (Track.ini)"}},
         {"&Parameters", {"General setup", "Tracking setup"}},
         {"&About ...",
          {"Velorin V4.2 Eng", "     For DOS", "Tracking / VelorinSetup", "",
-          "Moonbounce station control"}},
+          std::string("Velorin Tracking ") + base::projectVersion()}},
     };
     ASSERT_EQ(p.forms.titles().size(), std::size(expected));
     for (std::size_t t = 0; t < std::size(expected); ++t)
@@ -182,7 +183,7 @@ TEST_F(MainWindowTest, AnUnknownNameEndsTheProgramNamedNotAsASerialError)
     EXPECT_TRUE(p.ui.boxes().empty()) << "no \"Communication Port Error\" box";
     EXPECT_FALSE(p.ctx.antenna.link.failed);
     EXPECT_THROW(displayWindow(0), ui::UnknownName);
-    EXPECT_THROW(displayWindow(7), ui::UnknownName);
+    EXPECT_THROW(displayWindow(8), ui::UnknownName);
     EXPECT_STREQ(displayWindow(6).name, "FenetreSignal");
 }
 

@@ -69,6 +69,7 @@ constexpr MenuEntry entries[] = {
     {MenuFenetreP, MenuFenetre::Traffic, "Traffic", "", {}, toggleDisplayWindow},
     {MenuFenetreP, MenuFenetre::StationDx, "Station<=>DX", "", {}, toggleDisplayWindow},
     {MenuFenetreP, MenuFenetre::LevelMeasurement, "Level Measurment", "", {}, toggleDisplayWindow},
+    {MenuFenetreP, MenuFenetre::Sked, "Sked", "", {}, toggleDisplayWindow},
     {MenuFenetreP,
      MenuFenetre::Save,
      "Save (Track.ini)",
@@ -93,7 +94,7 @@ constexpr MenuEntry entries[] = {
     {MenuAboutP, MenuAbout::ForDos, "     For DOS", "", {}, nullptr},
     {MenuAboutP, MenuAbout::Programs, "Tracking / VelorinSetup", "", {}, nullptr},
     {MenuAboutP, MenuAbout::Separator, "", "", {}, nullptr},
-    {MenuAboutP, MenuAbout::Description, "Moonbounce station control", "", {}, nullptr},
+    {MenuAboutP, MenuAbout::Description, "Velorin Tracking ", "", {}, nullptr, true},
 };
 
 // ---- Checks of the table, at compile time ----

@@ -62,10 +62,12 @@ astro::TimeOfDay timeOfDay(const TrackingState& t)
 } // namespace
 
 PassRoom::PassRoom(ui::Forms& forms, clocks::Clock& clock, const setup::StationSetup& station,
-                   TrackingState& tracking, astro::AstronomyState& astro, AntennaRoom& antenna,
-                   TrafficRoom& traffic, DxRoom& dx)
+                   TrackingState& tracking, astro::AstronomyState& astro,
+                   PreciseValues& preciseValues, AntennaRoom& antenna, TrafficRoom& traffic,
+                   RigRoom& rig, DxRoom& dx, SkedRoom& sked)
     : forms_(forms), clock_(clock), station_(station), tracking_(tracking), astro_(astro),
-      antenna_(antenna), traffic_(traffic), dx_(dx)
+      preciseValues_(preciseValues), antenna_(antenna), traffic_(traffic), rig_(rig), dx_(dx),
+      sked_(sked)
 {
 }
 
@@ -231,7 +233,10 @@ void PassRoom::showReadings()
     ui::Form& source = forms_.form(FenetreSource);
     // The precise values read as the planner writes them, without the sign of a zero.
     const auto sourceCaption = [this](double value)
-    { return precise ? base::caption(value, "##0.00") : base::formatPattern(value, "##0.00"); };
+    {
+        return preciseValues_.inWindows ? base::caption(value, "##0.00")
+                                        : base::formatPattern(value, "##0.00");
+    };
     source.control(AffSourceAzimut).setCaption(sourceCaption(t.sourceAzimuth));
     source.control(AffSourceElevation).setCaption(sourceCaption(t.sourceElevation));
     antenna_.showReadings();
@@ -252,8 +257,10 @@ void PassRoom::runCycle()
         below.setVisible(true);
     else if (below.visible())
         below.setVisible(false);
+    rig_.step();
 
     showReadings();
+    sked_.show();
 
     if (station_.comPort == 0)
     {
@@ -272,6 +279,7 @@ void PassRoom::holdStep()
     clockStep();
     hearWeakSignal();
     trafficStep();
+    rig_.step();
     if (station_.comPort != 0)
         antenna_.keepAlive();
 }
@@ -308,19 +316,13 @@ void PassRoom::showPathQuantities()
     traffic.control(AffExtraLoss).setCaption(base::formatPattern(astro_.extraPathLoss, "#0.00"));
 }
 
-astro::HomeStation PassRoom::homeStation() const
-{
-    const setup::StationSetup& s = station_;
-    return {s.latitude, s.longitudeHours, s.height, s.frequency};
-}
-
 // --precise: the source for the home station, the traffic window's Doppler and extra loss and
 // the DX values, renewed at every pass.
 void PassRoom::showPreciseSource()
 {
     TrackingState& t = tracking_;
     const auto kind = static_cast<astro::SourceKind>(t.sourceIndex);
-    const astro::precise::SourceValues& v = preciseValues(kind);
+    const astro::precise::SourceValues& v = preciseValues_.of(kind);
     t.sourceAzimuth = v.home.azimuth;
     t.sourceElevation = v.home.elevation;
     if (kind != astro::SourceKind::Moon)
@@ -333,36 +335,6 @@ void PassRoom::showPreciseSource()
         dx_.showPreciseGeometry(*v.dx);
 }
 
-const astro::precise::SourceValues& PassRoom::preciseValues(astro::SourceKind kind)
-{
-    const TrackingState& t = tracking_;
-    const astro::UtcTime utc{t.utcYear, t.utcMonth, t.utcDay, t.utcHour, t.utcMinute, t.utcSecond};
-    const astro::HomeStation home = homeStation();
-    std::optional<astro::precise::Station> dx;
-    if (t.dxChosen)
-        dx = astro::precise::dxStation(home, t.dxLatitude, t.dxLongitude);
-
-    // The same instant, source and stations: the values already computed.
-    std::optional<PreciseOfPass>& last = preciseOfPass;
-    const auto sameDx = [&dx](const std::optional<astro::precise::Station>& other)
-    {
-        return dx.has_value() == other.has_value() &&
-               (!dx || (dx->latitude == other->latitude && dx->longitude == other->longitude &&
-                        dx->heightM == other->heightM));
-    };
-    if (last && last->utc == utc && last->kind == kind && last->home.latitude == home.latitude &&
-        last->home.longitudeHours == home.longitudeHours && last->home.heightM == home.heightM &&
-        last->home.frequencyMHz == home.frequencyMHz && sameDx(last->dx))
-        return last->values;
-
-    if (!preciseModel_)
-        preciseModel_ = std::make_unique<astro::precise::Model>(astro::precise::Settings{});
-    preciseModel_->setInstant(utc);
-    last = PreciseOfPass{utc, kind, home, dx,
-                         astro::precise::sourceValues(*preciseModel_, kind, home, dx)};
-    return last->values;
-}
-
 void PassRoom::updateSourcePosition()
 {
     TrackingState& t = tracking_;
@@ -371,7 +343,7 @@ void PassRoom::updateSourcePosition()
     const astro::HorizonPosition p = astro::updateSourcePosition(
         astro_, kind, {station_.latitude, station_.longitudeHours, station_.height}, timeOfDay(t),
         t.moonRefresh, t.sunRefresh, station_.frequency);
-    if (precise)
+    if (preciseValues_.inWindows)
     {
         // The design's state is kept current all the same, for whatever reads it.
         showPreciseSource();
@@ -386,19 +358,19 @@ void PassRoom::updateSourcePosition()
 void PassRoom::updateDxGeometry()
 {
     TrackingState& t = tracking_;
-    if (precise)
+    if (preciseValues_.inWindows)
     {
         // At a new DX station or a period's renewal; the pass renews them besides.
         const auto kind = static_cast<astro::SourceKind>(t.sourceIndex);
         if (kind != astro::SourceKind::Moon || !t.dxChosen)
             return;
-        if (const auto& dx = preciseValues(kind).dx)
+        if (const auto& dx = preciseValues_.of(kind).dx)
             dx_.showPreciseGeometry(*dx);
         return;
     }
     const auto dx = astro::updateDxGeometry(astro_, static_cast<astro::SourceKind>(t.sourceIndex),
-                                            t.sourceElevation, homeStation(), t.dxLatitude,
-                                            t.dxLongitude, timeOfDay(t));
+                                            t.sourceElevation, homeStationOf(station_),
+                                            t.dxLatitude, t.dxLongitude, timeOfDay(t));
     if (!dx)
         return;
     showPathQuantities();

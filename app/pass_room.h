@@ -5,17 +5,15 @@
 // program) takes the steps of the antenna, traffic and the DX station.
 #include "app/antenna_room.h"
 #include "app/dx_room.h"
+#include "app/precise_values.h"
+#include "app/rig_room.h"
+#include "app/sked_room.h"
 #include "app/tracking_state.h"
 #include "app/traffic_room.h"
 #include "astro/astronomy_state.h"
-#include "astro/precise.h"
-#include "astro/utc_time.h"
 #include "clock/clock.h"
 #include "setup/station_setup.h"
 #include "ui/forms.h"
-
-#include <memory>
-#include <optional>
 
 namespace app
 {
@@ -23,24 +21,11 @@ namespace app
 class PassRoom
 {
   public:
-    // --precise: the Source, Traffic and Station <=> DX windows, and the source the antenna
-    // follows, take the precise model's values at each pass's instant.
-    bool precise = false;
-    // The precise values for the last instant asked.
-    struct PreciseOfPass
-    {
-        astro::UtcTime utc;
-        astro::SourceKind kind = astro::SourceKind::Moon;
-        astro::HomeStation home;
-        std::optional<astro::precise::Station> dx;
-        astro::precise::SourceValues values;
-    };
-    std::optional<PreciseOfPass> preciseOfPass;
-
-    // The astronomy's results are kept in `astro`.
+    // The astronomy's results are kept in `astro`; under --precise (preciseValues.inWindows)
+    // the windows and the source take `preciseValues`.
     PassRoom(ui::Forms& forms, clocks::Clock& clock, const setup::StationSetup& station,
-             TrackingState& tracking, astro::AstronomyState& astro, AntennaRoom& antenna,
-             TrafficRoom& traffic, DxRoom& dx);
+             TrackingState& tracking, astro::AstronomyState& astro, PreciseValues& preciseValues,
+             AntennaRoom& antenna, TrafficRoom& traffic, RigRoom& rig, DxRoom& dx, SkedRoom& sked);
 
     // At the start of tracking: the Moon as the source, both sources computed in full at the
     // first pass, the cycle armed and the date steps free.
@@ -71,16 +56,11 @@ class PassRoom
     // Sources > item: the source, its window's caption, both computed in full next; the
     // common window only for the Moon. Nothing when the item is checked already.
     void selectSource(int item);
-    // The precise values of `kind` at the instant of the pass's clock fields, for the home
-    // station and the DX station chosen: computed once per instant, source and stations,
-    // whoever asks.
-    const astro::precise::SourceValues& preciseValues(astro::SourceKind kind);
 
   private:
     void trafficStep();
     void hearWeakSignal();
     void showPathQuantities();
-    astro::HomeStation homeStation() const;
     void showPreciseSource();
 
     ui::Forms& forms_;
@@ -88,11 +68,12 @@ class PassRoom
     const setup::StationSetup& station_;
     TrackingState& tracking_;
     astro::AstronomyState& astro_;
+    PreciseValues& preciseValues_;
     AntennaRoom& antenna_;
     TrafficRoom& traffic_;
+    RigRoom& rig_;
     DxRoom& dx_;
-    // The precise model, made at its first use.
-    std::unique_ptr<astro::precise::Model> preciseModel_;
+    SkedRoom& sked_;
 };
 
 } // namespace app

@@ -44,7 +44,7 @@ void expectShown(TestProgram& p, const Shown& want)
 void startAt(TestProgram& p, bool precise, std::int32_t frequencyMHz, int hour, int minute,
              float dxLatitude, float dxLongitude)
 {
-    p.ctx.pass.precise = precise;
+    p.ctx.preciseValues.inWindows = precise;
     p.item(MenuFenetre::StationDx).setChecked(true);
     p.clock.set(2027, 1, 16, hour, minute, 0);
     setup::StationSetup station = TestProgram::homeStation();
@@ -120,7 +120,8 @@ TEST(PreciseWindows, FollowTheClockAtEveryPass)
     p.clock.set(2027, 1, 16, 14, 1, 30);
     p.ui.runPasses(1);
     expectShown(p, {"97.64", "30.45", "2832", "-0.84", "276.52", "21.75", "265", "78.1", "9805"});
-    EXPECT_EQ(p.ctx.tracking.sourceElevation, p.ctx.pass.preciseOfPass->values.home.elevation)
+    EXPECT_EQ(p.ctx.tracking.sourceElevation,
+              p.ctx.preciseValues.preciseOfPass->values.home.elevation)
         << "the antenna follows the source shown";
 
     // Another DX station within the same second: its values, not those kept of the first.

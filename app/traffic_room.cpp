@@ -185,6 +185,11 @@ void TrafficRoom::keyAsWeakSignalProgram()
         indicator.setVisible(true);
 }
 
+bool TrafficRoom::transmitting() const
+{
+    return followWeakSignal ? weakSignalKeyed_.value_or(false) : sequencer.transmitting;
+}
+
 void TrafficRoom::hideLabels()
 {
     for (const ui::ControlId& id : pathLabels)

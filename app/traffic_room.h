@@ -54,6 +54,9 @@ class TrafficRoom
     std::optional<wsjtx::DxStation> takeDatagrams();
     // The setup chooser is open: the labels the periods show again once they run are hidden.
     void hideLabels();
+    // The station was last keyed to transmit: by the weak-signal program under --wsjtx-ptt,
+    // else by the clock's periods.
+    bool transmitting() const;
 
   private:
     void startCalibration();
