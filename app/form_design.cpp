@@ -98,10 +98,11 @@ void defineMainWindow(ui::Forms& forms)
     {
         const std::string array = e.item.array;
         const int i = e.item.index;
-        forms.item(e.item).checkable =
-            array == "MenuSource" || array == "MenuPeriode" || array == "MenuDuree" ||
-            (array == "MenuControl" && i >= 2 && i <= 4) ||
-            (array == "MenuFenetre" && i >= 1 && i <= displayWindowCount);
+        forms.item(e.item).checkable = array == "MenuSource" || array == "MenuPeriode" ||
+                                       array == "MenuDuree" ||
+                                       (array == "MenuControl" && i >= 2 && i <= 4) ||
+                                       (array == "MenuFenetre" && i != MenuFenetre::Save.index &&
+                                        i >= 1 && i <= MenuFenetre::Sked.index);
     }
 }
 

@@ -224,12 +224,18 @@ constexpr ui::ItemId Antenna{"MenuFenetre", 3};
 constexpr ui::ItemId Traffic{"MenuFenetre", 4};
 constexpr ui::ItemId StationDx{"MenuFenetre", 5};
 constexpr ui::ItemId LevelMeasurement{"MenuFenetre", 6};
-constexpr ui::ItemId Sked{"MenuFenetre", 7};
-constexpr ui::ItemId Save{"MenuFenetre", 8};
+// Save keeps its place as item 7; the Sked window, added after the six, is item 8.
+constexpr ui::ItemId Save{"MenuFenetre", 7};
+constexpr ui::ItemId Sked{"MenuFenetre", 8};
 // The item of display window `number` (1 ... 7).
 constexpr ui::ItemId at(int number)
 {
-    return {"MenuFenetre", number};
+    return {"MenuFenetre", number < Save.index ? number : number + 1};
+}
+// The display window of a window's item (1 ... 6, 8).
+constexpr int windowNumber(int item)
+{
+    return item < Save.index ? item : item - 1;
 }
 } // namespace MenuFenetre
 

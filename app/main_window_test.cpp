@@ -140,8 +140,8 @@ TEST(MenuBar, TitlesItemsCaptionsAndShortcutsAsDesigned)
         {"&Control",
          {"Az/El Position\tF1", "AutoTrack\tF3", "Normal Level\tF5", "Reset Level\tF8"}},
         {"&Windows",
-         {"U.T.C", "Source", "Antenna", "Traffic", "Station<=>DX", "Level Measurment", "Sked",
-          "Save (Track.ini)"}},
+         {"U.T.C", "Source", "Antenna", "Traffic", "Station<=>DX", "Level Measurment",
+          "Save (Track.ini)", "Sked"}},
         {"&Parameters", {"General setup", "Tracking setup"}},
         {"&About ...",
          {"Velorin V4.2 Eng", "     For DOS", "Tracking / VelorinSetup", "",
@@ -178,7 +178,8 @@ TEST_F(MainWindowTest, AnUnknownNameEndsTheProgramNamedNotAsASerialError)
     }
     catch (const ui::UnknownName& e)
     {
-        EXPECT_STREQ(e.what(), "no menu item MenuFenetre(9)");
+        // Window 9 would be item 10 (Save is item 7).
+        EXPECT_STREQ(e.what(), "no menu item MenuFenetre(10)");
     }
     EXPECT_TRUE(p.ui.boxes().empty()) << "no \"Communication Port Error\" box";
     EXPECT_FALSE(p.ctx.antenna.link.failed);
