@@ -417,12 +417,12 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return exitBadInput;
         }
         const dx::LookupResult found = dx::lookUpPrefixInFile(file, o.dxPrefix);
-        if (found.status == dx::LookupStatus::notFound)
+        if (found.status == dx::LookupStatus::NotFound)
         {
             err << "velorin-ephem: DXCC prefix not found in " << file << ": " << o.dxPrefix << "\n";
             return exitBadInput;
         }
-        if (found.status == dx::LookupStatus::databaseError)
+        if (found.status == dx::LookupStatus::DatabaseError)
         {
             err << "velorin-ephem: DXCC database was not read: " << file << "\n";
             return exitBadInput;

@@ -34,9 +34,9 @@ constexpr const char* usage =
 
 enum class Verbosity
 {
-    quiet,
-    normal,
-    verbose,
+    Quiet,
+    Normal,
+    Verbose,
 };
 
 } // namespace
@@ -45,7 +45,7 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
                 const DefaultFiles& defaults)
 {
     bool fromCsv = false;
-    Verbosity verbosity = Verbosity::normal;
+    Verbosity verbosity = Verbosity::Normal;
     std::vector<std::string> paths;
     bool optionsEnded = false;
     for (const std::string& a : args)
@@ -58,9 +58,9 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
         if (!optionsEnded && a == "--from-csv")
             fromCsv = true;
         else if (!optionsEnded && a == "--quiet")
-            verbosity = Verbosity::quiet;
+            verbosity = Verbosity::Quiet;
         else if (!optionsEnded && a == "--verbose")
-            verbosity = Verbosity::verbose;
+            verbosity = Verbosity::Verbose;
         else if (!optionsEnded && a == "--")
             optionsEnded = true;
         else if (!optionsEnded && a.size() > 1 && a[0] == '-')
@@ -104,7 +104,7 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     std::istringstream in(contents.bytes);
     const ReadResult read = fromCsv ? readCountryCsv(in) : readCountryDat(in);
-    if (read.status != ReadStatus::ok)
+    if (read.status != ReadStatus::Ok)
     {
         err << tool << input << ", line " << read.line << ": " << read.message << "\n"
             << tool << output << " not written\n";
@@ -118,9 +118,9 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
         err << tool << fault << "\n" << tool << output << " not written\n";
         return 1;
     }
-    if (verbosity == Verbosity::quiet)
+    if (verbosity == Verbosity::Quiet)
         return 0;
-    if (verbosity == Verbosity::verbose)
+    if (verbosity == Verbosity::Verbose)
         for (const std::string& note : list.notes)
             out << tool << note << "\n";
     out << tool << output << ": " << list.records.size() << " prefixes of " << read.entities.size()
