@@ -24,13 +24,9 @@ bool asksForVersion(const std::vector<std::string>& args)
     for (const std::string& a : args)
     {
         if (a == "--")
-        {
             return false;
-        }
         if (a == "--version")
-        {
             return true;
-        }
     }
     return false;
 }

@@ -33,9 +33,7 @@ TEST(ProgramInfo, VersionIsAskedByTheOptionBeforeTheEndOfOptions)
     {
         std::string joined;
         for (const std::string& a : c.args)
-        {
             joined += a + " ";
-        }
         SCOPED_TRACE(joined);
         EXPECT_EQ(base::asksForVersion(c.args), c.asks);
     }

@@ -57,9 +57,7 @@ void ExchangeLog::line(const std::string& fields)
 void ExchangeLog::line(const std::string& fields, Nanos at)
 {
     if (!out_.is_open())
-    {
         return;
-    }
     const double ms = std::chrono::duration<double, std::milli>(at - start_).count();
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "{\"ms\":%.3f,", ms);

@@ -47,9 +47,7 @@ class Rules
     void require(bool holds, SetupItem item, const std::string& text)
     {
         if (!holds)
-        {
             problems.push_back({item, text});
-        }
     }
     std::vector<SetupProblem> problems;
 };
@@ -131,9 +129,7 @@ std::string itemName(SetupItem item)
 {
     std::string name = setupItemLabel(item);
     for (char& c : name)
-    {
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
     return name;
 }
 
@@ -171,9 +167,7 @@ std::vector<SetupProblem> setupProblems(const StationSetup& s)
     r.require(s.comPort >= 0 && s.comPort <= 2, SetupItem::ComPort,
               "the COM port must be 0 (no interface), 1 or 2");
     if (s.comPort == 0)
-    {
         return r.problems; // no interface: the antenna values are not used
-    }
     checkHysteresis(r, s.azimuthHysteresisStart, s.azimuthHysteresisStop,
                     SetupItem::AzimuthHysteresisStart, SetupItem::AzimuthHysteresisStop, "azimuth");
     checkHysteresis(r, s.elevationHysteresisStart, s.elevationHysteresisStop,

@@ -16,14 +16,10 @@ namespace
 bool readPair(base::ItemReader& reader, std::string& field)
 {
     if (!reader.readText())
-    {
         return false;
-    }
     std::optional<std::string> value = reader.readText();
     if (!value)
-    {
         return false;
-    }
     field = std::move(*value);
     return true;
 }
@@ -31,14 +27,10 @@ bool readPair(base::ItemReader& reader, std::string& field)
 bool readPair(base::ItemReader& reader, std::int16_t& field)
 {
     if (!reader.readText())
-    {
         return false;
-    }
     const std::optional<std::int16_t> value = reader.readInt16();
     if (!value)
-    {
         return false;
-    }
     field = *value;
     return true;
 }
@@ -46,14 +38,10 @@ bool readPair(base::ItemReader& reader, std::int16_t& field)
 bool readPair(base::ItemReader& reader, std::int32_t& field)
 {
     if (!reader.readText())
-    {
         return false;
-    }
     const std::optional<std::int32_t> value = reader.readInt32();
     if (!value)
-    {
         return false;
-    }
     field = *value;
     return true;
 }
@@ -61,14 +49,10 @@ bool readPair(base::ItemReader& reader, std::int32_t& field)
 bool readPair(base::ItemReader& reader, float& field)
 {
     if (!reader.readText())
-    {
         return false;
-    }
     const std::optional<float> value = reader.readFloat();
     if (!value)
-    {
         return false;
-    }
     field = *value;
     return true;
 }

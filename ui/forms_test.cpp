@@ -336,9 +336,7 @@ TEST_F(FormsTest, TabWalksTheFieldsInReadingOrderAcrossFramesThenTheButtons)
     EXPECT_EQ(forms.tab(w), &c);
     std::vector<std::string> walked;
     for (int i = 0; i < 7; ++i)
-    {
         walked.push_back(forms.tab(w)->name());
-    }
     EXPECT_EQ(walked, (std::vector<std::string>{"A", "D", "B", "List", "OK", "Cancel", "C"}));
     EXPECT_EQ(forms.tab(w, true), &cancel);
     EXPECT_EQ(forms.tab(w, true), &ok);

@@ -126,6 +126,7 @@ TEST(WsjtxMessage, RefusesWhatIsNotAWholeDatagramOfTheProtocol)
         const ReadResult r = readDatagram(good.data(), n);
         if (r.status == ReadStatus::Ok)
         {
+            // Whatever length reads as whole holds the whole grid.
             EXPECT_EQ(std::get<Status>(r.message).dxGrid, "PM95") << n;
         }
     }

@@ -40,9 +40,7 @@ template <typename F> bool eventually(F done)
     for (int i = 0; i < 500; ++i)
     {
         if (done())
-        {
             return true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
@@ -84,17 +82,13 @@ class BoxServerTest : public ::testing::Test
     {
         stop = true;
         if (thread.joinable())
-        {
             thread.join();
-        }
     }
 
     std::optional<std::uint8_t> exchange(std::uint8_t command, int timeoutMs = answerTimeoutMs)
     {
         if (!device.writeByte(command))
-        {
             return std::nullopt;
-        }
         return device.readByte(timeoutMs);
     }
 
@@ -294,9 +288,7 @@ class Child
     {
         int status = 0;
         if (!eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }))
-        {
             return std::nullopt;
-        }
         pid_ = -1;
         return status;
     }

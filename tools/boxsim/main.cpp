@@ -17,14 +17,10 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (base::asksForVersion(args))
-    {
         return base::writeStandardOutput("velorin-boxsim", base::versionText("velorin-boxsim"));
-    }
     const boxsim::ParseResult parsed = boxsim::parseOptions(args);
     if (parsed.options.help)
-    {
         return base::writeStandardOutput("velorin-boxsim", boxsim::usageText());
-    }
     if (!parsed.error.empty())
     {
         std::fprintf(stderr, "velorin-boxsim: %s (see --help)\n", parsed.error.c_str());

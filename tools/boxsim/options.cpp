@@ -17,9 +17,7 @@ bool toCount(const std::string& text, long& value)
 {
     long long v = 0;
     if (!base::optionInteger(text, 0, std::numeric_limits<long>::max(), v))
-    {
         return false;
-    }
     value = static_cast<long>(v);
     return true;
 }
@@ -43,21 +41,13 @@ std::string checkAxis(const char* name, const box::AxisConfig& a)
 {
     const std::string n = name;
     if (a.minDeg >= a.maxDeg)
-    {
         return n + " limits: min must be below max";
-    }
     if (a.startDeg < a.minDeg || a.startDeg > a.maxDeg)
-    {
         return n + " start position outside the limits";
-    }
     if (a.speedDegPerS < 0.0)
-    {
         return n + " speed must not be negative";
-    }
     if (a.sensor.format == box::SensorFormat::Bin && a.sensor.rangeDeg == 0.0)
-    {
         return n + " range must not be 0 with BIN";
-    }
     return {};
 }
 
@@ -170,9 +160,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     };
     r.error = base::readOptions(args, {valued, flags}, o.help);
     if (o.help || !r.error.empty())
-    {
         return r;
-    }
 
     if (level > 255 || swing > 255)
     {
@@ -183,9 +171,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     o.box.levelSwing = static_cast<int>(swing);
     r.error = checkAxis("azimuth", az);
     if (r.error.empty())
-    {
         r.error = checkAxis("elevation", el);
-    }
     return r;
 }
 

@@ -17,9 +17,7 @@ bool toInt(const std::string& text, int min, int max, int& value)
 {
     long long v = 0;
     if (!base::optionInteger(text, min, max, v))
-    {
         return false;
-    }
     value = static_cast<int>(v);
     return true;
 }
@@ -29,9 +27,7 @@ bool toInt(const std::string& text, int min, int max, int& value)
 LevelScale levelScaleFor(const BridgeOptions& o)
 {
     if (o.levelScale)
-    {
         return *o.levelScale;
-    }
     return o.levelName == "RAWSTR" ? LevelScale{0.0, 255.0} : LevelScale{};
 }
 
@@ -114,9 +110,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
          {
              const auto e = parseEndpoint(v);
              if (e)
-             {
                  o.rotctld = *e;
-             }
              return e.has_value();
          }},
         {"--rigctld",
@@ -177,9 +171,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
              LevelScale s;
              if (colon == std::string::npos || !base::optionNumber(v.substr(0, colon), s.lowDb) ||
                  !base::optionNumber(v.substr(colon + 1), s.highDb) || !(s.lowDb < s.highDb))
-             {
                  return false;
-             }
              o.levelScale = s;
              return true;
          }},
@@ -191,13 +183,9 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     };
     r.error = base::readOptions(args, {valued, flags}, o.help);
     if (o.help || !r.error.empty())
-    {
         return r;
-    }
     if (o.setupPath.empty())
-    {
         r.error = "no setup file (--setup FILE)";
-    }
     return r;
 }
 

@@ -141,9 +141,7 @@ TEST(BridgeOptions, TheHelpNamesEveryOption)
          {"--setup", "--rotctld", "--rigctld", "--link", "--force-link", "--drive", "--target-lead",
           "--speed", "--poll-ms", "--timeout-ms", "--watchdog-ms", "--ptt-watchdog-s", "--level",
           "--level-scale", "--log", "--retry-s", "--level-ms", "--pace-us", "--log-trace"})
-    {
         EXPECT_NE(help.find(name), std::string::npos) << name;
-    }
     // The safe default drive, and why.
     EXPECT_NE(help.find("(default: target when the backend\n                        can go to a "
                         "position, otherwise move: a bridge that is\n                        "

@@ -40,9 +40,7 @@ template <typename F> bool eventually(F done)
     for (int i = 0; i < 300; ++i)
     {
         if (done())
-        {
             return true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
@@ -87,9 +85,7 @@ class BridgeServerTest : public ::testing::Test
     static int exchange(int fd, std::uint8_t b)
     {
         if (::write(fd, &b, 1) != 1)
-        {
             return -1;
-        }
         pollfd p{fd, POLLIN, 0};
         std::uint8_t a = 0;
         return ::poll(&p, 1, 5000) == 1 && ::read(fd, &a, 1) == 1 ? a : -1;

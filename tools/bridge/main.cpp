@@ -18,14 +18,10 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (base::asksForVersion(args))
-    {
         return base::writeStandardOutput("velorin-bridge", base::versionText("velorin-bridge"));
-    }
     const bridge::ParseResult parsed = bridge::parseOptions(args);
     if (parsed.options.help)
-    {
         return base::writeStandardOutput("velorin-bridge", bridge::usageText());
-    }
     if (!parsed.error.empty())
     {
         std::fprintf(stderr, "velorin-bridge: %s (see --help)\n", parsed.error.c_str());
@@ -60,9 +56,7 @@ int main(int argc, char** argv)
         return 2;
     }
     for (const std::string& warning : started.warnings)
-    {
         std::fprintf(stderr, "velorin-bridge: %s\n", warning.c_str());
-    }
 
     bridge::LinkPty pty;
     if (!pty.open(error) || !link.make(pty.slavePath(), error))

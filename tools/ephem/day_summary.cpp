@@ -16,12 +16,8 @@ std::optional<std::int64_t> firstOf(const std::vector<MoonEvent>& events, EventK
                                     std::int64_t from, std::int64_t to)
 {
     for (const MoonEvent& e : events)
-    {
         if (e.kind == kind && e.seconds >= from && e.seconds < to)
-        {
             return e.seconds;
-        }
-    }
     return std::nullopt;
 }
 
@@ -81,9 +77,7 @@ std::string windowText(const UpInterval& w, std::int64_t dayStart)
     std::string text = (w.cutAtStart ? "<" : "") + clock(w.start) + "-" + clock(w.end);
     const std::int64_t endDay = (toMinute(w.end) - dayStart) / secondsPerDay;
     if (endDay > 0)
-    {
         text += "+" + std::to_string(endDay);
-    }
     return text + (w.cutAtEnd ? ">" : "");
 }
 
@@ -108,13 +102,9 @@ DaySummary summariseDay(Ephemeris& ephemeris, std::int64_t dayStart)
     std::vector<MoonEvent> homeEvents;
     std::vector<MoonEvent> dxEvents;
     if (settings.dx)
-    {
         findMoonEventsAtBoth(home, dx, searchFrom, searchTo, minEl, homeEvents, dxEvents);
-    }
     else
-    {
         homeEvents = findMoonEvents(home, searchFrom, searchTo, minEl);
-    }
     day.rise = firstOf(homeEvents, EventKind::Rise, dayStart, dayEnd);
     day.set = firstOf(homeEvents, EventKind::Set, dayStart, dayEnd);
     for (const MoonEvent& e : homeEvents)
@@ -146,19 +136,13 @@ DaySummary summariseDay(Ephemeris& ephemeris, std::int64_t dayStart)
             const bool startsToday = !w.cutAtStart && w.start >= dayStart && w.start < dayEnd;
             if (startsToday &&
                 (!day.window || w.end - w.start > day.window->end - day.window->start))
-            {
                 day.window = w;
-            }
         }
         // None starts this day, but one that began before goes on all day (a Moon that does
         // not set at either station): the day shows it from its 0h, marked as begun earlier.
         for (const UpInterval& w : windows)
-        {
             if (!day.window && w.start <= dayStart && w.end >= dayEnd)
-            {
                 day.window = UpInterval{dayStart, w.end, true, w.cutAtEnd};
-            }
-        }
     }
     const double rateAtStart = distanceRate(ephemeris, dayStart);
     const double rateAtEnd = distanceRate(ephemeris, dayEnd);
@@ -177,17 +161,11 @@ bool rankedBefore(const DaySummary& a, const DaySummary& b)
     const std::int64_t ma = windowMinutes(a);
     const std::int64_t mb = windowMinutes(b);
     if (ma != mb)
-    {
         return ma > mb;
-    }
     if (a.pathLossDb.has_value() != b.pathLossDb.has_value())
-    {
         return a.pathLossDb.has_value();
-    }
     if (a.pathLossDb && *a.pathLossDb != *b.pathLossDb)
-    {
         return *a.pathLossDb < *b.pathLossDb;
-    }
     return a.dayStart < b.dayStart;
 }
 
@@ -195,9 +173,7 @@ DaySummaryWriter::DaySummaryWriter(std::ostream& out, OutputFormat format, bool 
     : out_(out), format_(format), withDx_(withDx)
 {
     if (format_ == OutputFormat::Json)
-    {
         return;
-    }
     const bool csv = format_ == OutputFormat::Csv;
     std::vector<std::string> header =
         csv ? std::vector<std::string>{"date",       "rise",    "set",      "transit",
@@ -218,15 +194,11 @@ DaySummaryWriter::DaySummaryWriter(std::ostream& out, OutputFormat format, bool 
     }
     header.push_back(csv ? "moon" : "Moon");
     for (const std::string& h : header)
-    {
         widths_.push_back(std::max<std::size_t>(h.size(), 5));
-    }
     widths_[0] = 10;
     if (withDx_ && !csv)
-    {
         widths_[10] = 13; // "hh:mm-hh:mm+1"
-    }
-    widths_.back() = 7; // "perigee"
+    widths_.back() = 7;   // "perigee"
     cells(header);
 }
 
@@ -234,28 +206,16 @@ void DaySummaryWriter::cells(const std::vector<std::string>& cells)
 {
     std::string text;
     for (std::size_t c = 0; c < cells.size(); ++c)
-    {
         if (format_ == OutputFormat::Csv)
-        {
             text += (c == 0 ? "" : ",") + cells[c];
-        }
         else if (c == 0)
-        {
             text += cells[c] + std::string(widths_[c] - std::min(widths_[c], cells[c].size()), ' ');
-        }
         else if (c + 1 == cells.size())
-        {
             text += "  " + cells[c]; // the mark, left aligned
-        }
         else
-        {
             text += "  " + padLeft(cells[c], widths_[c]);
-        }
-    }
     while (format_ != OutputFormat::Csv && !text.empty() && text.back() == ' ')
-    {
         text.pop_back();
-    }
     out_ << text << "\n";
 }
 
@@ -357,9 +317,7 @@ void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputF
     {
         const DaySummary day = summariseDay(ephemeris, start + d * secondsPerDay);
         if (ranked || kept != nullptr)
-        {
             all.push_back(day);
-        }
         if (!ranked)
         {
             writer.line(day);
@@ -371,15 +329,11 @@ void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputF
         std::vector<DaySummary> best = all;
         std::stable_sort(best.begin(), best.end(), rankedBefore);
         for (const DaySummary& day : best)
-        {
             writer.line(day);
-        }
     }
     out.flush();
     if (kept != nullptr)
-    {
         *kept = std::move(all);
-    }
 }
 
 } // namespace ephem

@@ -46,12 +46,8 @@ constexpr std::int64_t maxSvgRows = 100000; // a curve's points in a picture
 std::string asLines(std::string text)
 {
     for (char& c : text)
-    {
         if (c == '\r')
-        {
             c = '\n';
-        }
-    }
     return text;
 }
 
@@ -61,9 +57,7 @@ std::string newFileError(const std::string& path, const char* option)
 {
     struct stat status;
     if (::lstat(path.c_str(), &status) == 0)
-    {
         return std::string(option) + ": " + path + " exists (an output file is always a new one)";
-    }
     return "";
 }
 
@@ -75,9 +69,7 @@ bool writeNewFile(const std::string& path, const char* option, const std::string
     options.neverReplace = true;
     const base::AtomicWrite written = base::writeFileAtomically(path, text, options);
     if (written.failed == base::WriteStep::None)
-    {
         return true;
-    }
     err << "velorin-ephem: " << option << ": " << path
         << (written.error == EEXIST ? " exists (an output file is always a new one)"
                                     : std::string(" not written: ") + std::strerror(written.error))
@@ -91,9 +83,7 @@ std::size_t usableProcessors()
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0)
-    {
         return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-    }
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
@@ -139,9 +129,7 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
             const Sample s = ephemeris.sample(astro::fromSecondsSince1900(t));
             writer.row(s);
             if (withGrid && onEventGrid(t, first, last))
-            {
                 piece.grid.push_back({t, s.elevation, s.dx ? s.dx->elevation : 0.0});
-            }
         }
     };
     auto hand = [&out, &feed](const Piece& piece)
@@ -187,9 +175,7 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
         {
             slotFree.wait(lock, [&] { return next >= pieces || next < written + slots; });
             if (next >= pieces)
-            {
                 return;
-            }
             const std::int64_t index = next++;
             Slot& mine = slot[static_cast<std::size_t>(index % slots)];
             std::swap(piece, mine.piece);
@@ -203,9 +189,7 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
     };
     std::vector<std::thread> workers;
     for (std::size_t t = 0; t < threads; ++t)
-    {
         workers.emplace_back(work);
-    }
     Piece piece;
     for (; written < pieces;)
     {
@@ -225,9 +209,7 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
         slotFree.notify_all();
     }
     for (std::thread& worker : workers)
-    {
         worker.join();
-    }
     out.flush();
 }
 
@@ -258,9 +240,7 @@ bool writeEvents(std::ostream& out, std::ostream& err, const Events& found,
     const std::vector<EventRecord> records =
         eventRecords(found.home, withDx ? &found.dx : nullptr, windows);
     if (format == OutputFormat::Json)
-    {
         out << eventsJson(records);
-    }
     out.flush();
     return eventsCsvFile.empty() ||
            writeNewFile(eventsCsvFile, "--events-csv", eventsCsv(records), err);
@@ -280,16 +260,12 @@ bool writeTableSvg(const PlanSettings& settings, std::int64_t first, std::int64_
     plot.windows = windows;
     plot.minElevation = settings.minElevation;
     if (settings.dx)
-    {
         plot.dx.emplace();
-    }
     for (std::int64_t t = first; t <= last; t += step)
     {
         plot.home.push_back(ephemeris.moonElevation(false, t));
         if (plot.dx)
-        {
             plot.dx->push_back(ephemeris.moonElevation(true, t));
-        }
     }
     return writeNewFile(path, "--svg", elevationSvg(plot), err);
 }
@@ -305,13 +281,9 @@ int finishTable(std::ostream& out, std::ostream& err, const Events& found,
                                upIntervals(found.dx, found.dxUp, first, last))
                : std::vector<UpInterval>{};
     if (!writeEvents(out, err, found, windows, withDx, o.minElevation, format, o.eventsCsvFile))
-    {
         return exitNotWritten;
-    }
     if (!o.svgFile.empty() && !writeTableSvg(settings, first, last, step, windows, o.svgFile, err))
-    {
         return exitNotWritten;
-    }
     return exitOk;
 }
 
@@ -387,19 +359,13 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 o.frequencyMHz.value_or(defaultFrequencyMHz)};
     }
     if (o.heightM)
-    {
         home.heightM = *o.heightM;
-    }
     if (o.frequencyMHz)
-    {
         home.frequencyMHz = *o.frequencyMHz;
-    }
 
     std::optional<DxStation> dx;
     if (o.dxLatitude)
-    {
         dx = DxStation{static_cast<float>(*o.dxLatitude), static_cast<float>(*o.dxLongitude)};
-    }
     if (!o.dxPrefix.empty())
     {
         // The station's own database beside its setup file (or in the current directory),
@@ -535,9 +501,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
             }
             homeScan.feed(g.seconds, g.home);
             if (withDx)
-            {
                 dxScan.feed(g.seconds, g.dx);
-            }
         };
         writeRows(settings, format, withDx, first, last, step, out, feed);
         found.home = homeScan.events();
@@ -572,9 +536,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     writeRows(settings, format, withDx, first, last, step, out, {});
     if (!withEvents)
-    {
         return exitOk;
-    }
     const Events found = events.get();
     return finishTable(out, err, found, settings, o, format, first, last, step);
 }

@@ -114,9 +114,7 @@ TEST(Options, HelpNamesEveryOption)
          {"--help", "--setup", "--lat", "--lon", "--height", "--freq", "--locator", "--utc",
           "--source", "--dx-lat", "--dx-lon", "--dx-locator", "--dx-prefix", "--dxcc", "--from",
           "--to", "--step", "--json"})
-    {
         EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
-    }
     EXPECT_TRUE(parseOptions({"--help"}).options->help);
 }
 

@@ -26,9 +26,7 @@ const char* const usage =
 bool endsWithTcv(const std::string& name)
 {
     if (name.size() < 4)
-    {
         return false;
-    }
     std::string end = name.substr(name.size() - 4);
     std::transform(end.begin(), end.end(), end.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -53,15 +51,11 @@ int check(const std::vector<std::string>& files, std::ostream& out)
         {
             for (const std::string& w :
                  endsWithTcv(file) ? std::vector<std::string>{} : setupFileWarnings(file))
-            {
                 out << file << ": warning: " << w << "\n";
-            }
             out << file << ": ok\n";
         }
         for (const std::string& p : problems)
-        {
             out << file << ": " << p << "\n";
-        }
         allValid = allValid && problems.empty();
     }
     return allValid ? exitOk : exitProblems;
@@ -92,14 +86,10 @@ std::vector<std::string> setupFileProblems(const std::string& path)
         // Not read at all (missing, not a regular file, too large): the checks of an empty
         // record would only mislead.
         if (base::readStationFile(path).status != base::FileStatus::Ok)
-        {
             return problems;
-        }
     }
     for (const setup::SetupProblem& p : setup::setupProblems(s))
-    {
         problems.push_back(p.text);
-    }
     return problems;
 }
 
@@ -107,14 +97,10 @@ std::vector<std::string> setupFileWarnings(const std::string& path)
 {
     setup::StationSetup s;
     if (setup::loadSetupFromFile(path, s) != setup::ReadStatus::Ok || !setup::checkSetup(s))
-    {
         return {};
-    }
     std::vector<std::string> warnings;
     for (const antenna::UnreachableStop& u : antenna::unreachableStops(s))
-    {
         warnings.push_back(antenna::unreachableStopText(u));
-    }
     return warnings;
 }
 
@@ -123,14 +109,10 @@ std::vector<std::string> correctionFileProblems(const std::string& path)
     setup::CorrectionTable table;
     const setup::CorrectionLoad load = setup::loadCorrectionFromFile(path, table);
     if (!load.opened)
-    {
         return {setup::readErrorText(path)};
-    }
     std::vector<std::string> problems = load.refusals;
     if (load.readError)
-    {
         problems.push_back("the file ends before the 36 groups [0] ... [350] are complete");
-    }
     return problems;
 }
 
@@ -138,9 +120,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
                                   std::ostream& err, std::string& editorFile)
 {
     if (args.empty())
-    {
         return std::nullopt;
-    }
     const std::string& command = args[0];
     if (command == "--help" || command == "-h")
     {

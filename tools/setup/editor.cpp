@@ -111,9 +111,7 @@ std::string trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
-    {
         return "";
-    }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -133,17 +131,11 @@ std::string fieldTextOf(setup::StationSetup& s, int i)
 {
     const FieldRef r = fieldRef(s, static_cast<I>(i));
     if (r.whole16)
-    {
         return std::to_string(*r.whole16);
-    }
     if (r.whole32)
-    {
         return std::to_string(*r.whole32);
-    }
     if (r.real)
-    {
         return numberFieldText(*r.real);
-    }
     return *r.text;
 }
 
@@ -156,9 +148,7 @@ std::string takeField(setup::StationSetup& s, int i, const std::string& text)
     {
         std::string why = parseWhole(text, -32768, 32767, whole);
         if (why.empty())
-        {
             *r.whole16 = static_cast<std::int16_t>(whole);
-        }
         return why;
     }
     if (r.whole32)
@@ -166,9 +156,7 @@ std::string takeField(setup::StationSetup& s, int i, const std::string& text)
         std::string why = parseWhole(text, std::numeric_limits<std::int32_t>::min(),
                                      std::numeric_limits<std::int32_t>::max(), whole);
         if (why.empty())
-        {
             *r.whole32 = static_cast<std::int32_t>(whole);
-        }
         return why;
     }
     if (r.real)
@@ -176,15 +164,11 @@ std::string takeField(setup::StationSetup& s, int i, const std::string& text)
         float value = 0.0f;
         std::string why = parseReal(text, value);
         if (why.empty())
-        {
             *r.real = value;
-        }
         return why;
     }
     if (!setup::isWritableText(text))
-    {
         return "must not hold a double quote";
-    }
     *r.text = text;
     return "";
 }
@@ -226,9 +210,7 @@ std::optional<std::string> otherCaseOf(const std::string& path)
     const auto taken =
         setup::nameTakenInAnyCase(name, p.has_parent_path() ? p.parent_path().string() : ".");
     if (!taken || *taken == name)
-    {
         return std::nullopt;
-    }
     return p.has_parent_path() ? (p.parent_path() / *taken).string() : *taken;
 }
 
@@ -238,9 +220,7 @@ std::string takenText(const std::string& existing, const std::string& name)
     std::string text =
         existing + " already exists: open it with File > Open, or choose another name.";
     if (existing != name)
-    {
         text += "\r(" + name + " differs from it only in letter case.)";
-    }
     return text;
 }
 
@@ -288,12 +268,8 @@ std::vector<std::pair<int, std::string>> correctionProblems(Editor& e)
 bool correctionFieldsTaken(const Editor& e)
 {
     for (const std::string& why : e.correctionErrors)
-    {
         if (!why.empty())
-        {
             return false;
-        }
-    }
     return true;
 }
 
@@ -313,21 +289,13 @@ std::vector<Refusal> refusals(const Editor& e)
     {
         const std::string& why = e.fieldErrors[static_cast<std::size_t>(i)];
         if (!why.empty())
-        {
             out.push_back({i, std::string(fieldInfo(i).name) + ": " + why});
-        }
     }
     for (const auto& p : setup::unwritableItems(e.record))
-    {
         out.push_back({static_cast<int>(p.item), p.text});
-    }
     if (allFieldsTaken(e))
-    {
         for (const auto& p : setup::setupProblems(e.record))
-        {
             out.push_back({static_cast<int>(p.item), p.text});
-        }
-    }
     return out;
 }
 
@@ -337,31 +305,23 @@ int blocking(const std::vector<Refusal>& refusals)
 {
     int n = 0;
     for (const Refusal& r : refusals)
-    {
         n += r.field == locatorField ? 0 : 1;
-    }
     return n;
 }
 
 std::string capitalised(std::string text)
 {
     if (!text.empty())
-    {
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    }
     return text;
 }
 
 const char* pageName(ui::FormId page)
 {
     if (page.name == FeuilleAntenne.name)
-    {
         return "Antenna page (F3)";
-    }
     if (page.name == FeuilleCorrection.name)
-    {
         return "Corrections page (F4)";
-    }
     return "Station page (F2)";
 }
 
@@ -373,12 +333,8 @@ bool samePage(ui::FormId a, ui::FormId b)
 int pageNumber(ui::FormId page)
 {
     for (int p = 0; p < pageCount; ++p)
-    {
         if (samePage(page, pages[p]))
-        {
             return p;
-        }
-    }
     return 0;
 }
 
@@ -386,13 +342,9 @@ std::string summaryLine(const Editor& e, bool refused, bool correctionsRefused)
 {
     const std::string name = baseName(e.setupFile.path);
     if (!allFieldsTaken(e) || !correctionFieldsTaken(e))
-    {
         return "Correct the marked fields: nothing can be saved before.";
-    }
     if (refused)
-    {
         return "The tracker would refuse this setup: File > Save anyway asks first.";
-    }
     if (correctionsRefused)
     {
         return "The tracker would refuse these corrections and track without them: File > "
@@ -426,16 +378,10 @@ void showStatus(Editor& e, const std::vector<Refusal>& setupRefusals,
         std::vector<std::string> lines;
         int elsewhere[pageCount] = {};
         for (const auto& [where, line] : refused)
-        {
             if (where == page)
-            {
                 lines.push_back(line);
-            }
             else
-            {
                 ++elsewhere[where];
-            }
-        }
         for (int p = 0; p < pageCount; ++p)
         {
             if (elsewhere[p] > 0)
@@ -459,9 +405,7 @@ void refresh(Editor& e)
 
     std::array<bool, fieldCount> marked{};
     for (const Refusal& r : setupRefusals)
-    {
         marked[static_cast<std::size_t>(fieldInfo(r.field).markIndex)] = true;
-    }
     for (int i = 0; i < fieldCount; ++i)
     {
         if (fieldInfo(i).markIndex == i)
@@ -473,9 +417,7 @@ void refresh(Editor& e)
     }
     std::array<bool, correctionGroups> groupMarked{};
     for (const auto& c : correctionRefusals)
-    {
         groupMarked[static_cast<std::size_t>(c.first)] = true;
-    }
     for (int g = 0; g < correctionGroups; ++g)
     {
         ui::Control* m = e.correctionMarks[static_cast<std::size_t>(g)];
@@ -489,18 +431,14 @@ void refresh(Editor& e)
     forms.item(MenuFichier::Save).setEnabled(accepted);
     forms.item(MenuFichier::SaveAnyway).setEnabled(taken && !accepted);
     for (const ui::ItemId item : {MenuVue::Station, MenuVue::Antenna, MenuVue::Corrections})
-    {
         forms.item(item).setEnabled(e.opened);
-    }
     forms.item(MenuVue::Station).setChecked(e.opened && samePage(e.page, FeuilleStation));
     forms.item(MenuVue::Antenna).setChecked(e.opened && samePage(e.page, FeuilleAntenne));
     forms.item(MenuVue::Corrections).setChecked(e.opened && samePage(e.page, FeuilleCorrection));
 
     std::string caption = programTitle;
     if (e.opened)
-    {
         caption += " - " + modelText(e.setupFile.path) + (modified(e) ? " *" : "");
-    }
     forms.form(FeuilleSetup).setCaption(caption);
 
     std::string fileLine = "File: " + modelText(e.correctionFile.path);
@@ -527,15 +465,11 @@ void refresh(Editor& e)
 void loadFields(Editor& e)
 {
     for (int i = 0; i < setupFieldCount; ++i)
-    {
         fieldControl(e, i).setCaption(fieldTextOf(e.record, i)); // file bytes, as they are
-    }
     fieldControl(e, locatorField).setCaption(locatorOfRecord(e.record));
     e.fieldErrors.fill("");
     for (int i = 0; i < 2 * correctionGroups; ++i)
-    {
         correctionControl(e, i).setCaption(numberFieldText(correctionEntry(e, i)));
-    }
     e.correctionErrors.fill("");
 }
 
@@ -634,9 +568,7 @@ void openRecord(Editor& e, const std::string& path, bool exists)
     loadFields(e);
     // Typing goes at once into the first field of whichever page is shown.
     for (const ui::FormId page : pages)
-    {
         e.forms.form(page).focusFirst();
-    }
     showPage(e, FeuilleStation);
 }
 
@@ -651,9 +583,7 @@ void chooserOk(Editor& e)
     const ui::Control& list = e.forms.control(ListeFichier);
     const int i = list.listIndex();
     if (i < 0 || i >= static_cast<int>(list.items().size()))
-    {
         return;
-    }
     const std::string name = list.items()[static_cast<std::size_t>(i)];
     e.forms.form(FeuilleChoixFichier).setVisible(false);
     openSetup(e, name);
@@ -663,9 +593,7 @@ void chooserCancel(Editor& e)
 {
     e.forms.form(FeuilleChoixFichier).setVisible(false);
     if (e.opened)
-    {
         showPage(e, e.page);
-    }
 }
 
 // ---- Saving ----
@@ -679,19 +607,13 @@ bool saveDocument(Editor& e, Document& doc, const std::string& text)
         doc.file);
     if (r.status == setup::SaveStatus::Exists &&
         ask(e, name + " already exists.\r\rReplace it?", "Save") == ui::box::answerYes)
-    {
         r = setup::saveFile(doc.path, text, setup::SaveMode::Replace);
-    }
     else if (r.status == setup::SaveStatus::Changed &&
              ask(e, name + " was changed by another program since it was opened.\r\rReplace it?",
                  "Save") == ui::box::answerYes)
-    {
         r = setup::saveFile(doc.path, text, setup::SaveMode::Replace);
-    }
     else if (r.status == setup::SaveStatus::Exists || r.status == setup::SaveStatus::Changed)
-    {
         return false; // the operator keeps the other file: nothing written
-    }
     if (r.status != setup::SaveStatus::Saved)
     {
         tell(e, setup::saveFailureText(name, r), ui::box::critical);
@@ -770,17 +692,11 @@ std::string numberFieldText(float value)
 {
     std::string text = setup::fileNumberText(value);
     if (!std::isfinite(value))
-    {
         return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    }
     if (text.compare(0, 1, ".") == 0)
-    {
         text.insert(0, "0");
-    }
     else if (text.compare(0, 2, "-.") == 0)
-    {
         text.insert(1, "0");
-    }
     return text;
 }
 
@@ -789,21 +705,15 @@ std::string parseWhole(const std::string& typed, long long min, long long max, l
     const std::string text = trimmed(typed);
     static const std::regex whole("[+-]?[0-9]+");
     if (!std::regex_match(text, whole))
-    {
         return text.empty() ? "a number is needed" : "must be a whole number, digits only";
-    }
     const std::string range =
         "must lie between " + std::to_string(min) + " and " + std::to_string(max);
     const std::size_t digits = text.find_first_not_of("+-0");
     if (digits != std::string::npos && text.size() - digits > 18)
-    {
         return range;
-    }
     const long long v = std::stoll(text);
     if (v < min || v > max)
-    {
         return range;
-    }
     value = v;
     return "";
 }
@@ -813,15 +723,11 @@ std::string parseReal(const std::string& typed, float& value)
     const std::string text = trimmed(typed);
     static const std::regex real("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?");
     if (!std::regex_match(text, real))
-    {
         return text.empty() ? "a number is needed" : "must be a number such as 2, -0.5 or 1E+3";
-    }
     // The reader's own conversion, so that the file gives back what was typed.
     const double v = base::leadingNumber(text);
     if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
-    {
         return "lies beyond the single range (about 3.4E+38)";
-    }
     value = static_cast<float>(v);
     return "";
 }
@@ -831,25 +737,15 @@ std::string newSetupName(const std::string& typed, std::string& why)
     const std::string name = trimmed(typed);
     why.clear();
     if (name.empty())
-    {
         why = "A file name is needed.";
-    }
     else if (name.find('/') != std::string::npos)
-    {
         why = "A setup file name must not hold '/': the setup is made in this directory.";
-    }
     else if (name[0] == '.')
-    {
         why = "A setup file name must not begin with a dot: the chooser would not list it.";
-    }
     else if (name.find_first_of("\"\r\n\t") != std::string::npos)
-    {
         why = "A setup file name must not hold a double quote or a control character.";
-    }
     if (!why.empty())
-    {
         return "";
-    }
     return setup::isSetupFileName(name) ? name : name + ".DAT";
 }
 
@@ -881,12 +777,8 @@ setup::StationSetup newStationRecord()
 bool allFieldsTaken(const Editor& e)
 {
     for (int i = 0; i < setupFieldCount; ++i)
-    {
         if (!e.fieldErrors[static_cast<std::size_t>(i)].empty())
-        {
             return false;
-        }
-    }
     return true;
 }
 
@@ -914,24 +806,16 @@ void connectHandlers(Editor& e)
                                                 : elevationCorrection(i - correctionGroups));
     }
     for (int g = 0; g < correctionGroups; ++g)
-    {
         e.correctionMarks[static_cast<std::size_t>(g)] = &forms.control(correctionMark(g));
-    }
     for (int i = 0; i < fieldCount; ++i)
-    {
         fieldControl(e, i).onChange = [ed, i] { fieldChanged(*ed, i); };
-    }
     for (int i = 0; i < 2 * correctionGroups; ++i)
-    {
         correctionControl(e, i).onChange = [ed, i] { correctionChanged(*ed, i); };
-    }
     forms.item(MenuFichier::New).onClick = [ed] { askNewSetup(*ed); };
     forms.item(MenuFichier::Open).onClick = [ed]
     {
         if (mayDiscardChanges(*ed))
-        {
             openChooser(*ed);
-        }
     };
     forms.item(MenuFichier::Save).onClick = [ed] { save(*ed); };
     forms.item(MenuFichier::SaveAnyway).onClick = [ed] { saveAnyway(*ed); };
@@ -945,9 +829,7 @@ void connectHandlers(Editor& e)
     {
         const ui::Control& l = ed->forms.control(ListeFichier);
         if (l.listIndex() >= 0)
-        {
             ed->forms.control(BoutonOK).setEnabled(true);
-        }
     };
     list.onDoubleClick = [ed] { chooserOk(*ed); };
     forms.control(BoutonOK).onClick = [ed] { chooserOk(*ed); };
@@ -956,9 +838,7 @@ void connectHandlers(Editor& e)
         ed->forms.form(FeuilleChoixFichier).setVisible(false);
         askNewSetup(*ed);
         if (!ed->opened)
-        {
             openChooser(*ed);
-        }
     };
     forms.control(BoutonAnnuler).onClick = [ed] { chooserCancel(*ed); };
     refresh(e);
@@ -990,9 +870,7 @@ void openChooser(Editor& e)
 {
     ui::Forms& forms = e.forms;
     for (const ui::FormId page : pages)
-    {
         forms.form(page).setVisible(false);
-    }
     ui::Control& list = forms.control(ListeFichier);
     list.setItems(setup::listSetupFiles());
     list.setListIndex(-1);
@@ -1009,16 +887,12 @@ void openSetup(Editor& e, const std::string& path)
     {
         tell(e, path + " is no longer there: it was removed or renamed.", ui::box::critical);
         if (!e.opened)
-        {
             openChooser(e);
-        }
         return;
     }
     setup::StationSetup s;
     if (setup::loadSetupFromFile(path, s) != setup::ReadStatus::Ok)
-    {
         tell(e, setup::readErrorText(path), ui::box::critical);
-    }
     e.record = s;
     openRecord(e, path, true);
     refresh(e);
@@ -1027,15 +901,11 @@ void openSetup(Editor& e, const std::string& path)
 void askNewSetup(Editor& e)
 {
     if (!mayDiscardChanges(e))
-    {
         return;
-    }
     const std::string typed = e.forms.inputBox(
         "Name of the new setup file\r(.DAT is added when it is missing):", "New setup", "");
     if (!trimmed(typed).empty())
-    {
         newSetup(e, typed);
-    }
 }
 
 bool newSetup(Editor& e, const std::string& typed)
@@ -1060,38 +930,28 @@ bool newSetup(Editor& e, const std::string& typed)
 void save(Editor& e)
 {
     if (!trackerAccepts(e) || !correctionFieldsTaken(e) || !correctionProblems(e).empty())
-    {
         return;
-    }
     write(e);
 }
 
 void saveAnyway(Editor& e)
 {
     if (!e.opened || !allFieldsTaken(e) || !correctionFieldsTaken(e))
-    {
         return;
-    }
     const std::vector<Refusal> r = refusals(e);
     const auto c = correctionProblems(e);
     const bool setupRefused = blocking(r) > 0;
     std::string first;
     for (const Refusal& refusal : r)
-    {
         if (first.empty() && refusal.field != locatorField)
-        {
             first = refusal.text;
-        }
-    }
     first = !first.empty() ? first : (!c.empty() ? c.front().second : "");
     const std::string question = setupRefused ? "The tracker would refuse this setup:\r" +
                                                     capitalised(first) + "\r\rSave it anyway?"
                                               : "The tracker would refuse these corrections:\r" +
                                                     capitalised(first) + "\r\rSave them anyway?";
     if (!first.empty() && ask(e, question, "Save anyway") != ui::box::answerYes)
-    {
         return;
-    }
     write(e);
 }
 
@@ -1100,23 +960,17 @@ void askQuit(Editor& e)
     if (!e.opened || !modified(e) ||
         ask(e, "The changes are not saved.\r\rQuit without saving them?", programTitle) ==
             ui::box::answerYes)
-    {
         e.endRequested = true;
-    }
 }
 
 void showPage(Editor& e, ui::FormId page)
 {
     if (!e.opened)
-    {
         return;
-    }
     e.page = page;
     e.forms.form(FeuilleChoixFichier).setVisible(false);
     for (const ui::FormId p : pages)
-    {
         e.forms.form(p).setVisible(samePage(p, page));
-    }
     refresh(e);
 }
 
