@@ -4,6 +4,11 @@ function(velorin_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wnon-virtual-dtor -Wold-style-cast
         -Woverloaded-virtual -Wimplicit-fallthrough)
+    if(SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # GCC's flow analysis takes the sanitizers' checks for paths that leave a value unset
+        # (in std::regex and std::function at -O1); the release build keeps the warning.
+        target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
     if(WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
