@@ -21,83 +21,52 @@ constexpr const char* program = "velorin-track";
 constexpr double maxStallDeg = 90.0;
 constexpr double maxStallS = 3600.0;
 
-// What the options read so far say, and the first refusal.
-struct Reading
+// A stall setting: within its range, or why not.
+std::string takeStall(double& field, const std::string& v, double low, bool lowIncluded,
+                      double high, const char* range)
 {
-    TrackOptions options;
-    std::string refusal;
-};
+    double number = 0;
+    if (!base::optionNumber(v, number) || number < low || (number == low && !lowIncluded) ||
+        number > high)
+        return std::string(range) + ", not '" + v + "'";
+    field = number;
+    return "";
+}
 
-// Reads options (from the command line or from one line of the file) into `r`; the words
-// after an option are its value. False once something was refused.
-bool readOptions(const std::vector<std::string>& words, Reading& r)
+// The options of the command line and of velorin.conf, a row each.
+base::OptionTable optionTable(TrackOptions& o)
 {
-    for (std::size_t i = 0; i < words.size(); ++i)
-    {
-        const std::string& w = words[i];
-        std::string name = w;
-        std::optional<std::string> value;
-        if (const std::size_t eq = w.find('='); w.rfind("--", 0) == 0 && eq != std::string::npos)
-        {
-            name = w.substr(0, eq);
-            value = w.substr(eq + 1);
-        }
-        // The option's value: after its "=", or the next word.
-        const auto takeValue = [&](const char* what)
-        {
-            if (value)
-                return true;
-            if (i + 1 == words.size())
-            {
-                r.refusal = "option '" + name + "' needs a value: " + what;
-                return false;
-            }
-            value = words[++i];
-            return true;
-        };
-        if (name == "--wsjtx")
-        {
-            if (!takeValue("[ADDR:]PORT"))
-                return false;
-            std::string error;
-            r.options.wsjtx = wsjtx::parseEndpoint(*value, error);
-            if (!r.options.wsjtx)
-            {
-                r.refusal = "--wsjtx: " + error;
-                return false;
-            }
-            continue;
-        }
-        if (w == "--wsjtx-ptt")
-        {
-            r.options.wsjtxPtt = true;
-            continue;
-        }
-        if (name == "--stall-deg" || name == "--stall-s")
-        {
-            const bool degrees = name == "--stall-deg";
-            if (!takeValue(degrees ? "DEG" : "SECONDS"))
-                return false;
-            double v = 0;
-            const bool number = base::optionNumber(*value, v);
-            if (degrees && number && v > 0 && v <= maxStallDeg)
-                r.options.stall.minimumMoveDeg = static_cast<float>(v);
-            else if (!degrees && number && v >= 0 && v <= maxStallS)
-                r.options.stall.windowS = v;
-            else
-            {
-                r.refusal = name + ": " +
-                            (degrees ? "degrees above 0, at most 90" : "seconds 0 ... 3600") +
-                            ", not '" + *value + "'";
-                return false;
-            }
-            continue;
-        }
-        r.refusal =
-            (w.size() > 1 && w[0] == '-' ? "unknown option '" : "unexpected argument '") + w + "'";
-        return false;
-    }
-    return true;
+    return {
+        {"--wsjtx", "[ADDR:]PORT",
+         [&o](const std::string& v)
+         {
+             std::string error;
+             o.wsjtx = wsjtx::parseEndpoint(v, error);
+             return error;
+         }},
+        {"--wsjtx-ptt", nullptr, base::setFlag(o.wsjtxPtt)},
+        {"--stall-deg", "DEG",
+         [&o](const std::string& v)
+         {
+             double deg = o.stall.minimumMoveDeg;
+             const std::string why =
+                 takeStall(deg, v, 0.0, false, maxStallDeg, "degrees above 0, at most 90");
+             o.stall.minimumMoveDeg = static_cast<float>(deg);
+             return why;
+         }},
+        {"--stall-s", "SECONDS",
+         [&o](const std::string& v)
+         { return takeStall(o.stall.windowS, v, 0.0, true, maxStallS, "seconds 0 ... 3600"); }},
+    };
+}
+
+// Reads `words` into `options`: the refusal, or empty.
+std::string readOptions(const std::vector<std::string>& words, TrackOptions& options)
+{
+    const base::CommandLineRead read = base::readCommandLine(words, optionTable(options));
+    if (read.help || read.version)
+        return "--help and --version belong on the command line";
+    return read.refusal;
 }
 
 std::vector<std::string> wordsOf(const std::string& line)
@@ -166,29 +135,30 @@ std::optional<std::string> readOptionsFile(std::string& error)
     return std::nullopt;
 }
 
+std::vector<std::string> optionNames()
+{
+    TrackOptions scratch;
+    std::vector<std::string> names;
+    for (const base::Option& row : optionTable(scratch))
+        names.push_back(row.name);
+    return names;
+}
+
 CommandLine readCommandLine(const std::vector<std::string>& args,
                             const std::optional<std::string>& conf, std::ostream& out,
                             std::ostream& err)
 {
     CommandLine result;
-    if (base::asksForVersion(args))
+    // The command line once on its own: --help and --version answer whatever the file says.
+    TrackOptions scratch;
+    const base::CommandLineRead asked = base::readCommandLine(args, optionTable(scratch));
+    if (asked.help || asked.version)
     {
-        out << base::versionText(program);
+        out << (asked.help ? helpText() : base::versionText(program));
         result.exitStatus = out.flush() ? 0 : 1;
         return result;
     }
-    for (const std::string& a : args)
-    {
-        if (a == "--")
-            break;
-        if (a == "--help" || a == "-h")
-        {
-            out << helpText();
-            result.exitStatus = out.flush() ? 0 : 1;
-            return result;
-        }
-    }
-    Reading r;
+    TrackOptions options;
     if (conf)
     {
         std::istringstream lines(*conf);
@@ -201,25 +171,26 @@ CommandLine readCommandLine(const std::vector<std::string>& args,
             const std::vector<std::string> words = wordsOf(line);
             if (words.empty() || words[0][0] == '#')
                 continue;
-            if (!readOptions(words, r))
+            const std::string refusal = readOptions(words, options);
+            if (!refusal.empty())
             {
-                err << program << ": " << optionsFileName << ", line " << number << ": "
-                    << r.refusal << "\n";
+                err << program << ": " << optionsFileName << ", line " << number << ": " << refusal
+                    << "\n";
                 result.exitStatus = exitUsage;
                 return result;
             }
         }
     }
-    if (readOptions(args, r) && r.options.wsjtxPtt && !r.options.wsjtx)
-        r.refusal = "--wsjtx-ptt needs --wsjtx [ADDR:]PORT";
-    if (!r.refusal.empty())
+    std::string refusal = readOptions(args, options);
+    if (refusal.empty() && options.wsjtxPtt && !options.wsjtx)
+        refusal = "--wsjtx-ptt needs --wsjtx [ADDR:]PORT";
+    if (!refusal.empty())
     {
-        err << program << ": " << r.refusal
-            << "\nTry 'velorin-track --help' for more information.\n";
+        err << base::usageError(program, refusal);
         result.exitStatus = exitUsage;
         return result;
     }
-    result.options = r.options;
+    result.options = options;
     return result;
 }
 

@@ -7,6 +7,7 @@
 // beginning with # are skipped); the command line wins. Anything refused ends the program before
 // the screen is taken.
 #include "antenna/stall_watch.h"
+#include "base/command_line.h"
 #include "wsjtx/endpoint.h"
 
 #include <optional>
@@ -18,7 +19,7 @@ namespace app
 {
 
 // Exit status of a refused command line.
-constexpr int exitUsage = 2;
+constexpr int exitUsage = base::exitUsage;
 
 // The name of the options file in the station directory.
 constexpr const char* optionsFileName = "velorin.conf";
@@ -43,6 +44,9 @@ struct CommandLine
 
 // The --help text.
 std::string helpText();
+
+// The names of the options, as the table has them ("--wsjtx", ...).
+std::vector<std::string> optionNames();
 
 // The text of velorin.conf in the current directory; nullopt when there is none. A file that is
 // there but cannot be read (not a regular file, too large, unreadable) sets `error`.

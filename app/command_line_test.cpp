@@ -149,6 +149,52 @@ TEST(TrackCommandLine, TheStallCheckFromTheFileOrTheCommandLine)
     EXPECT_NE(helpText().find("--stall-s SECONDS"), std::string::npos);
 }
 
+TEST(TrackCommandLine, EveryOptionInBothSpellingsAndEveryRefusalWithStatus2)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--wsjtx", "2240", "--wsjtx-ptt", "--stall-deg", "3", "--stall-s", "40"},
+             {"--wsjtx=2240", "--wsjtx-ptt", "--stall-deg=3", "--stall-s=40"}})
+    {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Outcome r = run(args);
+        ASSERT_FALSE(r.result.exitStatus) << r.err;
+        EXPECT_EQ(wsjtx::toString(*r.result.options.wsjtx), "127.0.0.1:2240");
+        EXPECT_TRUE(r.result.options.wsjtxPtt);
+        EXPECT_FLOAT_EQ(r.result.options.stall.minimumMoveDeg, 3.0f);
+        EXPECT_DOUBLE_EQ(r.result.options.stall.windowS, 40.0);
+    }
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--stall", "5"}, "unknown option '--stall'"},
+        {{"--wsjtx", "2237", "--wsjtx-p"}, "unknown option '--wsjtx-p'"},
+        {{"--wsjtx-ptt=yes"}, "option '--wsjtx-ptt' takes no value"},
+        {{"--stall-s="}, "option '--stall-s' has an empty value"},
+        {{"--stall-s", "5", "--stall-s", "6"}, "option '--stall-s' given more than once"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--", "--help"}, "unexpected argument '--help'"},
+    };
+    for (const auto& [args, refusal] : refused)
+    {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Outcome r = run(args);
+        EXPECT_EQ(r.result.exitStatus, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "velorin-track: " + refusal + hint);
+    }
+    // --help answers even when velorin.conf refuses a line; the file takes no --help.
+    EXPECT_EQ(run({"--help"}, "--colour red\n").result.exitStatus, 0);
+    EXPECT_EQ(run({}, "--help\n").err,
+              "velorin-track: velorin.conf, line 1: --help and --version belong on the command "
+              "line\n");
+}
+
+TEST(TrackCommandLine, TheHelpNamesEveryOptionOfTheTable)
+{
+    // The shell completion offers what the help names.
+    const std::string help = helpText();
+    for (const std::string& name : optionNames())
+        EXPECT_NE(help.find("  " + name + " "), std::string::npos) << name;
+}
+
 TEST(TrackCommandLine, AnOutputThatCannotBeWrittenIsAFailure)
 {
     std::ostringstream out;

@@ -71,9 +71,11 @@ UtcParse readUtc(const std::string& text)
     std::string s = text;
     if (!s.empty() && (s.back() == 'Z' || s.back() == 'z'))
         s.pop_back();
-    // YYYY-MM-DDThh:mm:ss, or YYYY-MM-DD for 0h
+    // YYYY-MM-DDThh:mm:ss, YYYY-MM-DDThh:mm for its second 0, or YYYY-MM-DD for 0h
     if (s.size() == 10)
         s += "T00:00:00";
+    else if (s.size() == 16)
+        s += ":00";
     if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't') ||
         s[13] != ':' || s[16] != ':')
         return {std::nullopt, UtcProblem::Malformed};

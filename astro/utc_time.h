@@ -24,7 +24,8 @@ struct UtcTime
 
 bool operator==(const UtcTime& a, const UtcTime& b);
 
-// "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DD" (0h), an optional final "Z" accepted, year 1 ... 9999,
+// "YYYY-MM-DDThh:mm:ss", "YYYY-MM-DDThh:mm" (second 0) or "YYYY-MM-DD" (0h), an optional
+// final "Z" accepted, year 1 ... 9999,
 // a real date and time of day (23:59:60 at the end of a day ERFA's table ends with a leap
 // second); nullopt otherwise.
 std::optional<UtcTime> parseUtc(const std::string& text);

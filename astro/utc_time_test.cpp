@@ -16,11 +16,12 @@ TEST(ParseUtc, AcceptsTheFormOnly)
     EXPECT_TRUE(parseUtc("1996-02-29T23:59:59Z").has_value());
     EXPECT_TRUE(parseUtc("2000-02-29T00:00:00").has_value());
     EXPECT_EQ(parseUtc("1994-01-02"), (UtcTime{1994, 1, 2, 0, 0, 0}));
+    EXPECT_EQ(parseUtc("2027-01-15T03:07"), (UtcTime{2027, 1, 15, 3, 7, 0}));
 
     const char* bad[] = {"",
                          "1994-01-02 05:00:00",
                          "1994-1-02T05:00:00",
-                         "1994-01-02T05:00",
+                         "1994-01-02T05:0",
                          "1994-01-02T05:00:00.5",
                          "1994-13-01T00:00:00",
                          "1994-02-29T00:00:00",
@@ -61,6 +62,11 @@ TEST(ParseUtc, TellsAMalformedTextFromADayThatDoesNotExist)
                           {"2017-06-30T23:59:60", UtcProblem::NoSuchTime},
                           {"1971-12-31T23:59:60", UtcProblem::NoSuchTime},
                           {"2016-12-31T23:59:61", UtcProblem::NoSuchTime},
+                          {"2027-01-15T03:00", UtcProblem::None},
+                          {"2027-01-15T03:00Z", UtcProblem::None},
+                          {"2027-01-15T03:60", UtcProblem::NoSuchTime},
+                          {"2027-01-15T03", UtcProblem::Malformed},
+                          {"2027-01-15T03:0", UtcProblem::Malformed},
                           {"2024-1-01", UtcProblem::Malformed},
                           {"2024-01-01 12:00:00", UtcProblem::Malformed}};
     for (const Case& c : cases)

@@ -19,18 +19,6 @@ std::string versionText(const std::string& program)
            "free software without warranty.\n";
 }
 
-bool asksForVersion(const std::vector<std::string>& args)
-{
-    for (const std::string& a : args)
-    {
-        if (a == "--")
-            return false;
-        if (a == "--version")
-            return true;
-    }
-    return false;
-}
-
 int writeStandardOutput(const std::string& program, const std::string& text)
 {
     // A short write leaves the stream's error flag set, which the finish reports.

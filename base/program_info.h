@@ -14,10 +14,6 @@ const char* projectVersion();
 // ended by a newline.
 std::string versionText(const std::string& program);
 
-// `args` (without the program name) ask for the version: "--version" stands among them before
-// any "--".
-bool asksForVersion(const std::vector<std::string>& args);
-
 // Writes `text` to standard output and flushes it: 0 when all of it was written, otherwise a
 // message "PROGRAM: cannot write the output" on standard error and 1 (a full disk or a closed
 // pipe is a failure, not a short answer).

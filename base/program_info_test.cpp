@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/command_line.h"
 #include "base/program_info.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(ProgramInfo, VersionIsAskedByTheOptionBeforeTheEndOfOptions)
         for (const std::string& a : c.args)
             joined += a + " ";
         SCOPED_TRACE(joined);
-        EXPECT_EQ(base::asksForVersion(c.args), c.asks);
+        EXPECT_EQ(base::readCommandLine(c.args, {}, 1).version, c.asks);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace box
 {
@@ -44,6 +45,36 @@ TEST(ExchangeLog, WithoutAFileNothingIsWritten)
     log.command(150, 150); // no file opened: nothing to fail on
     EXPECT_FALSE(log.open(::testing::TempDir() + "no-such-directory/log"));
     log.command(150, 150);
+}
+
+TEST(ExchangeLog, AFailedWriteIsToldOnceAndStopsTheLog)
+{
+    ManualClock clock;
+    ExchangeLog log(clock);
+    std::vector<std::string> told;
+    log.onFailure([&told](const std::string& message) { told.push_back(message); });
+    // A full disk: the file opens, no line reaches it.
+    ASSERT_TRUE(log.open("/dev/full"));
+    EXPECT_FALSE(log.stopped());
+    for (int i = 0; i < 3; ++i)
+    {
+        log.command(150, 150);
+        log.line(R"("event":"after")");
+    }
+    EXPECT_TRUE(log.stopped());
+    EXPECT_EQ(told,
+              (std::vector<std::string>{
+                  "cannot write the log /dev/full: No space left on device; logging stopped"}));
+
+    // A file opened again logs again.
+    const std::string path =
+        ::testing::TempDir() + "exchange_log_again_" + std::to_string(::getpid());
+    ASSERT_TRUE(log.open(path));
+    EXPECT_FALSE(log.stopped());
+    log.command(150, 150);
+    EXPECT_EQ(readAll(path), "{\"ms\":0.000,\"command\":150,\"answer\":150}\n");
+    EXPECT_EQ(told.size(), 1u);
+    std::remove(path.c_str());
 }
 
 } // namespace

@@ -53,8 +53,8 @@ MUTATIONS = [
     ("installed prefix database second", "dx/prefix_database.cpp",
      "if (std::filesystem::exists(where.own, ec))", "if (false)"),
     ("version before the end of options", "base/program_info.cpp",
-     "        if (a == \"--\")\n            return false;",
-     "        if (a == \"--\")\n            continue;"),
+     "        if (a == \"--\")\n        {\n            return false;",
+     "        if (a == \"--\")\n        {\n            continue;"),
 ]
 
 

@@ -172,7 +172,10 @@ ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
 {
     protocol_.tick();
     if (!options_.logPath.empty())
+    {
+        log_.onFailure(options_.logFailure);
         log_.open(options_.logPath);
+    }
     writeState();
     nextStray_ = std::chrono::steady_clock::now();
     if (strays_.active())

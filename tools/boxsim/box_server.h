@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -32,7 +33,9 @@ struct ServerOptions
     // never), from a generator seeded with straySeed so that a run can be repeated.
     double strayPerMinute = 0.0;
     long straySeed = 1;
-    std::string logPath;   // the exchange log (box/exchange_log.h): one JSON line per command
+    std::string logPath; // the exchange log (box/exchange_log.h): one JSON line per command
+    // Told once when the log cannot be written and stops; the box goes on answering.
+    std::function<void(const std::string& message)> logFailure;
     std::string statePath; // rewritten after every change, before the answer that follows it
 };
 

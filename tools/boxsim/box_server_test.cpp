@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -328,6 +329,49 @@ TEST(BoxsimExecutable, ServesALinkedPtyUntilTerminated)
     EXPECT_EQ(WEXITSTATUS(*status), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
     EXPECT_EQ(device.readByte(100), std::nullopt);
+}
+
+// A log on a full disk: one line on stderr, the log stops, the box goes on answering.
+TEST(BoxsimExecutable, ALogThatCannotBeWrittenStopsAndTheBoxGoesOn)
+{
+    ScratchDir dir;
+    const std::string link = (dir.path() / "COM1").string();
+    const std::string errPath = (dir.path() / "stderr.txt").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        ::execl(BOXSIM_EXECUTABLE, BOXSIM_EXECUTABLE, "--link", link.c_str(), "--log", "/dev/full",
+                "--no-pace", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    Child child(pid);
+    ASSERT_TRUE(eventually([&] { return fs::is_symlink(link); }));
+
+    antenna::PosixSerialDevice device(dir.path().string());
+    ASSERT_TRUE(device.open(1));
+    for (const int command : {150, 128, 160, 4, 3, 150})
+    {
+        ASSERT_TRUE(device.writeByte(static_cast<std::uint8_t>(command)));
+        EXPECT_TRUE(device.readByte(answerTimeoutMs).has_value()) << command;
+    }
+    ::kill(pid, SIGTERM);
+    const std::optional<int> status = child.waitExit();
+    ASSERT_TRUE(status) << "still running after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+
+    std::istringstream err(readFile(errPath));
+    std::vector<std::string> aboutTheLog;
+    for (std::string line; std::getline(err, line);)
+        if (line.find("the log") != std::string::npos)
+            aboutTheLog.push_back(line);
+    EXPECT_EQ(aboutTheLog, (std::vector<std::string>{"velorin-boxsim: cannot write the log "
+                                                     "/dev/full: No space left on device; "
+                                                     "logging stopped"}))
+        << readFile(errPath);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-boxsim: the antenna interface box on a pseudo-terminal, for trying the station program
 // without the hardware.
+#include "base/command_line.h"
 #include "base/program_info.h"
 #include "box/box_protocol.h"
 #include "box/pty_link.h"
@@ -16,17 +17,21 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (base::asksForVersion(args))
-        return base::writeStandardOutput("velorin-boxsim", base::versionText("velorin-boxsim"));
     const boxsim::ParseResult parsed = boxsim::parseOptions(args);
-    if (parsed.options.help)
-        return base::writeStandardOutput("velorin-boxsim", boxsim::usageText());
+    if (parsed.options.help || parsed.options.version)
+    {
+        return base::writeStandardOutput("velorin-boxsim",
+                                         parsed.options.help ? boxsim::usageText()
+                                                             : base::versionText("velorin-boxsim"));
+    }
     if (!parsed.error.empty())
     {
-        std::fprintf(stderr, "velorin-boxsim: %s (see --help)\n", parsed.error.c_str());
-        return 2;
+        std::fputs(base::usageError("velorin-boxsim", parsed.error).c_str(), stderr);
+        return base::exitUsage;
     }
-    const boxsim::SimOptions& options = parsed.options;
+    boxsim::SimOptions options = parsed.options;
+    options.server.logFailure = [](const std::string& message)
+    { std::fprintf(stderr, "velorin-boxsim: %s\n", message.c_str()); };
 
     const std::atomic<bool>& stopRequested = box::installStopSignals();
     // The link path first: a refused start touches no log or state file of the one serving.

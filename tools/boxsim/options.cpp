@@ -4,9 +4,7 @@
 #include "base/command_line.h"
 
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <map>
 
 namespace boxsim
 {
@@ -84,8 +82,80 @@ std::string usageText()
            "  --log FILE               one JSON line per command: ms, command, answer\n"
            "  --state FILE             current position, motors and mode, kept up to date\n"
            "  --help                   this text\n"
+           "  --version                the version\n"
            "\n"
            "Exit status 2: refused at the start (the command line or the link path).\n";
+}
+
+namespace
+{
+
+// The options, a row each; the level and its swing read as counts, checked after.
+base::OptionTable optionTable(SimOptions& o, long& level, long& swing)
+{
+    box::AxisConfig& az = o.box.azimuth;
+    box::AxisConfig& el = o.box.elevation;
+    const auto real = [](double& target)
+    {
+        return base::acceptIf([&target](const std::string& v)
+                              { return base::optionNumber(v, target); });
+    };
+    const auto count = [](long& target)
+    { return base::acceptIf([&target](const std::string& v) { return toCount(v, target); }); };
+    const auto format = [](box::SensorFormat& target)
+    { return base::acceptIf([&target](const std::string& v) { return toFormat(v, target); }); };
+    return {
+        {"--link", "PATH", base::setText(o.linkPath)},
+        {"--force-link", nullptr, base::setFlag(o.forceLink)},
+        {"--az-speed", "DEG_S", real(az.speedDegPerS)},
+        {"--el-speed", "DEG_S", real(el.speedDegPerS)},
+        {"--az-min", "DEG", real(az.minDeg)},
+        {"--az-max", "DEG", real(az.maxDeg)},
+        {"--el-min", "DEG", real(el.minDeg)},
+        {"--el-max", "DEG", real(el.maxDeg)},
+        {"--az", "DEG", real(az.startDeg)},
+        {"--el", "DEG", real(el.startDeg)},
+        {"--az-format", "BIN|BCD", format(az.sensor.format)},
+        {"--el-format", "BIN|BCD", format(el.sensor.format)},
+        {"--az-range", "DEG", real(az.sensor.rangeDeg)},
+        {"--el-range", "DEG", real(el.sensor.rangeDeg)},
+        {"--az-offset", "DEG", real(az.sensor.offsetDeg)},
+        {"--el-offset", "DEG", real(el.sensor.offsetDeg)},
+        {"--level", "N", count(level)},
+        {"--level-swing", "N", count(swing)},
+        {"--jam-azimuth", nullptr, base::setFlag(az.jammed)},
+        {"--jam-elevation", nullptr, base::setFlag(el.jammed)},
+        {"--pace", nullptr,
+         [&o](const std::string&) { return o.server.pace = true, std::string(); }},
+        {"--no-pace", nullptr,
+         [&o](const std::string&) { return o.server.pace = false, std::string(); }},
+        {"--stop-after", "N", count(o.server.stopAfter)},
+        {"--hangup-after", "N", count(o.server.hangupAfter)},
+        {"--stray-every", "N", count(o.server.strayEvery)},
+        {"--stray-bytes-per-min", "N",
+         base::acceptIf(
+             [&o](const std::string& v)
+             {
+                 return base::optionNumber(v, o.server.strayPerMinute) &&
+                        o.server.strayPerMinute >= 0.0 && std::isfinite(o.server.strayPerMinute);
+             })},
+        {"--seed", "S", count(o.server.straySeed)},
+        {"--log", "FILE", base::setText(o.server.logPath)},
+        {"--state", "FILE", base::setText(o.server.statePath)},
+    };
+}
+
+} // namespace
+
+std::vector<std::string> optionNames()
+{
+    SimOptions scratch;
+    long level = 0;
+    long swing = 0;
+    std::vector<std::string> names;
+    for (const base::Option& row : optionTable(scratch, level, swing))
+        names.push_back(row.name);
+    return names;
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args)
@@ -94,72 +164,14 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     SimOptions& o = r.options;
     box::AxisConfig& az = o.box.azimuth;
     box::AxisConfig& el = o.box.elevation;
-    using Setter = base::OptionValue;
-    const auto real = [](double& target) -> Setter
-    { return [&target](const std::string& v) { return base::optionNumber(v, target); }; };
-    const auto count = [](long& target) -> Setter
-    { return [&target](const std::string& v) { return toCount(v, target); }; };
-    const auto format = [](box::SensorFormat& target) -> Setter
-    { return [&target](const std::string& v) { return toFormat(v, target); }; };
     long level = o.box.levelBase;
     long swing = o.box.levelSwing;
-
-    const std::map<std::string, Setter> valued = {
-        {"--link",
-         [&o](const std::string& v)
-         {
-             o.linkPath = v;
-             return !v.empty();
-         }},
-        {"--az-speed", real(az.speedDegPerS)},
-        {"--el-speed", real(el.speedDegPerS)},
-        {"--az-min", real(az.minDeg)},
-        {"--az-max", real(az.maxDeg)},
-        {"--el-min", real(el.minDeg)},
-        {"--el-max", real(el.maxDeg)},
-        {"--az", real(az.startDeg)},
-        {"--el", real(el.startDeg)},
-        {"--az-format", format(az.sensor.format)},
-        {"--el-format", format(el.sensor.format)},
-        {"--az-range", real(az.sensor.rangeDeg)},
-        {"--el-range", real(el.sensor.rangeDeg)},
-        {"--az-offset", real(az.sensor.offsetDeg)},
-        {"--el-offset", real(el.sensor.offsetDeg)},
-        {"--level", count(level)},
-        {"--level-swing", count(swing)},
-        {"--stop-after", count(o.server.stopAfter)},
-        {"--hangup-after", count(o.server.hangupAfter)},
-        {"--stray-every", count(o.server.strayEvery)},
-        {"--stray-bytes-per-min",
-         [&o](const std::string& v)
-         {
-             return base::optionNumber(v, o.server.strayPerMinute) &&
-                    o.server.strayPerMinute >= 0.0 && std::isfinite(o.server.strayPerMinute);
-         }},
-        {"--seed", count(o.server.straySeed)},
-        {"--log",
-         [&o](const std::string& v)
-         {
-             o.server.logPath = v;
-             return !v.empty();
-         }},
-        {"--state",
-         [&o](const std::string& v)
-         {
-             o.server.statePath = v;
-             return !v.empty();
-         }},
-    };
-
-    const std::map<std::string, std::function<void()>> flags = {
-        {"--pace", [&o] { o.server.pace = true; }},
-        {"--no-pace", [&o] { o.server.pace = false; }},
-        {"--jam-azimuth", [&az] { az.jammed = true; }},
-        {"--jam-elevation", [&el] { el.jammed = true; }},
-        {"--force-link", [&o] { o.forceLink = true; }},
-    };
-    r.error = base::readOptions(args, {valued, flags}, o.help);
-    if (o.help || !r.error.empty())
+    const base::OptionTable table = optionTable(o, level, swing);
+    const base::CommandLineRead read = base::readCommandLine(args, table);
+    o.help = read.help;
+    o.version = read.version;
+    r.error = read.refusal;
+    if (o.help || o.version || !r.error.empty())
         return r;
 
     if (level > 255 || swing > 255)

@@ -17,6 +17,7 @@ struct SimOptions
     std::string linkPath = "./COM1";
     bool forceLink = false; // replace a symbolic link at linkPath that no tool of ours made
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult
@@ -29,5 +30,8 @@ struct ParseResult
 ParseResult parseOptions(const std::vector<std::string>& args);
 
 std::string usageText();
+
+// The names of the options, as the table has them ("--link", ...).
+std::vector<std::string> optionNames();
 
 } // namespace boxsim

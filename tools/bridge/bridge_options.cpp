@@ -4,8 +4,6 @@
 #include "base/command_line.h"
 
 #include <cmath>
-#include <functional>
-#include <map>
 
 namespace bridge
 {
@@ -13,13 +11,17 @@ namespace
 {
 
 // A whole number within min ... max.
-bool toInt(const std::string& text, int min, int max, int& value)
+base::OptionTake integer(int& field, int min, int max)
 {
-    long long v = 0;
-    if (!base::optionInteger(text, min, max, v))
-        return false;
-    value = static_cast<int>(v);
-    return true;
+    return base::acceptIf(
+        [&field, min, max](const std::string& text)
+        {
+            long long v = 0;
+            if (!base::optionInteger(text, min, max, v))
+                return false;
+            field = static_cast<int>(v);
+            return true;
+        });
 }
 
 } // namespace
@@ -84,6 +86,7 @@ std::string usageText()
            "  --log-trace           the log also has every command and answer and every\n"
            "                        Hamlib request (megabytes a minute)\n"
            "  --help                this text\n"
+           "  --version             the version\n"
            "\n"
            "Commands are answered at the box's pace from the latest position; the Hamlib\n"
            "requests run beside them, stops first. A request rotctld refuses stops the rotator\n"
@@ -94,95 +97,105 @@ std::string usageText()
            "command line, the setup file, the daemons, or the link path).\n";
 }
 
+namespace
+{
+
+// The options, a row each.
+base::OptionTable optionTable(BridgeOptions& o)
+{
+    return {
+        {"--setup", "FILE", base::setText(o.setupPath)},
+        {"--rotctld", "HOST:PORT",
+         base::acceptIf(
+             [&o](const std::string& v)
+             {
+                 const auto e = parseEndpoint(v);
+                 if (e)
+                     o.rotctld = *e;
+                 return e.has_value();
+             })},
+        {"--rigctld", "HOST:PORT",
+         base::acceptIf(
+             [&o](const std::string& v)
+             {
+                 o.rigctld = parseEndpoint(v);
+                 return o.rigctld.has_value();
+             })},
+        {"--link", "PATH", base::setText(o.linkPath)},
+        {"--drive", "target|move",
+         base::acceptIf(
+             [&o](const std::string& v)
+             {
+                 if (v == "move" || v == "target")
+                 {
+                     o.drive = v == "move" ? DriveMode::Move : DriveMode::Target;
+                     return true;
+                 }
+                 return false;
+             })},
+        {"--timeout-ms", "N", integer(o.timeoutMs, 1, 60000)},
+        {"--retry-s", "N", integer(o.retryS, 0, 86400)},
+        {"--level-ms", "N", integer(o.levelMs, 0, 60000)},
+        {"--pace-us", "N", integer(o.paceUs, 0, 100000)},
+        {"--poll-ms", "N", integer(o.pollMs, 0, 1000)},
+        {"--watchdog-ms", "N", integer(o.watchdogMs, 1, 3600000)},
+        {"--ptt-watchdog-s", "N", integer(o.pttWatchdogS, 1, 3600)},
+        {"--log", "FILE", base::setText(o.logPath)},
+        {"--target-lead", "DEG",
+         base::acceptIf(
+             [&o](const std::string& v)
+             {
+                 return base::optionNumber(v, o.targetLeadDeg) && o.targetLeadDeg > 0.0 &&
+                        o.targetLeadDeg <= 180.0;
+             })},
+        {"--speed", "N", integer(o.speed, 1, 100)},
+        {"--level", "NAME",
+         base::acceptIf(
+             [&o](const std::string& v)
+             {
+                 o.levelName = v;
+                 return v == "STRENGTH" || v == "RAWSTR";
+             })},
+        {"--level-scale", "LOW:HIGH",
+         base::acceptIf(
+             [&o](const std::string& v)
+             {
+                 // The colon after the first character: "-54:60" has its sign first.
+                 const std::size_t colon = v.find(':', 1);
+                 LevelScale s;
+                 if (colon == std::string::npos ||
+                     !base::optionNumber(v.substr(0, colon), s.lowDb) ||
+                     !base::optionNumber(v.substr(colon + 1), s.highDb) || !(s.lowDb < s.highDb))
+                     return false;
+                 o.levelScale = s;
+                 return true;
+             })},
+        {"--log-trace", nullptr, base::setFlag(o.logTrace)},
+        {"--force-link", nullptr, base::setFlag(o.forceLink)},
+    };
+}
+
+} // namespace
+
+std::vector<std::string> optionNames()
+{
+    BridgeOptions scratch;
+    std::vector<std::string> names;
+    for (const base::Option& row : optionTable(scratch))
+        names.push_back(row.name);
+    return names;
+}
+
 ParseResult parseOptions(const std::vector<std::string>& args)
 {
     ParseResult r;
     BridgeOptions& o = r.options;
-    const std::map<std::string, base::OptionValue> valued = {
-        {"--setup",
-         [&o](const std::string& v)
-         {
-             o.setupPath = v;
-             return !v.empty();
-         }},
-        {"--rotctld",
-         [&o](const std::string& v)
-         {
-             const auto e = parseEndpoint(v);
-             if (e)
-                 o.rotctld = *e;
-             return e.has_value();
-         }},
-        {"--rigctld",
-         [&o](const std::string& v)
-         {
-             o.rigctld = parseEndpoint(v);
-             return o.rigctld.has_value();
-         }},
-        {"--link",
-         [&o](const std::string& v)
-         {
-             o.linkPath = v;
-             return !v.empty();
-         }},
-        {"--drive",
-         [&o](const std::string& v)
-         {
-             if (v == "move" || v == "target")
-             {
-                 o.drive = v == "move" ? DriveMode::Move : DriveMode::Target;
-                 return true;
-             }
-             return false;
-         }},
-        {"--timeout-ms", [&o](const std::string& v) { return toInt(v, 1, 60000, o.timeoutMs); }},
-        {"--retry-s", [&o](const std::string& v) { return toInt(v, 0, 86400, o.retryS); }},
-        {"--level-ms", [&o](const std::string& v) { return toInt(v, 0, 60000, o.levelMs); }},
-        {"--pace-us", [&o](const std::string& v) { return toInt(v, 0, 100000, o.paceUs); }},
-        {"--poll-ms", [&o](const std::string& v) { return toInt(v, 0, 1000, o.pollMs); }},
-        {"--watchdog-ms",
-         [&o](const std::string& v) { return toInt(v, 1, 3600000, o.watchdogMs); }},
-        {"--ptt-watchdog-s",
-         [&o](const std::string& v) { return toInt(v, 1, 3600, o.pttWatchdogS); }},
-        {"--log",
-         [&o](const std::string& v)
-         {
-             o.logPath = v;
-             return !v.empty();
-         }},
-        {"--target-lead",
-         [&o](const std::string& v)
-         {
-             return base::optionNumber(v, o.targetLeadDeg) && o.targetLeadDeg > 0.0 &&
-                    o.targetLeadDeg <= 180.0;
-         }},
-        {"--speed", [&o](const std::string& v) { return toInt(v, 1, 100, o.speed); }},
-        {"--level",
-         [&o](const std::string& v)
-         {
-             o.levelName = v;
-             return v == "STRENGTH" || v == "RAWSTR";
-         }},
-        {"--level-scale",
-         [&o](const std::string& v)
-         {
-             // The colon after the first character: "-54:60" has its sign first.
-             const std::size_t colon = v.find(':', 1);
-             LevelScale s;
-             if (colon == std::string::npos || !base::optionNumber(v.substr(0, colon), s.lowDb) ||
-                 !base::optionNumber(v.substr(colon + 1), s.highDb) || !(s.lowDb < s.highDb))
-                 return false;
-             o.levelScale = s;
-             return true;
-         }},
-    };
-
-    const std::map<std::string, std::function<void()>> flags = {
-        {"--log-trace", [&o] { o.logTrace = true; }},
-        {"--force-link", [&o] { o.forceLink = true; }},
-    };
-    r.error = base::readOptions(args, {valued, flags}, o.help);
-    if (o.help || !r.error.empty())
+    const base::OptionTable table = optionTable(o);
+    const base::CommandLineRead read = base::readCommandLine(args, table);
+    o.help = read.help;
+    o.version = read.version;
+    r.error = read.refusal;
+    if (o.help || o.version || !r.error.empty())
         return r;
     if (o.setupPath.empty())
         r.error = "no setup file (--setup FILE)";

@@ -48,6 +48,7 @@ struct BridgeOptions
     std::string levelName = "STRENGTH";   // or RAWSTR
     std::optional<LevelScale> levelScale; // nullopt: the default of levelName
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult
@@ -63,5 +64,8 @@ ParseResult parseOptions(const std::vector<std::string>& args);
 LevelScale levelScaleFor(const BridgeOptions& o);
 
 std::string usageText();
+
+// The names of the options, as the table has them ("--setup", ...).
+std::vector<std::string> optionNames();
 
 } // namespace bridge

@@ -187,6 +187,7 @@ TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
     const std::string goneAt = endpointText(gone.endpoint());
     gone.shutdown();
 
+    const std::string hint = "Try 'velorin-bridge --help' for more information.\n";
     struct Case
     {
         const char* name;
@@ -194,7 +195,7 @@ TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
         std::string message;
     };
     const Case cases[] = {
-        {"no setup option", "", "velorin-bridge: no setup file (--setup FILE) (see --help)\n"},
+        {"no setup option", "", "velorin-bridge: no setup file (--setup FILE)\n" + hint},
         {"no setup file", "--setup Missing.DAT",
          "velorin-bridge: cannot read the setup file Missing.DAT\n"},
         {"a setup file cut short", "--setup Bad.DAT",
@@ -210,7 +211,7 @@ TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
          "--setup Interface.DAT --drive move --rotctld " + endpointText(neither.endpoint()),
          "velorin-bridge: the rotator backend can neither move nor go to a position\n"},
         {"a reversed level scale", "--setup Interface.DAT --level-scale 6:-54",
-         "velorin-bridge: bad value for --level-scale: 6:-54 (see --help)\n"},
+         "velorin-bridge: --level-scale: invalid value '6:-54'\n" + hint},
         {"a backend without its position",
          "--setup Interface.DAT --rotctld " + endpointText(blind.endpoint()),
          "velorin-bridge: the rotator backend cannot report its position\n"},
@@ -235,6 +236,75 @@ TEST(BridgeExecutable, RefusesWithStatus2AndOneLineBeforeLinking)
                                                 endpointText(fine.endpoint()));
     EXPECT_EQ(target.status, 2);
     EXPECT_EQ(target.err, "velorin-bridge: the rotator backend cannot move (try --drive target)\n");
+    fs::remove_all(dir);
+}
+
+// A log on a full disk: one line on stderr, the log stops, the rotator is served on.
+TEST(BridgeExecutable, ALogThatCannotBeWrittenStopsAndTheRotatorIsServedOn)
+{
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("bridge-full-log-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "Interface.DAT", dir / "Interface.DAT",
+                  fs::copy_options::overwrite_existing);
+    FakeDaemon rotctld;
+    rotctld.setPosition(123.0, 10.0);
+    const std::string setup = (dir / "Interface.DAT").string();
+    const std::string link = (dir / "COM1").string();
+    const std::string at = endpointText(rotctld.endpoint());
+    const std::string errPath = (dir / "stderr.txt").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        ::execl(BRIDGE_EXECUTABLE, BRIDGE_EXECUTABLE, "--setup", setup.c_str(), "--rotctld",
+                at.c_str(), "--link", link.c_str(), "--log", "/dev/full", "--log-trace",
+                "--pace-us", "0", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_TRUE(eventually([&] { return fs::is_symlink(link); }));
+    const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    ::tcgetattr(fd, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(fd, TCSANOW, &tio);
+    std::vector<int> answers;
+    for (const int code : {150, 128, 160, 150, 128, 160})
+    {
+        const auto command = static_cast<std::uint8_t>(code);
+        std::uint8_t a = 0;
+        pollfd p{fd, POLLIN, 0};
+        const bool answered =
+            ::write(fd, &command, 1) == 1 && ::poll(&p, 1, 5000) == 1 && ::read(fd, &a, 1) == 1;
+        answers.push_back(answered ? a : -1);
+    }
+    ::close(fd);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), -1), 0) << testing::PrintToString(answers);
+    EXPECT_EQ(answers[1], answers[4]) << "the same position read twice";
+    EXPECT_TRUE(contains(rotctld.received(), "p")) << "the rotator's position was asked";
+
+    ::kill(pid, SIGTERM);
+    int status = -1;
+    const bool ended = eventually([&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended)
+    {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "still running after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::ifstream in(errPath);
+    std::vector<std::string> aboutTheLog;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("the log") != std::string::npos)
+            aboutTheLog.push_back(line);
+    EXPECT_EQ(aboutTheLog, (std::vector<std::string>{"velorin-bridge: cannot write the log "
+                                                     "/dev/full: No space left on device; "
+                                                     "logging stopped"}));
     fs::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-bridge: the antenna interface box on a pseudo-terminal, played by a real rotator and
 // rig through Hamlib's rotctld and rigctld.
+#include "base/command_line.h"
 #include "base/program_info.h"
 #include "box/pty_link.h"
 #include "tools/bridge/bridge.h"
@@ -17,15 +18,17 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (base::asksForVersion(args))
-        return base::writeStandardOutput("velorin-bridge", base::versionText("velorin-bridge"));
     const bridge::ParseResult parsed = bridge::parseOptions(args);
-    if (parsed.options.help)
-        return base::writeStandardOutput("velorin-bridge", bridge::usageText());
+    if (parsed.options.help || parsed.options.version)
+    {
+        return base::writeStandardOutput("velorin-bridge",
+                                         parsed.options.help ? bridge::usageText()
+                                                             : base::versionText("velorin-bridge"));
+    }
     if (!parsed.error.empty())
     {
-        std::fprintf(stderr, "velorin-bridge: %s (see --help)\n", parsed.error.c_str());
-        return 2;
+        std::fputs(base::usageError("velorin-bridge", parsed.error).c_str(), stderr);
+        return base::exitUsage;
     }
     const bridge::BridgeOptions& options = parsed.options;
 
@@ -43,6 +46,9 @@ int main(int argc, char** argv)
     box::SteadyClock clock;
     bridge::EventLog log(clock);
     log.setTrace(options.logTrace);
+    // A log that cannot be written stops; the rotator and the rig are served on.
+    log.onFailure([](const std::string& message)
+                  { std::fprintf(stderr, "velorin-bridge: %s\n", message.c_str()); });
     if (!options.logPath.empty() && !log.open(options.logPath))
     {
         std::fprintf(stderr, "velorin-bridge: cannot write the log %s\n", options.logPath.c_str());

@@ -2,7 +2,6 @@
 #include "tools/ephem/day_summary.h"
 
 #include <algorithm>
-#include <string>
 
 namespace ephem
 {
@@ -26,59 +25,6 @@ double distanceRate(Ephemeris& ephemeris, std::int64_t t)
 {
     return ephemeris.sample(astro::fromSecondsSince1900(t + 30)).distanceKm -
            ephemeris.sample(astro::fromSecondsSince1900(t - 30)).distanceKm;
-}
-
-std::string clock(const std::optional<std::int64_t>& seconds)
-{
-    return seconds ? minuteTime(*seconds).substr(11) : "-";
-}
-
-// A machine-form time to the minute, or a missing value: null in JSON, an empty CSV cell.
-std::string jsonTime(const std::optional<std::int64_t>& seconds)
-{
-    return seconds ? "\"" + machineTime(toMinute(*seconds)) + "\"" : "null";
-}
-
-std::string csvTime(const std::optional<std::int64_t>& seconds)
-{
-    return seconds ? machineTime(toMinute(*seconds)) : "";
-}
-
-std::string jsonNumber(const std::optional<double>& value)
-{
-    return value ? shortestNumber(*value) : "null";
-}
-
-std::string shown(const std::optional<double>& value, const char* pattern, const char* missing)
-{
-    return value ? caption(*value, pattern) : missing;
-}
-
-std::string padLeft(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-// The window goes on past the search, or began before the day and goes on all day.
-bool windowCut(const DaySummary& day)
-{
-    return day.window && (day.window->cutAtStart || day.window->cutAtEnd);
-}
-
-const char* distanceMark(const DaySummary& day)
-{
-    return day.perigee ? "perigee" : (day.apogee ? "apogee" : "");
-}
-
-// "hh:mm-hh:mm", the end's date as "+N" days after the start's day, "<" when it began before,
-// ">" when it goes on.
-std::string windowText(const UpInterval& w, std::int64_t dayStart)
-{
-    std::string text = (w.cutAtStart ? "<" : "") + clock(w.start) + "-" + clock(w.end);
-    const std::int64_t endDay = (toMinute(w.end) - dayStart) / secondsPerDay;
-    if (endDay > 0)
-        text += "+" + std::to_string(endDay);
-    return text + (w.cutAtEnd ? ">" : "");
 }
 
 } // namespace
@@ -169,171 +115,18 @@ bool rankedBefore(const DaySummary& a, const DaySummary& b)
     return a.dayStart < b.dayStart;
 }
 
-DaySummaryWriter::DaySummaryWriter(std::ostream& out, OutputFormat format, bool withDx)
-    : out_(out), format_(format), withDx_(withDx)
-{
-    if (format_ == OutputFormat::Json)
-        return;
-    const bool csv = format_ == OutputFormat::Csv;
-    std::vector<std::string> header =
-        csv ? std::vector<std::string>{"date",       "rise",    "set",      "transit",
-                                       "max_el_deg", "dec_deg", "range_km", "path_db"}
-            : std::vector<std::string>{"Date",   "Rise",    "Set",      "Transit",
-                                       "Max El", "Dec deg", "Range km", "Path dB"};
-    if (withDx_)
-    {
-        if (csv)
-        {
-            header.insert(header.end(), {"dx_rise", "dx_set", "window_start", "window_end",
-                                         "window_min", "window_cut"});
-        }
-        else
-        {
-            header.insert(header.end(), {"DX rise", "DX set", "Window", "h:min"});
-        }
-    }
-    header.push_back(csv ? "moon" : "Moon");
-    for (const std::string& h : header)
-        widths_.push_back(std::max<std::size_t>(h.size(), 5));
-    widths_[0] = 10;
-    if (withDx_ && !csv)
-        widths_[10] = 13; // "hh:mm-hh:mm+1"
-    widths_.back() = 7;   // "perigee"
-    cells(header);
-}
-
-void DaySummaryWriter::cells(const std::vector<std::string>& cells)
-{
-    std::string text;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        if (format_ == OutputFormat::Csv)
-            text += (c == 0 ? "" : ",") + cells[c];
-        else if (c == 0)
-            text += cells[c] + std::string(widths_[c] - std::min(widths_[c], cells[c].size()), ' ');
-        else if (c + 1 == cells.size())
-            text += "  " + cells[c]; // the mark, left aligned
-        else
-            text += "  " + padLeft(cells[c], widths_[c]);
-    while (format_ != OutputFormat::Csv && !text.empty() && text.back() == ' ')
-        text.pop_back();
-    out_ << text << "\n";
-}
-
-void DaySummaryWriter::line(const DaySummary& day)
-{
-    const std::string date = machineTime(day.dayStart).substr(0, 10);
-    if (format_ == OutputFormat::Json)
-    {
-        std::string text = "{\"date\":\"" + date + "\",\"rise\":" + jsonTime(day.rise) +
-                           ",\"set\":" + jsonTime(day.set) +
-                           ",\"transit\":" + jsonTime(day.transit) +
-                           ",\"maxElevation\":" + jsonNumber(day.maxElevation) +
-                           ",\"declination\":" + jsonNumber(day.declination) +
-                           ",\"distanceKm\":" + jsonNumber(day.distanceKm) +
-                           ",\"pathLossDb\":" + jsonNumber(day.pathLossDb);
-        if (withDx_)
-        {
-            text += ",\"dxRise\":" + jsonTime(day.dxRise) + ",\"dxSet\":" + jsonTime(day.dxSet);
-            if (day.window)
-            {
-                text += ",\"windowStart\":" + jsonTime(day.window->start) +
-                        ",\"windowEnd\":" + jsonTime(day.window->end) +
-                        ",\"windowMinutes\":" + std::to_string(windowMinutes(day)) +
-                        ",\"windowCut\":" + (windowCut(day) ? "true" : "false");
-            }
-            else
-            {
-                text += ",\"windowStart\":null,\"windowEnd\":null,\"windowMinutes\":null,"
-                        "\"windowCut\":false";
-            }
-        }
-        text += std::string(",\"perigee\":") + (day.perigee ? "true" : "false") +
-                ",\"apogee\":" + (day.apogee ? "true" : "false");
-        out_ << text << "}\n";
-        return;
-    }
-    if (format_ == OutputFormat::Csv)
-    {
-        std::vector<std::string> row = {date,
-                                        csvTime(day.rise),
-                                        csvTime(day.set),
-                                        csvTime(day.transit),
-                                        shown(day.maxElevation, "##0.00", ""),
-                                        shown(day.declination, "##0.00", ""),
-                                        shown(day.distanceKm, "####0", ""),
-                                        shown(day.pathLossDb, "##0.0", "")};
-        if (withDx_)
-        {
-            row.push_back(csvTime(day.dxRise));
-            row.push_back(csvTime(day.dxSet));
-            if (day.window)
-            {
-                row.insert(row.end(),
-                           {csvTime(day.window->start), csvTime(day.window->end),
-                            std::to_string(windowMinutes(day)), windowCut(day) ? "1" : "0"});
-            }
-            else
-            {
-                row.insert(row.end(), {"", "", "", ""});
-            }
-        }
-        row.push_back(distanceMark(day));
-        cells(row);
-        return;
-    }
-    std::vector<std::string> row = {date,
-                                    clock(day.rise),
-                                    clock(day.set),
-                                    clock(day.transit),
-                                    shown(day.maxElevation, "##0.00", "-"),
-                                    shown(day.declination, "##0.00", "-"),
-                                    shown(day.distanceKm, "####0", "-"),
-                                    shown(day.pathLossDb, "##0.0", "-")};
-    if (withDx_)
-    {
-        row.push_back(clock(day.dxRise));
-        row.push_back(clock(day.dxSet));
-        if (day.window)
-        {
-            row.push_back(windowText(*day.window, day.dayStart));
-            row.push_back(duration(windowMinutes(day)));
-        }
-        else
-        {
-            row.insert(row.end(), {"-", "-"});
-        }
-    }
-    row.push_back(distanceMark(day));
-    cells(row);
-}
-
-void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputFormat format,
-                     bool ranked, std::ostream& out, std::vector<DaySummary>* kept)
+void summariseDays(Ephemeris& ephemeris, std::int64_t first, int days,
+                   const std::function<void(const DaySummary&)>& each)
 {
     const std::int64_t start = first - ((first % secondsPerDay) + secondsPerDay) % secondsPerDay;
-    DaySummaryWriter writer(out, format, ephemeris.settings().dx.has_value());
-    std::vector<DaySummary> all;
     for (int d = 0; d < days; ++d)
-    {
-        const DaySummary day = summariseDay(ephemeris, start + d * secondsPerDay);
-        if (ranked || kept != nullptr)
-            all.push_back(day);
-        if (!ranked)
-        {
-            writer.line(day);
-            out.flush();
-        }
-    }
-    if (ranked)
-    {
-        std::vector<DaySummary> best = all;
-        std::stable_sort(best.begin(), best.end(), rankedBefore);
-        for (const DaySummary& day : best)
-            writer.line(day);
-    }
-    out.flush();
-    if (kept != nullptr)
-        *kept = std::move(all);
+        each(summariseDay(ephemeris, start + d * secondsPerDay));
+}
+
+std::vector<DaySummary> rankDays(std::vector<DaySummary> days)
+{
+    std::stable_sort(days.begin(), days.end(), rankedBefore);
+    return days;
 }
 
 } // namespace ephem

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The per-day summary of velorin-ephem: a line a day with the Moon's rise, set and transit at
+// The per-day summary of velorin-ephem, as a record a day: the Moon's rise, set and transit at
 // the home station, its rise and set at the DX station, the mutual window that starts that day
-// (whole, past midnight if it goes on) and the Moon's perigee and apogee.
+// (whole, past midnight if it goes on) and the Moon's perigee and apogee. What the record says
+// does not depend on how it is written (tools/ephem/day_summary_output.h).
 #include "tools/ephem/ephemeris.h"
 #include "tools/ephem/events.h"
-#include "tools/ephem/output.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 namespace ephem
@@ -38,25 +38,12 @@ std::int64_t windowMinutes(const DaySummary& day);
 // then the earlier day.
 bool rankedBefore(const DaySummary& a, const DaySummary& b);
 
-// Lines of the summary in a format: the header (none for JSON) and a line a day.
-class DaySummaryWriter
-{
-  public:
-    DaySummaryWriter(std::ostream& out, OutputFormat format, bool withDx);
-    void line(const DaySummary& day);
+// The summaries of days days from 0h UTC of the date of first (seconds since 1900), in order
+// of date, each handed to each as soon as it is done.
+void summariseDays(Ephemeris& ephemeris, std::int64_t first, int days,
+                   const std::function<void(const DaySummary&)>& each);
 
-  private:
-    void cells(const std::vector<std::string>& cells);
-    std::ostream& out_;
-    OutputFormat format_;
-    bool withDx_;
-    std::vector<std::size_t> widths_;
-};
-
-// Writes days lines from 0h UTC of the date of first (seconds since 1900), each line as soon
-// as its day is done; ranked: all of them at the end, best first. With kept, the days also go
-// there, in order of date.
-void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputFormat format,
-                     bool ranked, std::ostream& out, std::vector<DaySummary>* kept);
+// Days best first for --rank (rankedBefore), days of the same rank in order of date.
+std::vector<DaySummary> rankDays(std::vector<DaySummary> days);
 
 } // namespace ephem

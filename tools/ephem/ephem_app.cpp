@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/ephem_app.h"
 
+#include "astro/locator.h"
 #include "base/atomic_file.h"
+#include "base/command_line.h"
+#include "base/ordered_pool.h"
+#include "base/program_info.h"
 #include "dx/prefix_database.h"
 #include "setup/setup_file.h"
-#include "tools/ephem/day_summary.h"
+#include "tools/ephem/day_summary_output.h"
 #include "tools/ephem/ephemeris.h"
 #include "tools/ephem/events.h"
 #include "tools/ephem/options.h"
@@ -13,15 +17,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
-#include <mutex>
-#include <sched.h>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
-#include <thread>
+#include <vector>
 
 namespace ephem
 {
@@ -77,16 +80,6 @@ bool writeNewFile(const std::string& path, const char* option, const std::string
     return false;
 }
 
-// Processors this process may run on (its affinity), at least 1.
-std::size_t usableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // A row on the rise and set search's grid: the Moon's elevations there.
 struct GridRow
 {
@@ -140,76 +133,20 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
             feed(g);
         }
     };
-    const std::size_t threads = std::min(maxThreads, usableProcessors());
-    if (threads == 1 || pieces == 1)
-    {
-        Ephemeris ephemeris(settings);
-        Piece piece;
-        for (std::int64_t i = 0; i < pieces; ++i)
-        {
-            compute(ephemeris, i, piece);
-            hand(piece);
-        }
-        out.flush();
-        return;
-    }
-
-    const std::int64_t slots = static_cast<std::int64_t>(2 * threads);
-    struct Slot
-    {
-        Piece piece;
-        bool ready = false;
-    };
-    std::vector<Slot> slot(static_cast<std::size_t>(slots));
-    std::mutex mutex;
-    std::condition_variable pieceDone;
-    std::condition_variable slotFree;
-    std::int64_t next = 0;    // the next piece to compute
-    std::int64_t written = 0; // pieces written so far
-    auto work = [&]
-    {
-        Ephemeris ephemeris(settings);
-        Piece piece;
-        std::unique_lock<std::mutex> lock(mutex);
-        while (true)
-        {
-            slotFree.wait(lock, [&] { return next >= pieces || next < written + slots; });
-            if (next >= pieces)
-                return;
-            const std::int64_t index = next++;
-            Slot& mine = slot[static_cast<std::size_t>(index % slots)];
-            std::swap(piece, mine.piece);
-            lock.unlock();
-            compute(ephemeris, index, piece);
-            lock.lock();
-            std::swap(piece, mine.piece);
-            mine.ready = true;
-            pieceDone.notify_all();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t t = 0; t < threads; ++t)
-        workers.emplace_back(work);
+    const std::size_t threads = std::min(maxThreads, base::usableProcessors());
+    // A worker's ephemeris, made by it: its own memory, apart from the others'.
+    std::vector<std::unique_ptr<Ephemeris>> ephemerides(threads);
+    base::OrderedPool<Piece> pool(pieces, threads, 2 * threads,
+                                  [&](std::size_t worker, std::int64_t index, Piece& piece)
+                                  {
+                                      std::unique_ptr<Ephemeris>& mine = ephemerides[worker];
+                                      if (!mine)
+                                          mine = std::make_unique<Ephemeris>(settings);
+                                      compute(*mine, index, piece);
+                                  });
     Piece piece;
-    for (; written < pieces;)
-    {
-        Slot& oldest = slot[static_cast<std::size_t>(written % slots)];
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            pieceDone.wait(lock, [&oldest] { return oldest.ready; });
-            std::swap(piece, oldest.piece);
-        }
+    while (pool.next(piece))
         hand(piece);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            std::swap(piece, oldest.piece);
-            oldest.ready = false;
-            ++written;
-        }
-        slotFree.notify_all();
-    }
-    for (std::thread& worker : workers)
-        worker.join();
     out.flush();
 }
 
@@ -295,13 +232,13 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.options)
     {
-        err << "velorin-ephem: " << parsed.error << "\n";
-        return exitBadInput;
+        err << base::usageError("velorin-ephem", parsed.error);
+        return base::exitUsage;
     }
     const Options& o = *parsed.options;
-    if (o.help)
+    if (o.help || o.version)
     {
-        out << helpText();
+        out << (o.help ? helpText() : base::versionText("velorin-ephem"));
         return exitOk;
     }
 
@@ -355,7 +292,10 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     else
     {
-        home = {*o.latitude, *o.longitude / 15.0, o.heightM.value_or(0),
+        const astro::GeoPosition at = o.locator.empty()
+                                          ? astro::GeoPosition{*o.latitude, *o.longitude}
+                                          : *astro::locatorCentre(o.locator);
+        home = {at.latitude, at.longitude / 15.0, o.heightM.value_or(0),
                 o.frequencyMHz.value_or(defaultFrequencyMHz)};
     }
     if (o.heightM)
@@ -366,6 +306,12 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::optional<DxStation> dx;
     if (o.dxLatitude)
         dx = DxStation{static_cast<float>(*o.dxLatitude), static_cast<float>(*o.dxLongitude)};
+    if (!o.dxLocator.empty())
+    {
+        // The centre of the square (the option reading refused a malformed locator).
+        const astro::GeoPosition at = *astro::locatorCentre(o.dxLocator);
+        dx = DxStation{static_cast<float>(at.latitude), static_cast<float>(at.longitude)};
+    }
     if (!o.dxPrefix.empty())
     {
         // The station's own database beside its setup file (or in the current directory),

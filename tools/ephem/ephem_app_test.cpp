@@ -18,6 +18,8 @@ namespace ephem
 namespace
 {
 
+const std::string hint = "Try 'velorin-ephem --help' for more information.\n";
+
 struct Outcome
 {
     int status;
@@ -79,14 +81,15 @@ TEST(EphemApp, RefusalsNameTheProblem)
         {{"--setup", pole},
          pole + ": a latitude of exactly 90 degrees is computed only with --precise (the "
                 "tracking program's formula puts the observer at the other pole)"},
-        {{"--setup", ""}, "--setup: empty value"},
-        {{"--locator", ""}, "--locator: empty value"},
-        {{"--lat", "48", "--lon", "2", "--dx-prefix", ""}, "--dx-prefix: empty value"},
-        {{"--lat", "", "--lon", "2"}, "--lat: empty value"},
-        {{"--lat", "48", "--lon", "2", "--utc", ""}, "--utc: empty value"},
-        {{"--lat", "48", "--lon", "2", "--source", ""}, "--source: empty value"},
-        {{"--lat", "48", "--lon", "2", "--lat", "48"}, "--lat: given more than once"},
-        {{"--lat", "48", "--lon", "2", "--json", "--json"}, "--json: given more than once"},
+        {{"--setup", ""}, "option '--setup' has an empty value"},
+        {{"--locator", ""}, "option '--locator' has an empty value"},
+        {{"--lat", "48", "--lon", "2", "--dx-prefix", ""},
+         "option '--dx-prefix' has an empty value"},
+        {{"--lat", "", "--lon", "2"}, "option '--lat' has an empty value"},
+        {{"--lat", "48", "--lon", "2", "--utc", ""}, "option '--utc' has an empty value"},
+        {{"--lat", "48", "--lon", "2", "--source", ""}, "option '--source' has an empty value"},
+        {{"--lat", "48", "--lon", "2", "--lat", "48"}, "option '--lat' given more than once"},
+        {{"--lat", "48", "--lon", "2", "--json", "--json"}, "option '--json' given more than once"},
         {{"--lat", "0x30", "--lon", "2"}, "--lat: not a number: 0x30"},
         {{"--lat", "48", "--lon", "2", "--freq", "0x510"},
          "--freq: not a whole number of MHz in 0 ... 99999: 0x510"},
@@ -118,7 +121,11 @@ TEST(EphemApp, RefusalsNameTheProblem)
         SCOPED_TRACE(c.error);
         const Outcome o = run(c.args);
         EXPECT_EQ(o.status, 2);
-        EXPECT_EQ(o.err, "velorin-ephem: " + c.error + "\n");
+        // A refused command line ends with the hint to --help; a setup file's fault does not.
+        const bool commandLine = c.args[0] != "--setup" || c.args[1].empty();
+        EXPECT_EQ(o.err,
+                  "velorin-ephem: " + c.error + "\n" +
+                      (commandLine ? "Try 'velorin-ephem --help' for more information.\n" : ""));
         EXPECT_EQ(o.out, "");
     }
     // What is refused without --precise is computed with it.
@@ -235,7 +242,8 @@ TEST(EphemApp, BadInputIsOneLineAndStatus2)
 {
     const Outcome bad = run({"--lat", "95", "--lon", "2"});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_EQ(bad.err, "velorin-ephem: --lat: latitude beyond +-90 degrees: 95\n");
+    EXPECT_EQ(bad.err,
+              std::string("velorin-ephem: --lat: latitude beyond +-90 degrees: 95\n") + hint);
     EXPECT_EQ(bad.out, "");
 }
 
@@ -590,13 +598,16 @@ TEST(EphemApp, LeapSecondIsAnInstant)
 
     const Outcome none = run({"--lat", "48", "--lon", "2", "--utc", "2017-12-31T23:59:60"});
     EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.err,
-              "velorin-ephem: --utc: the time of day does not exist: 2017-12-31T23:59:60\n");
+    EXPECT_EQ(
+        none.err,
+        std::string("velorin-ephem: --utc: the time of day does not exist: 2017-12-31T23:59:60\n") +
+            hint);
     const Outcome table = run({"--lat", "48", "--lon", "2", "--from", "2016-12-31T23:59:60", "--to",
                                "2017-01-01T01:00:00"});
     EXPECT_EQ(table.status, 2);
     EXPECT_EQ(table.err, "velorin-ephem: --from: a leap second starts or ends no table (rows "
-                         "step over whole seconds of the day): 2016-12-31T23:59:60\n");
+                         "step over whole seconds of the day): 2016-12-31T23:59:60\n" +
+                             hint);
 }
 
 } // namespace
@@ -808,7 +819,7 @@ TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
     std::sort(plain.begin(), plain.end());
     EXPECT_EQ(ranked, plain);
     EXPECT_EQ(run({"--lat", "48", "--lon", "2", "--rank"}).err,
-              "velorin-ephem: --rank needs --days\n");
+              std::string("velorin-ephem: --rank needs --days\n") + hint);
 }
 
 } // namespace
@@ -942,7 +953,7 @@ TEST(EphemPlanner, EventsInMachineForm)
                                " exists (an output file is always a new one)\n");
     EXPECT_EQ(readWhole(csvFile), csvExpected);
     EXPECT_EQ(run({"--lat", "48", "--lon", "2", "--events-csv", csvFile}).err,
-              "velorin-ephem: --events-csv needs --from and --to\n");
+              std::string("velorin-ephem: --events-csv needs --from and --to\n") + hint);
 }
 
 } // namespace

@@ -10,8 +10,6 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (base::asksForVersion(args))
-        return base::writeStandardOutput("velorin-ephem", base::versionText("velorin-ephem"));
     const std::time_t seconds =
         std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};

@@ -47,29 +47,29 @@ struct OptionRow
     const char* help;
 };
 
-std::string setLatitude(std::optional<double>& field, const char* option, const std::string& v)
+std::string setLatitude(std::optional<double>& field, const std::string& v)
 {
     const auto value = parseReal(v);
     if (!value)
-        return std::string(option) + ": not a number: " + v;
+        return "not a number: " + v;
     if (*value < -90.0 || *value > 90.0)
-        return std::string(option) + ": latitude beyond +-90 degrees: " + v;
+        return "latitude beyond +-90 degrees: " + v;
     field = value;
     return "";
 }
 
-std::string setLongitude(std::optional<double>& field, const char* option, const std::string& v)
+std::string setLongitude(std::optional<double>& field, const std::string& v)
 {
     const auto value = parseReal(v);
     if (!value)
-        return std::string(option) + ": not a number: " + v;
+        return "not a number: " + v;
     if (*value < -180.0 || *value > 180.0)
-        return std::string(option) + ": longitude beyond +-180 degrees: " + v;
+        return "longitude beyond +-180 degrees: " + v;
     field = value;
     return "";
 }
 
-std::string setTime(std::optional<astro::UtcTime>& field, const char* option, const std::string& v)
+std::string setTime(std::optional<astro::UtcTime>& field, const std::string& v)
 {
     const astro::UtcParse parsed = astro::readUtc(v);
     field = parsed.time;
@@ -78,26 +78,25 @@ std::string setTime(std::optional<astro::UtcTime>& field, const char* option, co
     case astro::UtcProblem::None:
         return "";
     case astro::UtcProblem::NoSuchDate:
-        return std::string(option) + ": the date does not exist: " + v;
+        return "the date does not exist: " + v;
     case astro::UtcProblem::NoSuchTime:
-        return std::string(option) + ": the time of day does not exist: " + v;
+        return "the time of day does not exist: " + v;
     case astro::UtcProblem::Malformed:
         break;
     }
-    return std::string(option) + ": malformed time (YYYY-MM-DDThh:mm:ss): " + v;
+    return "malformed time (YYYY-MM-DD, YYYY-MM-DDThh:mm or YYYY-MM-DDThh:mm:ss): " + v;
 }
 
-std::string setReal(double& field, const char* option, const std::string& v, double low,
-                    double high, const char* unit)
+std::string setReal(double& field, const std::string& v, double low, double high, const char* unit)
 {
     const auto value = parseReal(v);
     if (!value)
-        return std::string(option) + ": not a number: " + v;
+        return "not a number: " + v;
     if (*value < low || *value > high)
     {
         char range[80];
-        std::snprintf(range, sizeof range, ": not in %g ... %g %s: ", low, high, unit);
-        return std::string(option) + range + v;
+        std::snprintf(range, sizeof range, "not in %g ... %g %s: ", low, high, unit);
+        return range + v;
     }
     field = *value;
     return "";
@@ -110,18 +109,25 @@ std::string setFlag(bool& field)
 }
 
 // A table's rows step over whole seconds of the day: a leap second is an instant of --utc.
-std::string setTableTime(std::optional<astro::UtcTime>& field, const char* option,
-                         const std::string& v)
+std::string setTableTime(std::optional<astro::UtcTime>& field, const std::string& v)
 {
-    const std::string error = setTime(field, option, v);
+    const std::string error = setTime(field, v);
     if (error.empty() && field && field->second == 60)
     {
-        return std::string(option) +
-               ": a leap second starts or ends no table (rows step over whole seconds of the "
+        return "a leap second starts or ends no table (rows step over whole seconds of the "
                "day): " +
                v;
     }
     return error;
+}
+
+// A locator's value: the square must exist; where it lies is the station's business.
+std::string setLocator(std::string& field, const std::string& v)
+{
+    if (!astro::locatorCentre(v))
+        return "malformed locator: " + v;
+    field = v;
+    return "";
 }
 
 const OptionRow optionTable[] = {
@@ -132,6 +138,8 @@ const OptionRow optionTable[] = {
          return "";
      },
      "describe the options and exit"},
+    {"--version", nullptr, [](Options&, const std::string&) { return std::string(); },
+     "show the version and exit"},
     {"--setup", "FILE",
      [](Options& o, const std::string& v) -> std::string
      {
@@ -140,11 +148,9 @@ const OptionRow optionTable[] = {
      },
      "home station from a station setup file: latitude, longitude, height and\n"
      "frequency (--height and --freq override the file)"},
-    {"--lat", "DEG",
-     [](Options& o, const std::string& v) { return setLatitude(o.latitude, "--lat", v); },
+    {"--lat", "DEG", [](Options& o, const std::string& v) { return setLatitude(o.latitude, v); },
      "home latitude, decimal degrees, north positive"},
-    {"--lon", "DEG",
-     [](Options& o, const std::string& v) { return setLongitude(o.longitude, "--lon", v); },
+    {"--lon", "DEG", [](Options& o, const std::string& v) { return setLongitude(o.longitude, v); },
      "home longitude, decimal degrees, east positive"},
     {"--height", "M",
      [](Options& o, const std::string& v) -> std::string
@@ -152,7 +158,7 @@ const OptionRow optionTable[] = {
          const auto value = parseInteger(v, std::numeric_limits<std::int16_t>::min(),
                                          std::numeric_limits<std::int16_t>::max());
          if (!value)
-             return "--height: not a whole number of metres in -32768 ... 32767: " + v;
+             return "not a whole number of metres in -32768 ... 32767: " + v;
          o.heightM = static_cast<std::int16_t>(*value);
          return "";
      },
@@ -162,27 +168,23 @@ const OptionRow optionTable[] = {
      {
          const auto value = parseInteger(v, 0, 99999);
          if (!value)
-             return "--freq: not a whole number of MHz in 0 ... 99999: " + v;
+             return "not a whole number of MHz in 0 ... 99999: " + v;
          o.frequencyMHz = static_cast<std::int32_t>(*value);
          return "";
      },
      "operating frequency in MHz (default 144)"},
-    {"--locator", "LOC",
-     [](Options& o, const std::string& v) -> std::string
-     {
-         o.locator = v;
-         return "";
-     },
+    {"--locator", "LOC", [](Options& o, const std::string& v) { return setLocator(o.locator, v); },
      "home station at the centre of a Maidenhead square (4, 6 or 8 characters)"},
-    {"--utc", "TIME", [](Options& o, const std::string& v) { return setTime(o.utc, "--utc", v); },
-     "instant YYYY-MM-DDThh:mm:ss or YYYY-MM-DD (0h), UTC, whole seconds\n"
-     "(default now); 23:59:60 where ERFA's table has a leap second"},
+    {"--utc", "TIME", [](Options& o, const std::string& v) { return setTime(o.utc, v); },
+     "instant YYYY-MM-DDThh:mm:ss, YYYY-MM-DDThh:mm or YYYY-MM-DD (0h), UTC,\n"
+     "whole seconds (default now); 23:59:60 where ERFA's table has a leap\n"
+     "second; --from and --to take the same forms"},
     {"--source", "NAME",
      [](Options& o, const std::string& v) -> std::string
      {
          const auto kind = sourceFromOptionName(v);
          if (!kind)
-             return "--source: unknown source: " + v;
+             return "unknown source: " + v;
          o.source = *kind;
          return "";
      },
@@ -190,17 +192,13 @@ const OptionRow optionTable[] = {
      "taurus-a, pictor-a or cold-sky, or as the Sources menu writes them\n"
      "(\"Cassiopeia-A\", \"Cold Sky\"), in any case"},
     {"--dx-lat", "DEG",
-     [](Options& o, const std::string& v) { return setLatitude(o.dxLatitude, "--dx-lat", v); },
+     [](Options& o, const std::string& v) { return setLatitude(o.dxLatitude, v); },
      "DX station latitude, decimal degrees, north positive"},
     {"--dx-lon", "DEG",
-     [](Options& o, const std::string& v) { return setLongitude(o.dxLongitude, "--dx-lon", v); },
+     [](Options& o, const std::string& v) { return setLongitude(o.dxLongitude, v); },
      "DX station longitude, decimal degrees, east positive"},
     {"--dx-locator", "LOC",
-     [](Options& o, const std::string& v) -> std::string
-     {
-         o.dxLocator = v;
-         return "";
-     },
+     [](Options& o, const std::string& v) { return setLocator(o.dxLocator, v); },
      "DX station at the centre of a Maidenhead square"},
     {"--dx-prefix", "PFX",
      [](Options& o, const std::string& v) -> std::string
@@ -217,17 +215,16 @@ const OptionRow optionTable[] = {
      },
      "prefix database for --dx-prefix (default: dxccpref.dbr beside the --setup file, or\n"
      "in the current directory, else the installed one)"},
-    {"--from", "TIME",
-     [](Options& o, const std::string& v) { return setTableTime(o.from, "--from", v); },
+    {"--from", "TIME", [](Options& o, const std::string& v) { return setTableTime(o.from, v); },
      "first instant of a planning table (with --to)"},
-    {"--to", "TIME", [](Options& o, const std::string& v) { return setTableTime(o.to, "--to", v); },
+    {"--to", "TIME", [](Options& o, const std::string& v) { return setTableTime(o.to, v); },
      "last instant of a planning table, included when on a step"},
     {"--step", "MINUTES",
      [](Options& o, const std::string& v) -> std::string
      {
          const auto value = parseInteger(v, 1, 100000);
          if (!value)
-             return "--step: not a whole number of minutes in 1 ... 100000: " + v;
+             return "not a whole number of minutes in 1 ... 100000: " + v;
          o.stepMinutes = static_cast<int>(*value);
          return "";
      },
@@ -237,7 +234,7 @@ const OptionRow optionTable[] = {
      {
          const auto value = parseInteger(v, 1, 3660);
          if (!value)
-             return "--days: not a whole number of days in 1 ... 3660: " + v;
+             return "not a whole number of days in 1 ... 3660: " + v;
          o.days = static_cast<int>(*value);
          return "";
      },
@@ -261,7 +258,7 @@ const OptionRow optionTable[] = {
      "(longest first), then by the path loss at the transit (lowest first)"},
     {"--min-el", "DEG",
      [](Options& o, const std::string& v)
-     { return setReal(o.minElevation, "--min-el", v, -5.0, 90.0, "degrees"); },
+     { return setReal(o.minElevation, v, -5.0, 90.0, "degrees"); },
      "local horizon of both stations, degrees (default 0): the Moon is up at or\n"
      "above it for the Both column, rise, set and the windows"},
     {"--precise", nullptr, [](Options& o, const std::string&) { return setFlag(o.precise); },
@@ -275,7 +272,7 @@ const OptionRow optionTable[] = {
      [](Options& o, const std::string& v) -> std::string
      {
          double value = 0.0;
-         const std::string error = setReal(value, "--delta-t", v, -1000.0, 1000.0, "seconds");
+         const std::string error = setReal(value, v, -1000.0, 1000.0, "seconds");
          if (error.empty())
              o.deltaTSeconds = value;
          return error;
@@ -287,7 +284,7 @@ const OptionRow optionTable[] = {
      [](Options& o, const std::string& v)
      {
          double value = 0.0;
-         const std::string error = setReal(value, "--pressure", v, 0.0, 1200.0, "hPa");
+         const std::string error = setReal(value, v, 0.0, 1200.0, "hPa");
          o.pressureHPa = value;
          return error;
      },
@@ -297,7 +294,7 @@ const OptionRow optionTable[] = {
      [](Options& o, const std::string& v)
      {
          double value = 0.0;
-         const std::string error = setReal(value, "--temperature", v, -60.0, 50.0, "degC");
+         const std::string error = setReal(value, v, -60.0, 50.0, "degC");
          o.temperatureC = value;
          return error;
      },
@@ -319,8 +316,8 @@ const OptionRow optionTable[] = {
      "exists is left alone and refused)"},
 };
 
-// Combinations and locators, once every option has been read.
-std::string checkCombinations(Options& o)
+// Which options go together, once every option has been read.
+std::string checkCombinations(const Options& o)
 {
     const bool coordinates = o.latitude || o.longitude;
     const int homeSources =
@@ -331,14 +328,6 @@ std::string checkCombinations(Options& o)
         return "no home station: give --setup FILE, --lat DEG --lon DEG or --locator LOC";
     if (coordinates && !(o.latitude && o.longitude))
         return o.latitude ? "--lat needs --lon" : "--lon needs --lat";
-    if (!o.locator.empty())
-    {
-        const auto centre = astro::locatorCentre(o.locator);
-        if (!centre)
-            return "--locator: malformed locator: " + o.locator;
-        o.latitude = centre->latitude;
-        o.longitude = centre->longitude;
-    }
 
     const bool dxCoordinates = o.dxLatitude || o.dxLongitude;
     const int dxSources =
@@ -349,14 +338,6 @@ std::string checkCombinations(Options& o)
         return "--dxcc needs --dx-prefix";
     if (dxCoordinates && !(o.dxLatitude && o.dxLongitude))
         return o.dxLatitude ? "--dx-lat needs --dx-lon" : "--dx-lon needs --dx-lat";
-    if (!o.dxLocator.empty())
-    {
-        const auto centre = astro::locatorCentre(o.dxLocator);
-        if (!centre)
-            return "--dx-locator: malformed locator: " + o.dxLocator;
-        o.dxLatitude = centre->latitude;
-        o.dxLongitude = centre->longitude;
-    }
 
     if (!o.precise)
     {
@@ -394,7 +375,7 @@ std::string checkCombinations(Options& o)
             return "--svg needs --from and --to, or --days";
         if (o.source != astro::SourceKind::Moon)
             return "--svg draws the Moon: leave out --source";
-        if (o.days && !o.dxLatitude && o.dxPrefix.empty())
+        if (o.days && !o.dxLatitude && o.dxLocator.empty() && o.dxPrefix.empty())
             return "--svg with --days draws the mutual windows: give a DX station";
     }
     if (o.rank && !o.days)
@@ -454,38 +435,18 @@ std::string poleLatitudeError(const std::string& what, double latitude)
 ParsedOptions parseOptions(const std::vector<std::string>& args)
 {
     Options o;
-    if (std::find(args.begin(), args.end(), "--help") != args.end())
+    base::OptionTable table;
+    for (const OptionRow& row : optionTable)
     {
-        o.help = true;
+        table.push_back({row.name, row.valueName,
+                         [&o, set = row.set](const std::string& v) { return set(o, v); }});
+    }
+    const base::CommandLineRead read = base::readCommandLine(args, table);
+    o.help = read.help;
+    o.version = read.version;
+    if (o.help || o.version)
         return {o, ""};
-    }
-    std::vector<std::string> seen;
-    for (std::size_t i = 0; i < args.size(); ++i)
-    {
-        const OptionRow* row = nullptr;
-        for (const OptionRow& candidate : optionTable)
-            if (args[i] == candidate.name)
-                row = &candidate;
-        if (row == nullptr)
-            return {std::nullopt, "unknown option: " + args[i]};
-        std::string value;
-        if (row->valueName != nullptr)
-        {
-            if (i + 1 >= args.size())
-                return {std::nullopt, args[i] + " needs a value (" + row->valueName + ")"};
-            value = args[++i];
-            // An empty value would silently mean "not given" for a text, 0 for a number.
-            if (value.empty())
-                return {std::nullopt, args[i - 1] + ": empty value"};
-        }
-        if (std::find(seen.begin(), seen.end(), row->name) != seen.end())
-            return {std::nullopt, std::string(row->name) + ": given more than once"};
-        seen.push_back(row->name);
-        const std::string error = row->set(o, value);
-        if (!error.empty())
-            return {std::nullopt, error};
-    }
-    const std::string error = checkCombinations(o);
+    const std::string error = read.refusal.empty() ? checkCombinations(o) : read.refusal;
     if (!error.empty())
         return {std::nullopt, error};
     return {o, ""};

@@ -15,8 +15,9 @@ namespace ephem
 struct Options
 {
     bool help = false;
+    bool version = false;
 
-    // Home station: a setup file, or coordinates, or a locator.
+    // Home station: a setup file, or coordinates, or a locator (its square's centre).
     std::string setupFile;
     std::optional<double> latitude;  // degrees, north positive
     std::optional<double> longitude; // degrees, east positive
@@ -66,9 +67,8 @@ struct ParsedOptions
     std::string error;
 };
 
-// Parses the arguments after the program name; checks values and combinations. --help
-// anywhere wins over everything else; an option given twice, an empty value or a number that
-// is not plain decimal is refused.
+// Parses the arguments after the program name (base/command_line.h); checks values and which
+// options go together. A number that is not plain decimal is refused.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 // The --help text.

@@ -62,11 +62,6 @@ void addCaption(std::string& out, bool& first, const char* key, const std::strin
     out += quoted(key) + ":" + quoted(text);
 }
 
-std::string padLeft(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 std::string padRight(const std::string& text, std::size_t width)
 {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
@@ -403,6 +398,11 @@ void RowWriter::flush()
         buffer_.clear();
     }
     out_->flush();
+}
+
+std::string padLeft(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
 std::string minuteTime(std::int64_t secondsSince1900)

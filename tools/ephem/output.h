@@ -67,6 +67,9 @@ std::string eventsText(const std::string& title, const std::vector<MoonEvent>& e
 // The mutual windows, edges to the minute, marked where the table's ends cut them.
 std::string windowsText(const std::vector<UpInterval>& windows);
 
+// A table cell right aligned in width characters (a longer text as it is).
+std::string padLeft(const std::string& text, std::size_t width);
+
 // "YYYY-MM-DD hh:mm" of an instant, rounded to the minute.
 std::string minuteTime(std::int64_t secondsSince1900);
 

@@ -8,8 +8,6 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (base::asksForVersion(args))
-        return base::writeStandardOutput("velorin-prefixes", base::versionText("velorin-prefixes"));
     return base::finishStandardOutput("velorin-prefixes",
                                       prefixes::runPrefixes(args, std::cout, std::cerr));
 }

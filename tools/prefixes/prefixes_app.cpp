@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/prefixes/prefixes_app.h"
 
+#include "base/command_line.h"
+#include "base/program_info.h"
 #include "base/station_file.h"
 #include "tools/prefixes/atomic_file.h"
 #include "tools/prefixes/country_file.h"
@@ -39,6 +41,15 @@ enum class Verbosity
     Verbose,
 };
 
+base::OptionTake setVerbosity(Verbosity& field, Verbosity value)
+{
+    return [&field, value](const std::string&)
+    {
+        field = value;
+        return std::string();
+    };
+}
+
 } // namespace
 
 int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -46,36 +57,23 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
 {
     bool fromCsv = false;
     Verbosity verbosity = Verbosity::Normal;
-    std::vector<std::string> paths;
-    bool optionsEnded = false;
-    for (const std::string& a : args)
+    const base::OptionTable table = {
+        {"--from-csv", nullptr, base::setFlag(fromCsv)},
+        {"--quiet", nullptr, setVerbosity(verbosity, Verbosity::Quiet)},
+        {"--verbose", nullptr, setVerbosity(verbosity, Verbosity::Verbose)},
+    };
+    const base::CommandLineRead line = base::readCommandLine(args, table, 2);
+    if (line.help || line.version)
     {
-        if (!optionsEnded && (a == "-h" || a == "--help"))
-        {
-            out << usage;
-            return 0;
-        }
-        if (!optionsEnded && a == "--from-csv")
-            fromCsv = true;
-        else if (!optionsEnded && a == "--quiet")
-            verbosity = Verbosity::Quiet;
-        else if (!optionsEnded && a == "--verbose")
-            verbosity = Verbosity::Verbose;
-        else if (!optionsEnded && a == "--")
-            optionsEnded = true;
-        else if (!optionsEnded && a.size() > 1 && a[0] == '-')
-        {
-            err << tool << "unknown option " << a << "\n" << usage;
-            return 2;
-        }
-        else
-            paths.push_back(a);
+        out << (line.help ? usage : base::versionText("velorin-prefixes"));
+        return 0;
     }
-    if (paths.size() > 2)
+    if (!line.refusal.empty())
     {
-        err << tool << "give at most INPUT and OUTPUT\n" << usage;
-        return 2;
+        err << base::usageError("velorin-prefixes", line.refusal);
+        return base::exitUsage;
     }
+    const std::vector<std::string>& paths = line.operands;
     const std::string input = !paths.empty() ? paths[0]
                               : fromCsv      ? defaults.csvInput
                                              : defaults.datInput;

@@ -179,14 +179,34 @@ TEST_F(PrefixesAppTest, MalformedInputLeavesTheOldDatabase)
 TEST_F(PrefixesAppTest, CommandLineAndFileFailures)
 {
     const std::string input = PREFIXES_TESTDATA "/fixture.dat";
-    EXPECT_EQ(run({input, dir + "/a", dir + "/b"}), 2);
-    EXPECT_NE(err.find("usage: velorin-prefixes [--from-csv] [--quiet | --verbose] [INPUT "
-                       "[OUTPUT]]"),
-              std::string::npos);
-    EXPECT_EQ(run({"--csv", input, dir + "/a"}), 2);
-    EXPECT_NE(err.find("unknown option --csv"), std::string::npos);
-    EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_NE(out.find("usage:"), std::string::npos);
+    const std::string hint = "\nTry 'velorin-prefixes --help' for more information.\n";
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{input, dir + "/a", dir + "/b"}, "unexpected argument '" + dir + "/b'"},
+        {{"--csv", input, dir + "/a"}, "unknown option '--csv'"},
+        {{"--from", input}, "unknown option '--from'"},
+        {{"--quiet=yes"}, "option '--quiet' takes no value"},
+        {{"--quiet", "--quiet"}, "option '--quiet' given more than once"},
+    };
+    for (const auto& [args, refusal] : refused)
+    {
+        EXPECT_EQ(run(args), 2) << refusal;
+        EXPECT_EQ(err, "velorin-prefixes: " + refusal + hint);
+        EXPECT_EQ(out, "");
+    }
+    for (const char* help : {"--help", "-h"})
+    {
+        EXPECT_EQ(run({"--csv", help}), 0);
+        EXPECT_EQ(out.rfind("usage: velorin-prefixes [--from-csv] [--quiet | --verbose] [INPUT "
+                            "[OUTPUT]]",
+                            0),
+                  0u);
+    }
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out.rfind("velorin-prefixes (Velorin Tracking) ", 0), 0u);
+    // An operand may stand before the options; "--" ends them.
+    EXPECT_EQ(run({input, "--quiet", "--", dir + "/-odd.dbr"}), 0) << err;
+    EXPECT_TRUE(std::ifstream(dir + "/-odd.dbr").good());
+    ::unlink((dir + "/-odd.dbr").c_str());
 
     EXPECT_EQ(run({dir + "/missing.dat", dir + "/a"}), 2);
     EXPECT_EQ(err,

@@ -2,6 +2,8 @@
 #include "tools/setup/command_line.h"
 
 #include "antenna/stop_reach.h"
+#include "base/command_line.h"
+#include "base/program_info.h"
 #include "base/station_file.h"
 #include "setup/correction_file.h"
 #include "setup/setup_checks.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -21,7 +24,13 @@ namespace
 const char* const usage =
     "usage: velorin-setup [FILE]            edit a station setup (the chooser without FILE)\n"
     "       velorin-setup --check FILE...   check setup (.DAT) and correction (.tcv) files\n"
-    "       velorin-setup --print FILE      show a setup as the tracker's summary boxes do\n";
+    "       velorin-setup --print FILE      show a setup as the tracker's summary boxes do\n"
+    "       velorin-setup --help | --version\n"
+    "--check prints \"FILE: ok\" for a valid file, otherwise one line per problem in the\n"
+    "words of the editor's marks; a valid setup whose sensor never reads an end stop gets\n"
+    "\"FILE: warning: ...\" lines before its \"ok\".\n"
+    "Exit status: 0 every file valid (the editor: ended), 1 the output not written,\n"
+    "2 a refused command line, 3 a file refused (invalid or unreadable).\n";
 
 bool endsWithTcv(const std::string& name)
 {
@@ -58,7 +67,7 @@ int check(const std::vector<std::string>& files, std::ostream& out)
             out << file << ": " << p << "\n";
         allValid = allValid && problems.empty();
     }
-    return allValid ? exitOk : exitProblems;
+    return allValid ? exitOk : exitRefused;
 }
 
 int print(const std::string& file, std::ostream& out, std::ostream& err)
@@ -67,7 +76,7 @@ int print(const std::string& file, std::ostream& out, std::ostream& err)
     if (setup::loadSetupFromFile(file, s) != setup::ReadStatus::Ok)
     {
         err << setup::readErrorText(file) << "\n";
-        return exitProblems;
+        return exitRefused;
     }
     out << setup::generalSetupTitle(file) << "\n" << lines(setup::generalSetupText(s)) << "\n";
     out << setup::trackingSetupTitle(file) << "\n" << lines(setup::trackingSetupText(s));
@@ -119,43 +128,36 @@ std::vector<std::string> correctionFileProblems(const std::string& path)
 std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                   std::ostream& err, std::string& editorFile)
 {
-    if (args.empty())
-        return std::nullopt;
-    const std::string& command = args[0];
-    if (command == "--help" || command == "-h")
+    bool checkFiles = false;
+    std::string printFile;
+    const base::OptionTable table = {
+        {"--check", nullptr, base::setFlag(checkFiles)},
+        {"--print", "FILE", base::setText(printFile)},
+    };
+    const base::CommandLineRead read =
+        base::readCommandLine(args, table, std::numeric_limits<std::size_t>::max());
+    if (read.help || read.version)
     {
-        out << usage;
+        out << (read.help ? usage : base::versionText("velorin-setup"));
         return exitOk;
     }
-    if (command == "--check")
+    std::string refusal = read.refusal;
+    if (refusal.empty() && checkFiles && !printFile.empty())
+        refusal = "--check and --print exclude each other";
+    else if (refusal.empty() && checkFiles && read.operands.empty())
+        refusal = "--check needs at least one FILE";
+    else if (refusal.empty() && !checkFiles && read.operands.size() > (printFile.empty() ? 1 : 0))
+        refusal = "unexpected argument '" + read.operands[printFile.empty() ? 1 : 0] + "'";
+    if (!refusal.empty())
     {
-        if (args.size() < 2)
-        {
-            err << "velorin-setup: --check needs at least one FILE\n" << usage;
-            return exitProblems;
-        }
-        return check({args.begin() + 1, args.end()}, out);
+        err << base::usageError("velorin-setup", refusal);
+        return exitUsage;
     }
-    if (command == "--print")
-    {
-        if (args.size() != 2)
-        {
-            err << "velorin-setup: --print needs one FILE\n" << usage;
-            return exitProblems;
-        }
-        return print(args[1], out, err);
-    }
-    if (command.size() > 1 && command[0] == '-')
-    {
-        err << "velorin-setup: unknown option " << command << "\n" << usage;
-        return exitProblems;
-    }
-    if (args.size() > 1)
-    {
-        err << "velorin-setup: one FILE at most\n" << usage;
-        return exitProblems;
-    }
-    editorFile = command;
+    if (checkFiles)
+        return check(read.operands, out);
+    if (!printFile.empty())
+        return print(printFile, out, err);
+    editorFile = read.operands.empty() ? "" : read.operands[0];
     return std::nullopt;
 }
 

@@ -4,13 +4,14 @@
 //
 //   velorin-setup --check FILE...   each file: "FILE: ok", or one line per problem in the words
 //                                   of the editor's marks; exit 0 when every file is valid,
-//                                   2 otherwise. A FILE ending in ".tcv" is checked as a
+//                                   3 otherwise. A FILE ending in ".tcv" is checked as a
 //                                   correction file. A valid setup whose sensor never reads
 //                                   an end stop gets "FILE: warning: ..." lines before its
 //                                   "ok": it stays valid, the warnings change no status.
 //   velorin-setup --print FILE      the record as the tracker's two summary boxes show it
-//   velorin-setup --help
+//   velorin-setup --help, --version
 //   velorin-setup [FILE]            the editor (not handled here)
+// A refused command line ends with status 2; an output that cannot be written with 1 (main).
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ namespace setuptool
 {
 
 constexpr int exitOk = 0;
-constexpr int exitProblems = 2;
+constexpr int exitUsage = 2;   // a refused command line
+constexpr int exitRefused = 3; // a file refused: invalid, or not read
 
 // Runs a command-line command; nullopt when the arguments ask for the editor (none, or one
 // file name), which then opens `editorFile` (empty: the chooser).

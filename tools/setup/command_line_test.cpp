@@ -38,12 +38,12 @@ TEST(CheckCommand, OkOrEachProblemAndTheExitStatus)
     EXPECT_EQ(r.out, home + ": ok\n" + interface + ": ok\n");
 
     r = run({"--check", home, refused});
-    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.code, exitRefused);
     EXPECT_EQ(r.out, home + ": ok\n" + refused + ": the frequency must not be 0 MHz\n");
 
     // A file that cannot be opened: the tracker's read error alone.
     r = run({"--check", "testdata/Missing.DAT"});
-    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.code, exitRefused);
     EXPECT_EQ(r.out, "testdata/Missing.DAT: Read Error : testdata/Missing.DAT was not read !\n");
 
     // A file that ends early: the read error, then the checks of what was read (the call sign
@@ -54,7 +54,7 @@ TEST(CheckCommand, OkOrEachProblemAndTheExitStatus)
         f << "\"Callsign\",\"F6XYZ\"\r\n\"Location\",\"Paris JN18\"\r\n";
     }
     r = run({"--check", truncated});
-    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.code, exitRefused);
     EXPECT_EQ(r.out.rfind(truncated + ": Read Error : " + truncated + " was not read !\n", 0), 0u)
         << r.out;
     EXPECT_NE(r.out.find(truncated + ": the frequency must not be 0 MHz\n"), std::string::npos)
@@ -98,7 +98,7 @@ TEST(CheckCommand, CorrectionFilesInTheReadersWords)
     EXPECT_EQ(r.code, exitOk);
     EXPECT_EQ(r.out, "testdata/Good.tcv: ok\n");
     r = run({"--check", "testdata/Bad.tcv", "testdata/Missing.tcv"});
-    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.code, exitRefused);
     EXPECT_EQ(r.out, "testdata/Bad.tcv: The azimut correction value must be >-5° and <5°\n"
                      "testdata/Bad.tcv: The azimut value must be [0],[10],[20],...[350].\n"
                      "testdata/Missing.tcv: Read Error : testdata/Missing.tcv was not read !\n");
@@ -121,7 +121,7 @@ TEST(PrintCommand, TheTwoSummaryBoxes)
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
 
     r = run({"--print", "testdata/Missing.DAT"});
-    EXPECT_EQ(r.code, exitProblems);
+    EXPECT_EQ(r.code, exitRefused);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Read Error : testdata/Missing.DAT was not read !\n");
 }
@@ -135,17 +135,57 @@ TEST(CommandLine, EditorArgumentsAndMistakes)
     EXPECT_FALSE(r.code.has_value());
     EXPECT_EQ(r.editorFile, "Home.dat");
 
-    const std::vector<std::string> wrong[] = {
-        {"--check"}, {"--print"}, {"--print", "a", "b"}, {"--frobnicate"}, {"a.DAT", "b.DAT"}};
-    for (const auto& args : wrong)
-    {
-        r = run(args);
-        EXPECT_EQ(r.code, exitProblems) << args[0];
-        EXPECT_NE(r.err.find("usage: velorin-setup"), std::string::npos) << args[0];
-    }
     r = run({"--help"});
     EXPECT_EQ(r.code, exitOk);
     EXPECT_NE(r.out.find("--check FILE..."), std::string::npos);
+}
+
+// Every option in both spellings, every refusal with its message and status 2, and the
+// answers that win over the rest.
+TEST(CommandLine, OneReaderForTheOptionsAndTheFiles)
+{
+    Outcome r = run({"--print=" + interface});
+    EXPECT_EQ(r.code, exitOk);
+    EXPECT_EQ(r.out, run({"--print", interface}).out);
+    r = run({home, "--check"});
+    EXPECT_EQ(r.code, exitOk);
+    EXPECT_EQ(r.out, home + ": ok\n");
+    r = run({"--", "-odd.DAT"});
+    EXPECT_FALSE(r.code.has_value());
+    EXPECT_EQ(r.editorFile, "-odd.DAT");
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--check", "--help"}, {"--check", home, "-h"}, {"--print", interface, "--help"}})
+    {
+        r = run(args);
+        EXPECT_EQ(r.code, exitOk) << args[1];
+        EXPECT_EQ(r.out.rfind("usage: velorin-setup", 0), 0u) << args[1];
+    }
+    r = run({"--check", "--version"});
+    EXPECT_EQ(r.code, exitOk);
+    EXPECT_EQ(r.out.rfind("velorin-setup (Velorin Tracking) ", 0), 0u);
+
+    const std::pair<std::vector<std::string>, std::string> wrong[] = {
+        {{"--check"}, "--check needs at least one FILE"},
+        {{"--print"}, "option '--print' needs a value: FILE"},
+        {{"--print", "a", "b"}, "unexpected argument 'b'"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--che", "a"}, "unknown option '--che'"},
+        {{"a.DAT", "b.DAT"}, "unexpected argument 'b.DAT'"},
+        {{"--check", "a", "--print", "b"}, "--check and --print exclude each other"},
+        {{"--check=a"}, "option '--check' takes no value"},
+    };
+    for (const auto& [args, refusal] : wrong)
+    {
+        r = run(args);
+        EXPECT_EQ(r.code, exitUsage) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "velorin-setup: " + refusal +
+                             "\nTry 'velorin-setup --help' for more information.\n");
+    }
+    // A file refused is told apart from a refused command line.
+    EXPECT_NE(exitRefused, exitUsage);
+    EXPECT_EQ(run({"--check", refused}).code, 3);
 }
 
 } // namespace

@@ -14,8 +14,6 @@ int main(int argc, char** argv)
 {
     std::string file;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (base::asksForVersion(args))
-        return base::writeStandardOutput("velorin-setup", base::versionText("velorin-setup"));
     if (const auto code = setuptool::runCommandLine(args, std::cout, std::cerr, file))
         return base::finishStandardOutput("velorin-setup", *code);
     try
