@@ -90,6 +90,7 @@ int main(int argc, char** argv)
         antenna::PosixSerialDevice serial;
         app::Context ctx(forms, clock, terminal, &serial);
         ctx.stall.limits = commandLine.options.stall;
+        ctx.precise = commandLine.options.precise;
         // The link times its exchanges to know a late byte from an answer.
         ctx.link.monotonicSeconds = [&clock] { return clock.monotonicSeconds(); };
         if (weakSignal.fd() >= 0)

@@ -45,6 +45,7 @@ base::OptionTable optionTable(TrackOptions& o)
              return error;
          }},
         {"--wsjtx-ptt", nullptr, base::setFlag(o.wsjtxPtt)},
+        {"--precise", nullptr, base::setFlag(o.precise)},
         {"--stall-deg", "DEG",
          [&o](const std::string& v)
          {
@@ -82,8 +83,8 @@ std::vector<std::string> wordsOf(const std::string& line)
 
 std::string helpText()
 {
-    return "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]] [--stall-deg DEG]\n"
-           "                    [--stall-s SECONDS] [--help] [--version]\n"
+    return "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]] [--precise]\n"
+           "                    [--stall-deg DEG] [--stall-s SECONDS] [--help] [--version]\n"
            "Station control for an Earth-Moon-Earth amateur radio station, in an 80 x 25\n"
            "terminal. Start it with no argument in the directory that holds the station's\n"
            "files: the setup files (*.DAT, *.tcv), track.ini and dxccpref.dbr. After the banner\n"
@@ -97,6 +98,10 @@ std::string helpText()
            "  --wsjtx-ptt          the box transmits when the weak-signal program does, in place\n"
            "                       of the clock's periods, and receives when it does not, when\n"
            "                       it closes or when nothing came from it for 20 s\n"
+           "  --precise            the Source, Traffic and Station <=> DX windows, and the\n"
+           "                       source the antenna follows, from the precise model of\n"
+           "                       velorin-ephem --precise (ERFA) at each pass's UTC second,\n"
+           "                       in place of the program's own series\n"
            "  --stall-deg DEG      a running axis that moves less than DEG degrees within\n"
            "                       the stall time is stopped and the operator told (default 1)\n"
            "  --stall-s SECONDS    the stall time (default 10; 0: no stall check)\n"

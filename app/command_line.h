@@ -33,6 +33,8 @@ struct TrackOptions
     // --stall-deg DEG, --stall-s SECONDS: a running axis that moves less than DEG degrees in
     // SECONDS is stopped (SECONDS 0: no stall check).
     antenna::StallLimits stall;
+    // --precise: the Source, Traffic and Station <=> DX windows from the precise model.
+    bool precise = false;
 };
 
 struct CommandLine

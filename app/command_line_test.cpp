@@ -149,6 +149,21 @@ TEST(TrackCommandLine, TheStallCheckFromTheFileOrTheCommandLine)
     EXPECT_NE(helpText().find("--stall-s SECONDS"), std::string::npos);
 }
 
+TEST(TrackCommandLine, ThePreciseModelFromTheFileOrTheCommandLine)
+{
+    EXPECT_FALSE(run({}).result.options.precise);
+    for (const Outcome& r : {run({"--precise"}), run({}, "# ERFA\n--precise\n"),
+                             run({"--wsjtx", "2237", "--precise"}, "--stall-s 30\n")})
+    {
+        ASSERT_FALSE(r.result.exitStatus) << r.err;
+        EXPECT_TRUE(r.result.options.precise);
+    }
+    const Outcome r = run({"--precise=yes"});
+    EXPECT_EQ(r.result.exitStatus, 2);
+    EXPECT_EQ(r.err, "velorin-track: option '--precise' takes no value" + hint);
+    EXPECT_NE(helpText().find("  --precise  "), std::string::npos);
+}
+
 TEST(TrackCommandLine, EveryOptionInBothSpellingsAndEveryRefusalWithStatus2)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

@@ -7,6 +7,7 @@
 #include "antenna/stall_watch.h"
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
+#include "astro/precise.h"
 #include "clock/clock.h"
 #include "dx/prefix_database.h"
 #include "setup/correction_file.h"
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,6 +44,20 @@ struct Context
     setup::StationSetup station;
     bool setupValid = false;
     astro::AstronomyState astro;
+    // --precise: the Source, Traffic and Station <=> DX windows, and the source the antenna
+    // follows, take the precise model's values at each pass's instant.
+    bool precise = false;
+    // The precise model, made at its first use, and its values for the last instant asked.
+    std::unique_ptr<astro::precise::Model> preciseModel;
+    struct PreciseOfPass
+    {
+        astro::UtcTime utc;
+        astro::SourceKind kind = astro::SourceKind::Moon;
+        astro::HomeStation home;
+        std::optional<astro::precise::Station> dx;
+        astro::precise::SourceValues values;
+    };
+    std::optional<PreciseOfPass> preciseOfPass;
     antenna::InterfaceLink link;
     antenna::AntennaControlState antenna;
     setup::CorrectionTable corrections;

@@ -62,10 +62,14 @@ void toggleDisplayWindow(Context& ctx, int number);
 void selectSource(Context& ctx, int item);
 
 // ---- astro_glue.cpp ----
-// Observer := home station, then the selected source for it, and the path captions.
+// Observer := home station, then the selected source for it, and the path captions. With
+// --precise the source, the path captions and the DX values come from the precise model.
 void updateSourcePosition(Context& ctx);
 // The DX values of the common window (a no-op unless the Moon is selected).
 void updateDxGeometry(Context& ctx);
+// The precise values of `kind` at the instant of the pass's clock fields, for the home station
+// and the DX station chosen: computed once per instant, source and stations, whoever asks.
+const astro::precise::SourceValues& preciseValues(Context& ctx, astro::SourceKind kind);
 
 // ---- antenna_glue.cpp: interface link, readout, controller, positioning, level ----
 void openLink(Context& ctx);

@@ -312,8 +312,11 @@ void showReadings(Context& ctx)
     antennaWindow.control(AffAntenneElevation)
         .setCaption(base::formatPattern(ctx.antenna.elevation, "##0.00"));
     ui::Form& source = form(ctx, FenetreSource);
-    source.control(AffSourceAzimut).setCaption(base::formatPattern(t.sourceAzimuth, "##0.00"));
-    source.control(AffSourceElevation).setCaption(base::formatPattern(t.sourceElevation, "##0.00"));
+    // The precise values read as the planner writes them, without the sign of a zero.
+    const auto sourceCaption = [&ctx](double value)
+    { return ctx.precise ? base::caption(value, "##0.00") : base::formatPattern(value, "##0.00"); };
+    source.control(AffSourceAzimut).setCaption(sourceCaption(t.sourceAzimuth));
+    source.control(AffSourceElevation).setCaption(sourceCaption(t.sourceElevation));
     ui::Form& signal = form(ctx, FenetreSignal);
     const float average = ctx.level.levelAverage - ctx.level.levelOffset;
     const float peak = ctx.level.levelPeak - ctx.level.levelOffset;

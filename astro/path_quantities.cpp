@@ -24,6 +24,11 @@ constexpr double anomalisticMonthS = 2380752.0263671875; // 27.555 (single) * 86
 constexpr double velocityNumerator = 135088484.1005;     // 2 pi * 21500000 m
 constexpr double speedOfLight = 300.0;                   // 10^6 m/s, with MHz
 
+// The radar equation of the total path loss.
+constexpr double moonRadiusM = 1737400.0;
+constexpr double moonReflectivity = 0.065;
+constexpr double speedOfLightMps = 299792458.0;
+
 } // namespace
 
 double moonRadialVelocity(double currentDayNumber)
@@ -37,6 +42,15 @@ double orbitalDopplerHz(double currentDayNumber, std::int32_t frequencyMHz)
 {
     const double frequency = frequencyMHz;
     return ((frequency * moonRadialVelocity(currentDayNumber)) * 2.0) / speedOfLight;
+}
+
+double moonPathLossDb(double distanceKm, double frequencyMHz)
+{
+    const double d = distanceKm * 1000.0;
+    const double lambda = speedOfLightMps / (frequencyMHz * 1e6);
+    const double sigma = moonReflectivity * M_PI * moonRadiusM * moonRadiusM;
+    const double fourPi = 4.0 * M_PI;
+    return 10.0 * std::log10(fourPi * fourPi * fourPi * d * d * d * d / (lambda * lambda * sigma));
 }
 
 float extraPathLossDb(double distanceKm)

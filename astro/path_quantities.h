@@ -30,6 +30,12 @@ double orbitalDopplerHz(double currentDayNumber, std::int32_t frequencyMHz);
 // 0 at 357000 km.
 float extraPathLossDb(double distanceKm);
 
+// Total two-way path loss of the Moon echo between isotropic antennas, dB, by the radar
+// equation (4 pi)^3 d^4 / (lambda^2 sigma) with sigma = 0.065 pi R^2 (the Moon a sphere of
+// radius R = 1737.4 km and reflectivity 0.065).
+//   distanceKm  station to Moon
+double moonPathLossDb(double distanceKm, double frequencyMHz);
+
 // Geocentric Moon distance in km from horizontalParallax (Earth radius 6378.14 km).
 double moonDistanceKm(const AstronomyState& state);
 

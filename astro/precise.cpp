@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "astro/precise.h"
 
+#include "astro/path_quantities.h"
 #include "astro/sources.h"
 #include "astro/utc_time.h"
 
@@ -24,7 +25,8 @@ constexpr double earthEquatorialRadiusKm = 6378.137;       // WGS84
 constexpr double julianDate1900 = 2415020.5;               // 1900 January 1, 0h
 constexpr double ttMinusTaiS = 32.184;
 constexpr double cacheDays = 1.0 / 24.0;
-constexpr double apparentHorizonLimit = -1.0; // geometric elevation, degrees
+constexpr double apparentHorizonLimit = -1.0;   // geometric elevation, degrees
+constexpr double meanEarthRadiusKm = 6371.0088; // great circle between the stations
 
 // TT - UT1 in seconds at the start of a year (IERS/USNO observed values).
 struct DeltaT
@@ -122,6 +124,12 @@ double degrees(double radians)
 double radians(double degreesValue)
 {
     return degreesValue * ERFA_DD2R;
+}
+
+double wrap360(double degreesValue)
+{
+    const double wrapped = std::fmod(degreesValue, 360.0);
+    return wrapped < 0.0 ? wrapped + 360.0 : wrapped;
 }
 
 // Unit vector of a radio source in the GCRS: the 1950.0 catalogue position (FK4) to FK5 J2000,
@@ -425,6 +433,72 @@ double ownEchoDopplerHz(const Topocentric& home, double frequencyHz)
 double dxPathDopplerHz(const Topocentric& home, const Topocentric& dx, double frequencyHz)
 {
     return -frequencyHz / speedOfLightMps * (home.rangeRateMps + dx.rangeRateMps);
+}
+
+Station homeStation(const astro::HomeStation& home)
+{
+    return {home.latitude, home.longitudeHours * 15.0, static_cast<double>(home.heightM)};
+}
+
+Station dxStation(const astro::HomeStation& home, float dxLatitude, float dxLongitude)
+{
+    return {static_cast<double>(dxLatitude), static_cast<double>(dxLongitude),
+            static_cast<double>(home.heightM)};
+}
+
+double angularSeparation(double lon1, double lat1, double lon2, double lat2)
+{
+    const double a1 = lon1 * M_PI / 180.0;
+    const double d1 = lat1 * M_PI / 180.0;
+    const double a2 = lon2 * M_PI / 180.0;
+    const double d2 = lat2 * M_PI / 180.0;
+    const double x = std::cos(d1) * std::sin(d2) - std::sin(d1) * std::cos(d2) * std::cos(a2 - a1);
+    const double y = std::cos(d2) * std::sin(a2 - a1);
+    const double z = std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos(a2 - a1);
+    return std::atan2(std::hypot(x, y), z) * 180.0 / M_PI;
+}
+
+SourceValues sourceValues(const Model& model, astro::SourceKind kind,
+                          const astro::HomeStation& home, const std::optional<Station>& dx)
+{
+    SourceValues v;
+    v.kind = kind;
+    v.geocentric = model.geocentric(kind);
+    const Station station = homeStation(home);
+    v.home = model.topocentric(kind, station);
+    v.greenwichSiderealTime = model.greenwichSiderealTime();
+    v.localSiderealTime = wrap360(v.greenwichSiderealTime + station.longitude);
+    v.greenwichHourAngle = wrap360(v.greenwichSiderealTime - v.geocentric.rightAscension);
+    if (kind != astro::SourceKind::Moon)
+        return v;
+
+    const double frequencyHz = home.frequencyMHz * 1e6;
+    v.ownEchoDopplerHz = ownEchoDopplerHz(v.home, frequencyHz);
+    v.rotationDopplerFactor = -2.0 * 1e6 / speedOfLightMps * v.home.rotationRangeRateMps;
+    v.extraPathLossDb = astro::extraPathLossDb(v.home.distanceKm);
+    v.pathLossDb = astro::moonPathLossDb(v.home.distanceKm, home.frequencyMHz);
+    v.sunMoonAngle = model.sunMoonAngle();
+    v.illuminatedFraction = model.illuminatedFraction();
+    if (!dx)
+        return v;
+
+    DxValues d;
+    d.moon = model.topocentric(astro::SourceKind::Moon, *dx);
+    if (v.home.elevation >= 0.0 && d.moon.elevation >= 0.0)
+    {
+        d.dopplerHz = dxPathDopplerHz(v.home, d.moon, frequencyHz);
+        const float homePolarisation =
+            astro::stationPolarisationAngle(station.latitude, v.home.azimuth, v.home.elevation);
+        const float dxPolarisation =
+            astro::stationPolarisationAngle(dx->latitude, d.moon.azimuth, d.moon.elevation);
+        d.polarisationOffset = astro::foldPolarisationOffset(homePolarisation - dxPolarisation);
+    }
+    d.stationDistanceKm =
+        meanEarthRadiusKm *
+        angularSeparation(station.longitude, station.latitude, dx->longitude, dx->latitude) * M_PI /
+        180.0;
+    v.dx = d;
+    return v;
 }
 
 } // namespace astro::precise

@@ -5,6 +5,7 @@
 // ERFA's Moon (Moon98) and Earth (EPV00) ephemerides, stations on the WGS84 ellipsoid, and a
 // refraction that holds at every elevation. Polar motion is left out (under 0.0002 degrees).
 #include "astro/astronomy_state.h"
+#include "astro/dx_geometry.h"
 #include "astro/utc_time.h"
 
 #include <cstdint>
@@ -129,5 +130,48 @@ class Model
     double moonVelocity_[3] = {}; // m/s
     double sunNow_[3] = {};       // m
 };
+
+// The stations as the tracker holds them: the home station of the setup, and a DX station by
+// its single-precision coordinates at the home station's height.
+Station homeStation(const astro::HomeStation& home);
+Station dxStation(const astro::HomeStation& home, float dxLatitude, float dxLongitude);
+
+// Angle between two directions given as longitude and latitude (or right ascension and
+// declination), degrees.
+double angularSeparation(double lon1, double lat1, double lon2, double lat2);
+
+// The Moon at the DX station and the path home -> Moon -> DX.
+struct DxValues
+{
+    Topocentric moon;
+    // While both stations see the Moon (its elevation at least 0 at both):
+    std::optional<double> dopplerHz;         // heard at the DX station
+    std::optional<float> polarisationOffset; // degrees, -90 ... 90
+    double stationDistanceKm = 0.0;          // great circle on the mean Earth radius
+};
+
+// What the station is shown of a source at the model's instant.
+struct SourceValues
+{
+    astro::SourceKind kind = astro::SourceKind::Moon;
+    Geocentric geocentric;
+    Topocentric home;                   // the source at the home station
+    double greenwichSiderealTime = 0.0; // apparent, degrees, 0 ... 360
+    double localSiderealTime = 0.0;     // degrees, 0 ... 360
+    double greenwichHourAngle = 0.0;    // degrees, 0 ... 360
+    // The Moon only, 0 for the other sources:
+    double ownEchoDopplerHz = 0.0;      // at the setup's frequency
+    double rotationDopplerFactor = 0.0; // Hz per MHz, two-way, from the station's rotation
+    float extraPathLossDb = 0.0f;       // against the Moon at 357000 km
+    double pathLossDb = 0.0;            // total two-way, between isotropic antennas
+    double sunMoonAngle = 0.0;          // degrees
+    double illuminatedFraction = 0.0;   // 0 ... 1
+    std::optional<DxValues> dx;         // the Moon with a DX station only
+};
+
+// The values of `kind` for the home station (and, for the Moon, the DX station) at the
+// instant the model was set to.
+SourceValues sourceValues(const Model& model, astro::SourceKind kind,
+                          const astro::HomeStation& home, const std::optional<Station>& dx);
 
 } // namespace astro::precise

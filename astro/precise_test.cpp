@@ -255,5 +255,59 @@ TEST(PreciseSources, SunAndRadioSources)
     EXPECT_EQ(cas.distanceKm, 0.0);
 }
 
+// The values a station is shown: the DX path's only for the Moon with a DX station, its Doppler
+// and polarisation offset only while both stations see the Moon; a DX station at the home
+// station hears the own echo.
+TEST(PreciseValues, DxPathAndItsEdges)
+{
+    const astro::HomeStation home{48.0, 2.0 / 15.0, 100, 1296};
+    Model model(Settings{});
+    // 2027 January 16, 14:00 UTC: the Moon at 30 degrees at home, up in Japan, down in the
+    // eastern United States.
+    model.setInstant(UtcTime{2027, 1, 16, 14, 0, 0});
+    const Station here = dxStation(home, 48.0f, 2.0f);
+    const SourceValues same = sourceValues(model, astro::SourceKind::Moon, home, here);
+    ASSERT_TRUE(same.dx && same.dx->dopplerHz && same.dx->polarisationOffset);
+    EXPECT_NEAR(*same.dx->dopplerHz, same.ownEchoDopplerHz, 1e-6);
+    EXPECT_EQ(*same.dx->polarisationOffset, 0.0f);
+    EXPECT_EQ(same.dx->stationDistanceKm, 0.0);
+    EXPECT_NEAR(same.ownEchoDopplerHz, 2839.0, 0.5);
+
+    const SourceValues japan =
+        sourceValues(model, astro::SourceKind::Moon, home, dxStation(home, 35.7f, 139.7f));
+    ASSERT_TRUE(japan.dx && japan.dx->dopplerHz);
+    EXPECT_NEAR(japan.dx->moon.elevation, 22.04, 0.005);
+    EXPECT_NEAR(japan.dx->stationDistanceKm, 9805.0, 0.5);
+    EXPECT_EQ(japan.home.azimuth, same.home.azimuth) << "the home values do not hang on the DX";
+
+    const SourceValues america =
+        sourceValues(model, astro::SourceKind::Moon, home, dxStation(home, 40.0f, -75.0f));
+    ASSERT_TRUE(america.dx);
+    EXPECT_LT(america.dx->moon.elevation, 0.0);
+    EXPECT_FALSE(america.dx->dopplerHz);
+    EXPECT_FALSE(america.dx->polarisationOffset);
+    EXPECT_NEAR(america.dx->stationDistanceKm, 5963.0, 0.5);
+
+    // The Moon down at home: nothing of the path either, wherever the DX station is.
+    model.setInstant(UtcTime{2027, 1, 16, 2, 0, 0});
+    const SourceValues down =
+        sourceValues(model, astro::SourceKind::Moon, home, dxStation(home, 35.7f, 139.7f));
+    ASSERT_LT(down.home.elevation, 0.0);
+    ASSERT_TRUE(down.dx);
+    EXPECT_FALSE(down.dx->dopplerHz);
+
+    // Another source: its place and times only.
+    const SourceValues sun = sourceValues(model, astro::SourceKind::Sun, home, here);
+    EXPECT_FALSE(sun.dx);
+    EXPECT_EQ(sun.ownEchoDopplerHz, 0.0);
+    EXPECT_EQ(sun.pathLossDb, 0.0);
+    EXPECT_NEAR(std::remainder(sun.localSiderealTime - sun.greenwichSiderealTime - 2.0, 360.0), 0.0,
+                1e-9);
+    EXPECT_NEAR(std::remainder(sun.greenwichHourAngle + sun.geocentric.rightAscension -
+                                   sun.greenwichSiderealTime,
+                               360.0),
+                0.0, 1e-9);
+}
+
 } // namespace
 } // namespace astro::precise

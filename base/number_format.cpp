@@ -434,6 +434,28 @@ std::string formatPattern(float value, const char* pattern)
     return formatDigits(static_cast<double>(value), 7, pattern, std::strlen(pattern));
 }
 
+namespace
+{
+
+std::string unsignedZero(std::string text)
+{
+    if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+} // namespace
+
+std::string caption(double value, const char* pattern)
+{
+    return unsignedZero(formatPattern(value, pattern));
+}
+
+std::string caption(float value, const char* pattern)
+{
+    return unsignedZero(formatPattern(value, pattern));
+}
+
 std::string freeForm(std::int32_t value)
 {
     const std::string digits = std::to_string(value);

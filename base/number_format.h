@@ -30,6 +30,11 @@ std::string formatPattern(float value, const std::string& pattern);
 std::string formatPattern(double value, const char* pattern);
 std::string formatPattern(float value, const char* pattern);
 
+// A caption of a planned or precise value: the display pattern without the sign of a value
+// that rounds to zero ("0.00", never "-0.00").
+std::string caption(double value, const char* pattern);
+std::string caption(float value, const char* pattern);
+
 // Free text form, without trailing blank.
 std::string freeForm(std::int32_t value);
 std::string freeForm(float value);

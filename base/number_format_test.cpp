@@ -108,6 +108,20 @@ TEST(FormatPattern, FloatValuesRoundOnSevenDigits)
     EXPECT_EQ(base::formatPattern(123456.7f, "####0"), "123457");
 }
 
+// A caption drops the minus of a value that rounds to zero in its pattern, and only that one.
+TEST(Caption, NoSignOnAValueShownAsZero)
+{
+    EXPECT_EQ(base::formatPattern(-0.004, "##0.00"), "-0.00");
+    EXPECT_EQ(base::caption(-0.004, "##0.00"), "0.00");
+    EXPECT_EQ(base::caption(-0.005, "##0.00"), "-0.01");
+    EXPECT_EQ(base::caption(-0.4, "####0"), "0");
+    EXPECT_EQ(base::caption(-12.0, "####0"), "-12");
+    EXPECT_EQ(base::caption(-0.0f, "#0.00"), "0.00");
+    EXPECT_EQ(base::caption(-0.04f, "##0.0"), "0.0");
+    EXPECT_EQ(base::caption(-0.06f, "##0.0"), "-0.1");
+    EXPECT_EQ(base::caption(-1e-300, "00"), "00");
+}
+
 TEST(FreeForm, Integers)
 {
     EXPECT_EQ(base::freeForm(std::int32_t{-5}), "-5");

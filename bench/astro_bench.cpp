@@ -4,6 +4,7 @@
 #include "astro/dx_geometry.h"
 #include "astro/moon.h"
 #include "astro/path_quantities.h"
+#include "astro/precise.h"
 #include "astro/sources.h"
 #include "astro/time_base.h"
 #include "base/number_format.h"
@@ -218,5 +219,41 @@ void dxGeometryByHand(benchmark::State& run)
         benchmark::DoNotOptimize(dxByHand(state, moon.elevation, station));
 }
 BENCHMARK(dxGeometryByHand);
+
+// The tracker's --precise values of a new second (the Moon, home and DX station): what a pass
+// costs once a second; the hour's precession-nutation and Sun stay cached.
+void preciseSecond(benchmark::State& run)
+{
+    const astro::HomeStation station{48.0, 2.0 / 15.0, 100, 1296};
+    const auto dx = astro::precise::dxStation(station, 35.7f, 139.7f);
+    astro::precise::Model model(astro::precise::Settings{});
+    const std::int64_t hour = astro::secondsSince1900({2027, 1, 16, 14, 0, 0});
+    std::int64_t second = 0;
+    for (auto _ : run)
+    {
+        model.setInstant(hour + second);
+        second = (second + 1) % 3600;
+        benchmark::DoNotOptimize(
+            astro::precise::sourceValues(model, astro::SourceKind::Moon, station, dx));
+    }
+}
+BENCHMARK(preciseSecond);
+
+// The same at the first second of each hour: the hour's part renewed too, the longest pass.
+void preciseNewHour(benchmark::State& run)
+{
+    const astro::HomeStation station{48.0, 2.0 / 15.0, 100, 1296};
+    const auto dx = astro::precise::dxStation(station, 35.7f, 139.7f);
+    astro::precise::Model model(astro::precise::Settings{});
+    std::int64_t hourStart = astro::secondsSince1900({2027, 1, 16, 0, 0, 0});
+    for (auto _ : run)
+    {
+        model.setInstant(hourStart);
+        hourStart += 3600;
+        benchmark::DoNotOptimize(
+            astro::precise::sourceValues(model, astro::SourceKind::Moon, station, dx));
+    }
+}
+BENCHMARK(preciseNewHour);
 
 } // namespace

@@ -9,45 +9,21 @@ namespace setup
 namespace
 {
 
-const char* const labels[setupItemCount] = {"Callsign",
-                                            "Location",
-                                            "Latitude degrees",
-                                            "Latitude minutes",
-                                            "Latitude seconds",
-                                            "Latitude N/S",
-                                            "Longitude degrees",
-                                            "Longitude minutes",
-                                            "Longitude seconds",
-                                            "Longitude E/W",
-                                            "Height (m)",
-                                            "Time/UTC (h)",
-                                            "Frequency (MHz)",
-                                            "COM Port",
-                                            "Azimuth hysteresis stop",
-                                            "Azimuth hysteresis start",
-                                            "Elevation hysteresis stop",
-                                            "Elevation hysteresis start",
-                                            "Azimuth end stop CCW",
-                                            "Azimuth end stop CW",
-                                            "Elevation end stop low",
-                                            "Elevation end stop high",
-                                            "Parking azimuth",
-                                            "Parking elevation",
-                                            "Azimuth offset",
-                                            "Elevation offset",
-                                            "Azimuth range",
-                                            "Elevation range",
-                                            "Azimuth format",
-                                            "Elevation format"};
-
 // Collects the refusals: each rule states what must hold.
 class Rules
 {
   public:
-    void require(bool holds, SetupItem item, const std::string& text)
+    // The text is made only for a refusal: the editor checks at every keystroke.
+    void require(bool holds, SetupItem item, const char* text)
     {
         if (!holds)
             problems.push_back({item, text});
+    }
+    // "the " + name + rest.
+    void require(bool holds, SetupItem item, const char* name, const char* rest)
+    {
+        if (!holds)
+            problems.push_back({item, std::string("the ") + name + rest});
     }
     std::vector<SetupProblem> problems;
 };
@@ -56,12 +32,11 @@ class Rules
 void checkHysteresis(Rules& r, float start, float stop, SetupItem startItem, SetupItem stopItem,
                      const char* axis)
 {
-    const std::string a = axis;
-    r.require(stop >= 0.0f, stopItem, "the " + a + " stop hysteresis must not be negative");
-    r.require(stop <= start, stopItem,
-              "the " + a + " stop hysteresis must not exceed the start hysteresis");
-    r.require(start != 0.0f, startItem, "the " + a + " start hysteresis must not be 0°");
-    r.require(start < 10.0f, startItem, "the " + a + " start hysteresis must be below 10°");
+    r.require(stop >= 0.0f, stopItem, axis, " stop hysteresis must not be negative");
+    r.require(stop <= start, stopItem, axis,
+              " stop hysteresis must not exceed the start hysteresis");
+    r.require(start != 0.0f, startItem, axis, " start hysteresis must not be 0°");
+    r.require(start < 10.0f, startItem, axis, " start hysteresis must be below 10°");
 }
 
 void checkAzimuthTravel(Rules& r, const StationSetup& s)
@@ -114,15 +89,70 @@ void checkElevationTravel(Rules& r, const StationSetup& s)
 void checkSensor(Rules& r, const std::string& format, float range, SetupItem formatItem,
                  SetupItem rangeItem, const char* axis)
 {
-    const std::string a = axis;
     const std::optional<SensorFormat> f = sensorFormatOf(format);
-    r.require(f.has_value(), formatItem,
-              "the " + a + " format must be BIN or BCD, in capital letters");
-    r.require(range < 1000.0f, rangeItem, "the " + a + " range must be below 1000°");
+    r.require(f.has_value(), formatItem, axis, " format must be BIN or BCD, in capital letters");
+    r.require(range < 1000.0f, rangeItem, axis, " range must be below 1000°");
     // BCD does not use the range, so 0 is allowed there.
-    r.require(!(f == SensorFormat::Bin && range == 0.0f), rangeItem,
-              "the " + a + " range must not be 0 with the BIN format");
+    r.require(!(f == SensorFormat::Bin && range == 0.0f), rangeItem, axis,
+              " range must not be 0 with the BIN format");
 }
+
+// One rule of the item table (setup/setup_items.h), with every item it looks at.
+void check(Rules& r, const StationSetup& s, ItemRule rule)
+{
+    switch (rule)
+    {
+    case ItemRule::None:
+        return;
+    case ItemRule::Frequency:
+        r.require(s.frequency != 0, SetupItem::Frequency, "the frequency must not be 0 MHz");
+        r.require(s.frequency <= 99999, SetupItem::Frequency,
+                  "the frequency must be at most 99999 MHz");
+        return;
+    case ItemRule::ComPort:
+        r.require(s.comPort >= 0 && s.comPort <= 2, SetupItem::ComPort,
+                  "the COM port must be 0 (no interface), 1 or 2");
+        return;
+    case ItemRule::AzimuthHysteresis:
+        checkHysteresis(r, s.azimuthHysteresisStart, s.azimuthHysteresisStop,
+                        SetupItem::AzimuthHysteresisStart, SetupItem::AzimuthHysteresisStop,
+                        "azimuth");
+        return;
+    case ItemRule::ElevationHysteresis:
+        checkHysteresis(r, s.elevationHysteresisStart, s.elevationHysteresisStop,
+                        SetupItem::ElevationHysteresisStart, SetupItem::ElevationHysteresisStop,
+                        "elevation");
+        return;
+    case ItemRule::AzimuthTravel:
+        checkAzimuthTravel(r, s);
+        return;
+    case ItemRule::ElevationTravel:
+        checkElevationTravel(r, s);
+        return;
+    case ItemRule::AzimuthSensor:
+        checkSensor(r, s.azimuthFormat, s.azimuthRange, SetupItem::AzimuthFormat,
+                    SetupItem::AzimuthRange, "azimuth");
+        return;
+    case ItemRule::ElevationSensor:
+        checkSensor(r, s.elevationFormat, s.elevationRange, SetupItem::ElevationFormat,
+                    SetupItem::ElevationRange, "elevation");
+        return;
+    }
+}
+constexpr std::size_t ruleCount = static_cast<std::size_t>(ItemRule::ElevationSensor) + 1;
+
+// The rules of the antenna's values: without an interface they are not used.
+bool needsInterface(ItemRule rule)
+{
+    return rule != ItemRule::None && rule != ItemRule::Frequency && rule != ItemRule::ComPort;
+}
+
+// A real item's value.
+struct RealValue
+{
+    float operator()(float value) const { return value; }
+    template <typename T> float operator()(const T&) const { return 0.0f; }
+};
 
 // The item's name in a sentence: "azimuth range".
 std::string itemName(SetupItem item)
@@ -135,50 +165,31 @@ std::string itemName(SetupItem item)
 
 } // namespace
 
-const char* setupItemLabel(SetupItem item)
-{
-    const int i = static_cast<int>(item);
-    return i >= 0 && i < setupItemCount ? labels[i] : "";
-}
-
 std::vector<SetupProblem> setupProblems(const StationSetup& s)
 {
     Rules r;
     // A number beyond the single range reads as an infinity: never usable, whatever the port
     // (an infinite range or offset gives NaN positions, and a NaN passes the comparisons).
-    const std::pair<SetupItem, float> reals[] = {
-        {SetupItem::AzimuthHysteresisStop, s.azimuthHysteresisStop},
-        {SetupItem::AzimuthHysteresisStart, s.azimuthHysteresisStart},
-        {SetupItem::ElevationHysteresisStop, s.elevationHysteresisStop},
-        {SetupItem::ElevationHysteresisStart, s.elevationHysteresisStart},
-        {SetupItem::AzimuthOffset, s.azimuthOffset},
-        {SetupItem::ElevationOffset, s.elevationOffset},
-        {SetupItem::AzimuthRange, s.azimuthRange},
-        {SetupItem::ElevationRange, s.elevationRange}};
-    for (const auto& [item, value] : reals)
+    for (const SetupItemRow& row : setupItemRows())
     {
-        r.require(std::isfinite(value), item,
-                  std::string("the ") + itemName(item) +
-                      " must be a number within the single range (about ±3.4E+38)");
+        if (row.type() == ItemType::Real)
+        {
+            if (!std::isfinite(visitItem(s, row, RealValue{})))
+            {
+                r.require(false, row.item, itemName(row.item).c_str(),
+                          " must be a number within the single range (about ±3.4E+38)");
+            }
+        }
     }
-    r.require(s.frequency != 0, SetupItem::Frequency, "the frequency must not be 0 MHz");
-    r.require(s.frequency <= 99999, SetupItem::Frequency,
-              "the frequency must be at most 99999 MHz");
-    r.require(s.comPort >= 0 && s.comPort <= 2, SetupItem::ComPort,
-              "the COM port must be 0 (no interface), 1 or 2");
-    if (s.comPort == 0)
-        return r.problems; // no interface: the antenna values are not used
-    checkHysteresis(r, s.azimuthHysteresisStart, s.azimuthHysteresisStop,
-                    SetupItem::AzimuthHysteresisStart, SetupItem::AzimuthHysteresisStop, "azimuth");
-    checkHysteresis(r, s.elevationHysteresisStart, s.elevationHysteresisStop,
-                    SetupItem::ElevationHysteresisStart, SetupItem::ElevationHysteresisStop,
-                    "elevation");
-    checkAzimuthTravel(r, s);
-    checkElevationTravel(r, s);
-    checkSensor(r, s.azimuthFormat, s.azimuthRange, SetupItem::AzimuthFormat,
-                SetupItem::AzimuthRange, "azimuth");
-    checkSensor(r, s.elevationFormat, s.elevationRange, SetupItem::ElevationFormat,
-                SetupItem::ElevationRange, "elevation");
+    // Each rule once, where it first appears; no interface (port 0): only the port's own.
+    bool done[ruleCount] = {};
+    for (const SetupItemRow& row : setupItemRows())
+    {
+        bool& ran = done[static_cast<std::size_t>(row.rule)];
+        if (!ran && (s.comPort != 0 || !needsInterface(row.rule)))
+            check(r, s, row.rule);
+        ran = true;
+    }
     return r.problems;
 }
 

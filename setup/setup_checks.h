@@ -3,6 +3,7 @@
 // The checks of a station setup, one rule at a time, each refusal naming its item and saying
 // why in the operator's words. The tracker's verdict (checkSetup) is "no refusal"; the setup
 // editor marks the refused items with the same texts.
+#include "setup/setup_items.h"
 #include "setup/station_setup.h"
 
 #include <string>
@@ -11,52 +12,14 @@
 namespace setup
 {
 
-// The 30 value items of a setup file, in file order.
-enum class SetupItem
-{
-    Callsign,
-    Location,
-    LatitudeDegrees,
-    LatitudeMinutes,
-    LatitudeSeconds,
-    LatitudeHemisphere,
-    LongitudeDegrees,
-    LongitudeMinutes,
-    LongitudeSeconds,
-    LongitudeHemisphere,
-    Height,
-    UtcOffset,
-    Frequency,
-    ComPort,
-    AzimuthHysteresisStop,
-    AzimuthHysteresisStart,
-    ElevationHysteresisStop,
-    ElevationHysteresisStart,
-    AzimuthEndStopCcw,
-    AzimuthEndStopCw,
-    ElevationEndStopLow,
-    ElevationEndStopHigh,
-    ParkingAzimuth,
-    ParkingElevation,
-    AzimuthOffset,
-    ElevationOffset,
-    AzimuthRange,
-    ElevationRange,
-    AzimuthFormat,
-    ElevationFormat,
-};
-constexpr int setupItemCount = 30;
-
-// The label written before the item's value in a setup file ("Height (m)").
-const char* setupItemLabel(SetupItem item);
-
 struct SetupProblem
 {
     SetupItem item;   // the item to correct
     std::string text; // why, in one sentence without a final stop
 };
 
-// Every refusal of the checks, in the order the tracker checks:
+// Every refusal of the checks, in the order the tracker checks (each rule of the item table,
+// setup/setup_items.h, once, where it first appears):
 //  0. every real finite (a number beyond the single range reads as an infinity), whatever
 //     the port;
 //  1. frequency not 0 and at most 99999 (a negative one passes);

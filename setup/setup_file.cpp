@@ -4,6 +4,7 @@
 #include "base/item_reader.h"
 #include "base/station_file.h"
 #include "setup/setup_checks.h"
+#include "setup/setup_items.h"
 
 #include <sstream>
 
@@ -61,21 +62,10 @@ bool readPair(base::ItemReader& reader, float& field)
 // fields untouched.
 bool readAllPairs(base::ItemReader& r, StationSetup& s)
 {
-    return readPair(r, s.callsign) && readPair(r, s.location) &&
-           readPair(r, s.latitudeItems.degrees) && readPair(r, s.latitudeItems.minutes) &&
-           readPair(r, s.latitudeItems.seconds) && readPair(r, s.latitudeItems.hemisphere) &&
-           readPair(r, s.longitudeItems.degrees) && readPair(r, s.longitudeItems.minutes) &&
-           readPair(r, s.longitudeItems.seconds) && readPair(r, s.longitudeItems.hemisphere) &&
-           readPair(r, s.height) && readPair(r, s.utcOffset) && readPair(r, s.frequency) &&
-           readPair(r, s.comPort) && readPair(r, s.azimuthHysteresisStop) &&
-           readPair(r, s.azimuthHysteresisStart) && readPair(r, s.elevationHysteresisStop) &&
-           readPair(r, s.elevationHysteresisStart) && readPair(r, s.azimuthEndStopCcw) &&
-           readPair(r, s.azimuthEndStopCw) && readPair(r, s.elevationEndStopLow) &&
-           readPair(r, s.elevationEndStopHigh) && readPair(r, s.parkingAzimuth) &&
-           readPair(r, s.parkingElevation) && readPair(r, s.azimuthOffset) &&
-           readPair(r, s.elevationOffset) && readPair(r, s.azimuthRange) &&
-           readPair(r, s.elevationRange) && readPair(r, s.azimuthFormat) &&
-           readPair(r, s.elevationFormat);
+    for (const SetupItemRow& row : setupItemRows())
+        if (!visitItem(s, row, [&r](auto& field) { return readPair(r, field); }))
+            return false;
+    return true;
 }
 
 // Decimal degrees of one coordinate; positive for the letter given in upper or lower case.

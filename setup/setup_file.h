@@ -3,12 +3,8 @@
 // Reading and checking a station setup file.
 //
 // The file holds 30 pairs of a label item and a value item in the comma-and-line item form
-// (base/item_reader.h). Labels are read and ignored; values come in this order: call sign,
-// location, latitude degrees, minutes, seconds, hemisphere letter, longitude the same four,
-// height, clock minus UTC, frequency, COM port, azimuth hysteresis stop and start, elevation
-// hysteresis stop and start, azimuth end stops CCW and CW, elevation end stops low and high,
-// parking azimuth and elevation, azimuth and elevation offset, azimuth and elevation range,
-// azimuth and elevation format.
+// (base/item_reader.h). Labels are read and ignored; the values come in the order of the item
+// table (setup/setup_items.h), each read as its row's type.
 #include "setup/message_text.h"
 #include "setup/station_setup.h"
 

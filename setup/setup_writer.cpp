@@ -28,17 +28,12 @@ std::string headerText(const std::string& text)
     return out;
 }
 
-class Lines
+// A text item's value ("" for a number).
+struct TextValue
 {
-  public:
-    void pair(SetupItem item, const std::string& valueText)
-    {
-        text += quoted(setupItemLabel(item)) + "," + valueText + lineEnd;
-    }
-    void textPair(SetupItem item, const std::string& value) { pair(item, quoted(value)); }
-    void numberPair(SetupItem item, std::int32_t value) { pair(item, fileNumberText(value)); }
-    void numberPair(SetupItem item, float value) { pair(item, fileNumberText(value)); }
-    std::string text;
+    const std::string& operator()(const std::string& value) const { return value; }
+    template <typename T> const std::string& operator()(const T&) const { return none; }
+    std::string none;
 };
 
 } // namespace
@@ -83,54 +78,18 @@ bool isWritableText(const std::string& text)
 std::vector<SetupProblem> unwritableItems(const StationSetup& s)
 {
     std::vector<SetupProblem> problems;
-    const std::pair<SetupItem, const std::string*> texts[] = {
-        {SetupItem::Callsign, &s.callsign},
-        {SetupItem::Location, &s.location},
-        {SetupItem::LatitudeHemisphere, &s.latitudeItems.hemisphere},
-        {SetupItem::LongitudeHemisphere, &s.longitudeItems.hemisphere},
-        {SetupItem::AzimuthFormat, &s.azimuthFormat},
-        {SetupItem::ElevationFormat, &s.elevationFormat}};
-    for (const auto& [item, text] : texts)
-        if (!isWritableText(*text))
-            problems.push_back({item, "a text must not hold a double quote or a line end"});
+    for (const SetupItemRow& row : setupItemRows())
+        if (row.type() == ItemType::Text && !isWritableText(visitItem(s, row, TextValue{})))
+            problems.push_back({row.item, "a text must not hold a double quote or a line end"});
     return problems;
 }
 
 std::string setupFileText(const StationSetup& s)
 {
-    using I = SetupItem;
-    Lines l;
-    l.textPair(I::Callsign, s.callsign);
-    l.textPair(I::Location, s.location);
-    l.numberPair(I::LatitudeDegrees, s.latitudeItems.degrees);
-    l.numberPair(I::LatitudeMinutes, s.latitudeItems.minutes);
-    l.numberPair(I::LatitudeSeconds, s.latitudeItems.seconds);
-    l.textPair(I::LatitudeHemisphere, s.latitudeItems.hemisphere);
-    l.numberPair(I::LongitudeDegrees, s.longitudeItems.degrees);
-    l.numberPair(I::LongitudeMinutes, s.longitudeItems.minutes);
-    l.numberPair(I::LongitudeSeconds, s.longitudeItems.seconds);
-    l.textPair(I::LongitudeHemisphere, s.longitudeItems.hemisphere);
-    l.numberPair(I::Height, s.height);
-    l.numberPair(I::UtcOffset, s.utcOffset);
-    l.numberPair(I::Frequency, s.frequency);
-    l.numberPair(I::ComPort, s.comPort);
-    l.numberPair(I::AzimuthHysteresisStop, s.azimuthHysteresisStop);
-    l.numberPair(I::AzimuthHysteresisStart, s.azimuthHysteresisStart);
-    l.numberPair(I::ElevationHysteresisStop, s.elevationHysteresisStop);
-    l.numberPair(I::ElevationHysteresisStart, s.elevationHysteresisStart);
-    l.numberPair(I::AzimuthEndStopCcw, s.azimuthEndStopCcw);
-    l.numberPair(I::AzimuthEndStopCw, s.azimuthEndStopCw);
-    l.numberPair(I::ElevationEndStopLow, s.elevationEndStopLow);
-    l.numberPair(I::ElevationEndStopHigh, s.elevationEndStopHigh);
-    l.numberPair(I::ParkingAzimuth, s.parkingAzimuth);
-    l.numberPair(I::ParkingElevation, s.parkingElevation);
-    l.numberPair(I::AzimuthOffset, s.azimuthOffset);
-    l.numberPair(I::ElevationOffset, s.elevationOffset);
-    l.numberPair(I::AzimuthRange, s.azimuthRange);
-    l.numberPair(I::ElevationRange, s.elevationRange);
-    l.textPair(I::AzimuthFormat, s.azimuthFormat);
-    l.textPair(I::ElevationFormat, s.elevationFormat);
-    return l.text;
+    std::string text;
+    for (const SetupItemRow& row : setupItemRows())
+        text += quoted(row.label) + "," + itemValueText(s, row.item) + lineEnd;
+    return text;
 }
 
 std::string correctionFileText(const CorrectionTable& table, const std::string& callsign,

@@ -2,6 +2,10 @@
 #include "setup/summary_text.h"
 
 #include "base/number_format.h"
+#include "setup/setup_items.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace setup
 {
@@ -68,6 +72,26 @@ std::string generalSetupTitle(const std::string& setupFileName)
 std::string trackingSetupTitle(const std::string& setupFileName)
 {
     return setupFileName + " : Tracking setup";
+}
+
+std::string setupItemsText(const StationSetup& s)
+{
+    constexpr std::size_t labelWidth = 28;
+    std::string text;
+    for (const SetupItemRow& row : setupItemRows())
+    {
+        std::string line = (row.number() < 10 ? " " : "") + std::to_string(row.number()) + "  ";
+        line += row.label;
+        line.append(labelWidth - std::min(labelWidth - 1, std::strlen(row.label)), ' ');
+        text += line + itemValueText(s, row.item) + lineBreak;
+    }
+    text.pop_back();
+    return text;
+}
+
+std::string setupItemsTitle(const std::string& setupFileName)
+{
+    return setupFileName + " : Setup items";
 }
 
 } // namespace setup

@@ -19,4 +19,10 @@ std::string trackingSetupText(const StationSetup& setup);
 std::string generalSetupTitle(const std::string& setupFileName);
 std::string trackingSetupTitle(const std::string& setupFileName);
 
+// Every item of the file, one a line in file order: its number, its label and its value as
+// the file holds it (texts between double quotes): ' 1  Callsign' padded, then '"F6XYZ"'.
+std::string setupItemsText(const StationSetup& setup);
+// The setup file name as chosen, then " : Setup items".
+std::string setupItemsTitle(const std::string& setupFileName);
+
 } // namespace setup

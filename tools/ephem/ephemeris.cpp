@@ -15,28 +15,6 @@ namespace ephem
 namespace
 {
 
-std::string unsignedZero(std::string text)
-{
-    if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
-        text.erase(0, 1);
-    return text;
-}
-
-} // namespace
-
-std::string caption(double value, const char* pattern)
-{
-    return unsignedZero(base::formatPattern(value, pattern));
-}
-
-std::string caption(float value, const char* pattern)
-{
-    return unsignedZero(base::formatPattern(value, pattern));
-}
-
-namespace
-{
-
 // The common window's captions of a DX geometry, the distance's given (formatted once per
 // path by the planner).
 DxCaptions captionsOf(const astro::DxGeometry& g, std::string distance)
@@ -92,30 +70,13 @@ Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
 namespace
 {
 
-constexpr double moonRadiusM = 1737400.0;
-constexpr double moonReflectivity = 0.065;
-constexpr double speedOfLightMps = 299792458.0;
 constexpr double auKm = 149597870.7;
-constexpr double meanEarthRadiusKm = 6371.0088; // great circle between the stations, precise
 constexpr std::int64_t sunGridS = 600;
 
 double wrap360(double degrees)
 {
     const double wrapped = std::fmod(degrees, 360.0);
     return wrapped < 0.0 ? wrapped + 360.0 : wrapped;
-}
-
-// Angle between two directions given as right ascension and declination, degrees.
-double angularSeparation(double ra1, double dec1, double ra2, double dec2)
-{
-    const double a1 = ra1 * M_PI / 180.0;
-    const double d1 = dec1 * M_PI / 180.0;
-    const double a2 = ra2 * M_PI / 180.0;
-    const double d2 = dec2 * M_PI / 180.0;
-    const double x = std::cos(d1) * std::sin(d2) - std::sin(d1) * std::cos(d2) * std::cos(a2 - a1);
-    const double y = std::cos(d2) * std::sin(a2 - a1);
-    const double z = std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos(a2 - a1);
-    return std::atan2(std::hypot(x, y), z) * 180.0 / M_PI;
 }
 
 // Illuminated fraction of the Moon from its geocentric elongation from the Sun (degrees) and
@@ -149,15 +110,6 @@ Sample designColumns(const astro::AstronomyState& a, const astro::HorizonPositio
 }
 
 } // namespace
-
-double moonPathLossDb(double distanceKm, double frequencyMHz)
-{
-    const double d = distanceKm * 1000.0;
-    const double lambda = speedOfLightMps / (frequencyMHz * 1e6);
-    const double sigma = moonReflectivity * M_PI * moonRadiusM * moonRadiusM;
-    const double fourPi = 4.0 * M_PI;
-    return 10.0 * std::log10(fourPi * fourPi * fourPi * d * d * d * d / (lambda * lambda * sigma));
-}
 
 Ephemeris::Ephemeris(const PlanSettings& settings) : settings_(settings)
 {
@@ -239,9 +191,9 @@ void Ephemeris::moonAndSun(Sample& s, const astro::UtcTime& utc)
     const double y = sunGridStart_.y + (sunGridEnd_.y - sunGridStart_.y) * w;
     const double z = sunGridStart_.z + (sunGridEnd_.z - sunGridStart_.z) * w;
     const double sunKm = std::sqrt(x * x + y * y + z * z);
-    s.sunMoonAngle =
-        angularSeparation(s.rightAscension, s.declination, std::atan2(y, x) * 180.0 / M_PI,
-                          std::asin(z / sunKm) * 180.0 / M_PI);
+    s.sunMoonAngle = astro::precise::angularSeparation(s.rightAscension, s.declination,
+                                                       std::atan2(y, x) * 180.0 / M_PI,
+                                                       std::asin(z / sunKm) * 180.0 / M_PI);
     s.illuminatedFraction = illuminated(s.sunMoonAngle, s.distanceKm, sunKm);
 }
 
@@ -278,83 +230,70 @@ Ephemeris::SunPlace Ephemeris::sunAt(std::int64_t secondsSince1900) const
 
 astro::precise::Station Ephemeris::homeStation() const
 {
-    const astro::HomeStation& h = settings_.home;
-    return {h.latitude, h.longitudeHours * 15.0, static_cast<double>(h.heightM)};
+    return astro::precise::homeStation(settings_.home);
 }
 
 astro::precise::Station Ephemeris::dxStation() const
 {
-    return {static_cast<double>(settings_.dx->latitude),
-            static_cast<double>(settings_.dx->longitude),
-            static_cast<double>(settings_.home.heightM)};
+    return astro::precise::dxStation(settings_.home, settings_.dx->latitude,
+                                     settings_.dx->longitude);
 }
 
 Sample Ephemeris::preciseSample(const astro::UtcTime& utc)
 {
     const PlanSettings& p = settings_;
-    astro::precise::Model& m = *model_;
-    m.setInstant(utc);
-    const astro::precise::Geocentric g = m.geocentric(p.source);
-    const astro::precise::Station home = homeStation();
-    const astro::precise::Topocentric h = m.topocentric(p.source, home);
-    const double gast = m.greenwichSiderealTime();
+    model_->setInstant(utc);
+    const std::optional<astro::precise::Station> dx =
+        p.dx ? std::optional(dxStation()) : std::nullopt;
+    const astro::precise::SourceValues v =
+        astro::precise::sourceValues(*model_, p.source, p.home, dx);
 
     Sample s;
     s.utc = utc;
     s.source = p.source;
     s.dayNumber = astro::timeOfDay(utc).dayNumber;
-    s.localSiderealTime = wrap360(gast + home.longitude);
-    s.eclipticLongitude = g.eclipticLongitude;
-    s.eclipticLatitude = g.eclipticLatitude;
-    s.horizontalParallax = g.horizontalParallax;
-    s.rightAscension = g.rightAscension;
-    s.declination = g.declination;
-    s.greenwichHourAngle = wrap360(gast - g.rightAscension);
-    s.azimuth = h.azimuth;
-    s.elevation = h.elevation;
-    s.distanceKm = g.distanceKm;
+    s.localSiderealTime = v.localSiderealTime;
+    s.eclipticLongitude = v.geocentric.eclipticLongitude;
+    s.eclipticLatitude = v.geocentric.eclipticLatitude;
+    s.horizontalParallax = v.geocentric.horizontalParallax;
+    s.rightAscension = v.geocentric.rightAscension;
+    s.declination = v.geocentric.declination;
+    s.greenwichHourAngle = v.greenwichHourAngle;
+    s.azimuth = v.home.azimuth;
+    s.elevation = v.home.elevation;
+    s.distanceKm = v.geocentric.distanceKm;
     s.azimuthCaption = caption(s.azimuth, "##0.00");
     s.elevationCaption = caption(s.elevation, "##0.00");
     if (p.source != astro::SourceKind::Moon)
         return s;
 
-    s.dopplerHz = astro::precise::ownEchoDopplerHz(h, p.home.frequencyMHz * 1e6);
-    s.rotationDopplerFactor = -2.0 * 1e6 / speedOfLightMps * h.rotationRangeRateMps;
-    const float extraLoss = astro::extraPathLossDb(h.distanceKm);
-    s.extraPathLoss = static_cast<double>(extraLoss);
-    s.pathLossDb = moonPathLossDb(h.distanceKm, p.home.frequencyMHz);
-    s.sunMoonAngle = m.sunMoonAngle();
-    s.illuminatedFraction = m.illuminatedFraction();
+    s.dopplerHz = v.ownEchoDopplerHz;
+    s.rotationDopplerFactor = v.rotationDopplerFactor;
+    s.extraPathLoss = static_cast<double>(v.extraPathLossDb);
+    s.pathLossDb = v.pathLossDb;
+    s.sunMoonAngle = v.sunMoonAngle;
+    s.illuminatedFraction = v.illuminatedFraction;
     s.path = PathCaptions{caption(static_cast<double>(base::toInt32(s.dopplerHz)), "####0"),
-                          caption(extraLoss, "#0.00")};
+                          caption(v.extraPathLossDb, "#0.00")};
 
-    if (p.dx)
+    if (v.dx)
     {
-        const astro::precise::Station dx = dxStation();
-        const astro::precise::Topocentric t = m.topocentric(astro::SourceKind::Moon, dx);
+        const astro::precise::DxValues& x = *v.dx;
         DxValues d;
-        d.azimuth = t.azimuth;
-        d.elevation = t.elevation;
+        d.azimuth = x.moon.azimuth;
+        d.elevation = x.moon.elevation;
         d.bothUp = s.elevation >= p.minElevation && d.elevation >= p.minElevation;
         d.captions.azimDx = caption(d.azimuth, "##0.00");
         d.captions.elevDx = caption(d.elevation, "##0.00");
-        if (s.elevation >= 0.0 && d.elevation >= 0.0)
+        d.dopplerHz = x.dopplerHz;
+        if (x.polarisationOffset)
         {
-            d.dopplerHz = astro::precise::dxPathDopplerHz(h, t, p.home.frequencyMHz * 1e6);
-            const float homePolarisation =
-                astro::stationPolarisationAngle(home.latitude, h.azimuth, h.elevation);
-            const float dxPolarisation =
-                astro::stationPolarisationAngle(dx.latitude, t.azimuth, t.elevation);
-            const float offset = astro::foldPolarisationOffset(homePolarisation - dxPolarisation);
-            d.polarisationOffset = static_cast<double>(offset);
+            d.polarisationOffset = static_cast<double>(*x.polarisationOffset);
             d.captions.dopplerDx =
-                caption(static_cast<double>(base::toInt32(*d.dopplerHz)), "####0");
-            d.captions.polarDx = caption(offset, "##0.0");
+                caption(static_cast<double>(base::toInt32(*x.dopplerHz)), "####0");
+            d.captions.polarDx = caption(*x.polarisationOffset, "##0.0");
         }
-        d.stationDistanceKm =
-            meanEarthRadiusKm *
-            angularSeparation(home.longitude, home.latitude, dx.longitude, dx.latitude) * M_PI /
-            180.0;
+        d.stationDistanceKm = x.stationDistanceKm;
         d.captions.distance = caption(d.stationDistanceKm, "####0");
         s.dx = d;
     }

@@ -8,6 +8,7 @@
 #include "astro/path_quantities.h"
 #include "astro/precise.h"
 #include "astro/utc_time.h"
+#include "base/number_format.h"
 
 #include <memory>
 #include <optional>
@@ -18,10 +19,9 @@
 namespace ephem
 {
 
-// The text of a value in a display pattern ("##0.00"), without the sign of a value that rounds
-// to zero: "0.00", never "-0.00". Every caption and cell of the planner is written with it.
-std::string caption(double value, const char* pattern);
-std::string caption(float value, const char* pattern);
+// Every caption and cell of the planner is written without the sign of a value that rounds to
+// zero.
+using base::caption;
 
 struct DxStation
 {
@@ -71,11 +71,7 @@ struct Instant
 Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
                        const std::optional<DxStation>& dx, const astro::UtcTime& utc);
 
-// Total two-way path loss of the Moon echo between isotropic antennas, dB, by the radar
-// equation (4 pi)^3 d^4 / (lambda^2 sigma) with sigma = 0.065 pi R^2 (the Moon a sphere of
-// radius R = 1737.4 km and reflectivity 0.065).
-//   distanceKm  station to Moon
-double moonPathLossDb(double distanceKm, double frequencyMHz);
+using astro::moonPathLossDb;
 
 // The Moon seen from the DX station.
 struct DxValues

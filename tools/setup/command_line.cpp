@@ -79,7 +79,8 @@ int print(const std::string& file, std::ostream& out, std::ostream& err)
         return exitRefused;
     }
     out << setup::generalSetupTitle(file) << "\n" << lines(setup::generalSetupText(s)) << "\n";
-    out << setup::trackingSetupTitle(file) << "\n" << lines(setup::trackingSetupText(s));
+    out << setup::trackingSetupTitle(file) << "\n" << lines(setup::trackingSetupText(s)) << "\n";
+    out << setup::setupItemsTitle(file) << "\n" << lines(setup::setupItemsText(s));
     return exitOk;
 }
 

@@ -8,7 +8,8 @@
 //                                   correction file. A valid setup whose sensor never reads
 //                                   an end stop gets "FILE: warning: ..." lines before its
 //                                   "ok": it stays valid, the warnings change no status.
-//   velorin-setup --print FILE      the record as the tracker's two summary boxes show it
+//   velorin-setup --print FILE      the record as the tracker's two summary boxes show it,
+//                                   then every item with its number and label
 //   velorin-setup --help, --version
 //   velorin-setup [FILE]            the editor (not handled here)
 // A refused command line ends with status 2; an output that cannot be written with 1 (main).

@@ -126,6 +126,34 @@ TEST(PrintCommand, TheTwoSummaryBoxes)
     EXPECT_EQ(r.err, "Read Error : testdata/Missing.DAT was not read !\n");
 }
 
+TEST(PrintCommand, EveryItemOfTheFileAfterTheBoxes)
+{
+    const Outcome r = run({"--print", interface});
+    EXPECT_EQ(r.code, exitOk);
+    const std::string title = "\n\n" + interface + " : Setup items\n";
+    const std::size_t at = r.out.find(title);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    std::istringstream printed(r.out.substr(at + title.size()));
+    // Each line of the file, "label",value, printed as its number, the label and the value.
+    std::ifstream file(interface, std::ios::binary);
+    int number = 0;
+    for (std::string line; std::getline(file, line);)
+    {
+        ++number;
+        line.pop_back(); // CR
+        const std::size_t comma = line.find("\",") + 1;
+        const std::string label = line.substr(1, comma - 2);
+        std::string shown;
+        ASSERT_TRUE(std::getline(printed, shown)) << number;
+        const std::string start = (number < 10 ? " " : "") + std::to_string(number) + "  " + label;
+        EXPECT_EQ(shown.substr(0, start.size()), start);
+        EXPECT_EQ(shown.substr(shown.find_first_not_of(' ', start.size())), line.substr(comma + 1));
+    }
+    EXPECT_EQ(number, 30);
+    std::string rest;
+    EXPECT_FALSE(std::getline(printed, rest)) << rest;
+}
+
 TEST(CommandLine, EditorArgumentsAndMistakes)
 {
     Outcome r = run({});

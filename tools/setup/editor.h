@@ -1,69 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The rules of velorin-setup's forms: the fields hold the setup record, every edit is checked
-// at once with the tracker's own checks, and a file is written only when the operator saves.
-//
-// Saving: Save is offered only while the tracker would accept the setup; Save anyway (for a
-// station being built) asks first. A file is written whole through a temporary beside it; a
-// new setup never replaces another file without asking, and an opened one is replaced only
-// while it is still the file that was opened. The correction file beside the setup is written
-// only once one of its values was changed.
-#include "setup/correction_file.h"
-#include "setup/file_save.h"
-#include "setup/station_setup.h"
+// The view of velorin-setup's editor on the forms (ui/forms.h): it shows the editing model's
+// state (tools/setup/editor_model.h) in the controls and hands it the operator's edits, menu
+// commands and answers. The rules live in the model; here only the wiring.
+#include "tools/setup/editor_model.h"
 #include "ui/forms.h"
 
 #include <array>
-#include <optional>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace setuptool
 {
 
-// One document: a setup file, or a correction file, as the editor holds it.
-struct Document
+// The model's questions and notices as message boxes; a question's default button is No.
+// Before each box the forms show the model as it is then.
+class FormsOperator : public Operator
 {
-    std::string path;                        // as opened or made; names the file in messages
-    bool exists = false;                     // a file of that name was read, or saved
-    std::optional<setup::FileIdentity> file; // what it was then
-    bool modified = false;                   // changed since read or saved
+  public:
+    FormsOperator(ui::Forms& f, std::function<void()> show) : forms(f), beforeBox(std::move(show))
+    {
+    }
+    bool confirm(const Question& question) override;
+    void tell(const Notice& notice) override;
+    std::string input(const std::string& prompt, const std::string& title) override;
+
+  private:
+    ui::Forms& forms;
+    std::function<void()> beforeBox;
 };
 
 struct Editor
 {
-    explicit Editor(ui::Forms& f) : forms(f) {}
+    explicit Editor(ui::Forms& f);
     ui::Forms& forms;
+    FormsOperator boxes;
+    EditorModel model;
 
-    bool opened = false; // a setup is in the fields
-    setup::StationSetup record;
-    Document setupFile;
-    // Per field: why its text cannot be taken ("" when it was taken into the record).
-    std::array<std::string, 31> fieldErrors{};
-
-    setup::CorrectionTable corrections;
-    Document correctionFile;
-    std::array<std::string, 72> correctionErrors{}; // azimuth 0 ... 35, elevation 36 ... 71
-    int correctionRefusals = 0;                     // values the reader refused at the open
-
-    ui::FormId page{"FeuilleStation"};
-    bool endRequested = false;
+    // The model's state, as main and the tests look at it.
+    const setup::StationSetup& record{model.record()};
+    const bool& opened{model.opened()};
+    const bool& endRequested{model.endRequested()};
 
     // The controls every change writes, looked up once by connectHandlers.
-    std::array<ui::Control*, 31> fieldBoxes{};
-    std::array<ui::Control*, 31> fieldMarks{}; // null where the row's mark is another field's
-    std::array<ui::Control*, 72> correctionBoxes{};
-    std::array<ui::Control*, 36> correctionMarks{};
+    std::array<ui::Control*, fieldCount> fieldBoxes{};
+    std::array<ui::Control*, fieldCount> fieldMarks{}; // null where the row's mark is another's
+    std::array<ui::Control*, correctionFieldCount> correctionBoxes{};
+    std::array<ui::Control*, correctionGroups> correctionMarks{};
+    std::array<ui::Control*, pageCount> statusAreas{};
+    ui::Control* correctionFileLine = nullptr;
+    ui::Form* mainWindow = nullptr;
+    std::array<ui::Form*, pageCount> pageForms{};
+    ui::MenuItem* saveItem = nullptr;
+    ui::MenuItem* saveAnywayItem = nullptr;
+    std::array<ui::MenuItem*, pageCount> viewItems{};
+
+    // What the forms last showed of the model's windows: shown again when it changes.
+    struct Shown
+    {
+        bool opened = false;
+        bool chooser = false;
+        Page page = Page::Station;
+        int setupOpenings = 0;
+        int chooserOpenings = 0;
+    } shown;
+    int shownRevision = -1; // of the model, in the controls
 };
 
-// The record of a new station: no interface, and antenna values the checks accept.
-setup::StationSetup newStationRecord();
-
-// Registers every handler. Afterwards `start` opens the command line's file (a new setup of
-// that name when there is none) or the chooser.
+// Registers every handler and shows the model. Afterwards `start` opens the command line's
+// file (a new setup of that name when there is none) or the chooser.
 void connectHandlers(Editor& e);
 void start(Editor& e, const std::string& commandLineFile);
 
-// Commands, as the menus and buttons call them.
+// Commands, as the menus and buttons call them; each shows the model's state afterwards.
 void openChooser(Editor& e);
 void openSetup(Editor& e, const std::string& path);
 void askNewSetup(Editor& e);
@@ -73,21 +83,7 @@ void saveAnyway(Editor& e);
 void askQuit(Editor& e);
 void showPage(Editor& e, ui::FormId page);
 
-// Whether the fields can be saved at all (every text taken), and whether the tracker would
-// accept them.
 bool allFieldsTaken(const Editor& e);
 bool trackerAccepts(const Editor& e);
-
-// Field texts. `parse*` give the reason a text is refused, or "" and the value.
-std::string numberFieldText(float value);
-std::string parseWhole(const std::string& text, long long min, long long max, long long& value);
-std::string parseReal(const std::string& text, float& value);
-
-// A new setup's file name from what the operator typed: ".DAT" added when it has no ".dat"
-// ending; "" and the reason in `why` when it cannot be a name in the current directory.
-std::string newSetupName(const std::string& typed, std::string& why);
-
-// Text of the model from a UTF-8 text (the checks' degree signs): Latin-1.
-std::string modelText(const std::string& utf8);
 
 } // namespace setuptool

@@ -4,7 +4,9 @@
 #include "setup/setup_checks.h"
 #include "tools/setup/editor_ids.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace setuptool
@@ -37,18 +39,18 @@ constexpr int meaningWidth = 41; // to the end of a frame's interior
 struct Box
 {
     int field;
-    FieldKind kind;
     int column;
     int width;
     const char* unit;
 };
 
+// A row of boxes; what each box takes, and the name the status lines give it, come from its
+// field (tools/setup/editor_fields.h).
 struct Row
 {
     const char* caption;
     std::vector<Box> boxes;
     const char* meaning;
-    const char* name; // the status line's name of the row's first field
     int markAt = markColumn;
     int meaningAt = meaningColumn;
 };
@@ -93,8 +95,7 @@ ui::Control& textBox(ui::Form& f, const ui::ControlId& id, ui::Geometry g, ui::C
     return c;
 }
 
-// The row's controls at row `top` of the form or of `holder`'s interior. The row's field names
-// for the status line are the row's name, with the unit for a row of several boxes.
+// The row's controls at row `top` of the form or of `holder`'s interior.
 void addRow(ui::Form& f, ui::FormId page, int top, const Row& r, ui::Control* holder)
 {
     const int first = r.boxes.front().field;
@@ -108,7 +109,15 @@ void addRow(ui::Form& f, ui::FormId page, int top, const Row& r, ui::Control* ho
             label(f, {page, "Unit", b.field}, {top, b.column + b.width, 1, unitWidth}, b.unit,
                   holder);
         }
-        fieldTable()[static_cast<std::size_t>(b.field)] = {page, b.kind, r.name, first};
+        const EditorField& info = editorField(b.field);
+        if (std::strcmp(pages[static_cast<int>(info.page)].name, page.name) != 0 ||
+            info.markField != first)
+        {
+            throw std::logic_error("setup field " + std::to_string(b.field) +
+                                   " is not where its page and row say");
+        }
+        fieldTable()[static_cast<std::size_t>(b.field)] = {page, fieldKind(b.field),
+                                                           fieldName(b.field), first};
     }
     label(f, mark(page, first), {top, markColumn, 1, 1}, "\x11", holder, 7, 12).setVisible(false);
     label(f, {page, "Meaning", first}, {top, meaningColumn, 1, meaningWidth}, r.meaning, holder, 7,
@@ -116,34 +125,27 @@ void addRow(ui::Form& f, ui::FormId page, int top, const Row& r, ui::Control* ho
 }
 
 // A single box of the usual width with its unit.
-Row single(const char* caption, I item, FieldKind kind, const char* unit, const char* meaning,
-           const char* name)
+Row single(const char* caption, I item, const char* unit, const char* meaning)
 {
-    return {caption, {{index(item), kind, boxColumn, boxWidth, unit}}, meaning, name};
+    return {caption, {{index(item), boxColumn, boxWidth, unit}}, meaning};
 }
 
 // A text without a unit, in a box up to the mark: 13 characters stand whole ("Paris JN18").
-Row text(const char* caption, I item, const char* meaning, const char* name)
+Row text(const char* caption, I item, const char* meaning)
 {
-    return {caption,
-            {{index(item), FieldKind::Text, boxColumn, markColumn - boxColumn, ""}},
-            meaning,
-            name};
+    return {caption, {{index(item), boxColumn, markColumn - boxColumn, ""}}, meaning};
 }
 
 // Degrees, minutes, seconds and the hemisphere letter on one row.
-Row coordinate(const char* caption, I degrees, const char* meaning, const char* name)
+Row coordinate(const char* caption, I degrees, const char* meaning)
 {
     const int d = index(degrees);
-    return {caption,
-            {{d, FieldKind::Whole16, boxColumn, 5, "\xB0"},
-             {d + 1, FieldKind::Whole16, 24, 4, "'"},
-             {d + 2, FieldKind::Whole16, 29, 4, "\""},
-             {d + 3, FieldKind::Text, 34, 3, ""}},
-            meaning,
-            name,
-            38,
-            40};
+    return {
+        caption,
+        {{d, boxColumn, 5, "\xB0"}, {d + 1, 24, 4, "'"}, {d + 2, 29, 4, "\""}, {d + 3, 34, 3, ""}},
+        meaning,
+        38,
+        40};
 }
 
 ui::Form& page(ui::Forms& forms, ui::FormId id, const char* caption)
@@ -223,28 +225,21 @@ void defineStationPage(ui::Forms& forms)
     };
     const Group groups[] = {
         {"Station",
-         {text("Call sign", I::Callsign, "the station's call sign", "Call sign"),
-          text("Location", I::Location, "place name or locator, shown in the title", "Location"),
+         {text("Call sign", I::Callsign, "the station's call sign"),
+          text("Location", I::Location, "place name or locator, shown in the title"),
           {"Locator",
-           {{locatorField, FieldKind::Locator, boxColumn, boxWidth, ""}},
-           "Maidenhead locator: fills the coordinates",
-           "Locator"}}},
+           {{locatorField, boxColumn, boxWidth, ""}},
+           "Maidenhead locator: fills the coordinates"}}},
         {"Position",
-         {coordinate("Latitude", I::LatitudeDegrees, "N north or S south of the equator",
-                     "Latitude"),
-          coordinate("Longitude", I::LongitudeDegrees, "E east or W west of Greenwich",
-                     "Longitude"),
-          single("Height", I::Height, FieldKind::Whole16, "m", "station height above sea level",
-                 "Height")}},
+         {coordinate("Latitude", I::LatitudeDegrees, "N north or S south of the equator"),
+          coordinate("Longitude", I::LongitudeDegrees, "E east or W west of Greenwich"),
+          single("Height", I::Height, "m", "station height above sea level")}},
         {"Clock",
-         {single("Clock - UTC", I::UtcOffset, FieldKind::Whole16, "h",
-                 "computer clock hour minus the UTC hour", "Clock - UTC")}},
+         {single("Clock - UTC", I::UtcOffset, "h", "computer clock hour minus the UTC hour")}},
         {"Radio",
-         {single("Frequency", I::Frequency, FieldKind::Whole32, "MHz",
-                 "operating frequency, up to 99999 MHz", "Frequency")}},
+         {single("Frequency", I::Frequency, "MHz", "operating frequency, up to 99999 MHz")}},
         {"Interface",
-         {single("COM port", I::ComPort, FieldKind::Whole16, "",
-                 "0 no antenna interface, 1 COM1, 2 COM2", "COM port")}},
+         {single("COM port", I::ComPort, "", "0 no antenna interface, 1 COM1, 2 COM2")}},
     };
     int top = 0;
     int number = 0;
@@ -264,43 +259,32 @@ void defineStationPage(ui::Forms& forms)
 void defineAntennaPage(ui::Forms& forms)
 {
     ui::Form& f = page(forms, FeuilleAntenne, " Antenna ");
-    using K = FieldKind;
     const char* const deg = "\xB0";
     const Row azimuth[] = {
-        single("Start hysteresis", I::AzimuthHysteresisStart, K::Real, deg,
-               "a drive starts at this pointing error", "Azimuth start hysteresis"),
-        single("Stop hysteresis", I::AzimuthHysteresisStop, K::Real, deg,
-               "tracking stops this far past the source", "Azimuth stop hysteresis"),
-        single("CCW end stop", I::AzimuthEndStopCcw, K::Whole16, deg,
-               "start of the travel, turning clockwise", "CCW end stop"),
-        single("CW end stop", I::AzimuthEndStopCw, K::Whole16, deg,
-               "where it ends; smaller than CCW: across N", "CW end stop"),
-        single("Parking", I::ParkingAzimuth, K::Whole16, deg, "parking azimuth, inside the travel",
-               "Parking azimuth"),
-        single("Offset", I::AzimuthOffset, K::Real, deg, "azimuth at sensor reading 0, in dead arc",
-               "Azimuth offset"),
-        single("Range", I::AzimuthRange, K::Real, deg, "degrees of the full 16-bit sensor scale",
-               "Azimuth range"),
-        single("Format", I::AzimuthFormat, K::Text, "", "BIN or BCD: how the sensor reports",
-               "Azimuth format"),
+        single("Start hysteresis", I::AzimuthHysteresisStart, deg,
+               "a drive starts at this pointing error"),
+        single("Stop hysteresis", I::AzimuthHysteresisStop, deg,
+               "tracking stops this far past the source"),
+        single("CCW end stop", I::AzimuthEndStopCcw, deg, "start of the travel, turning clockwise"),
+        single("CW end stop", I::AzimuthEndStopCw, deg,
+               "where it ends; smaller than CCW: across N"),
+        single("Parking", I::ParkingAzimuth, deg, "parking azimuth, inside the travel"),
+        single("Offset", I::AzimuthOffset, deg, "azimuth at sensor reading 0, in dead arc"),
+        single("Range", I::AzimuthRange, deg, "degrees of the full 16-bit sensor scale"),
+        single("Format", I::AzimuthFormat, "", "BIN or BCD: how the sensor reports"),
     };
     const Row elevation[] = {
-        single("Start hysteresis", I::ElevationHysteresisStart, K::Real, deg,
-               "a drive starts at this pointing error", "Elevation start hysteresis"),
-        single("Stop hysteresis", I::ElevationHysteresisStop, K::Real, deg,
-               "tracking stops this far past the source", "Elevation stop hysteresis"),
-        single("Low end stop", I::ElevationEndStopLow, K::Whole16, deg,
-               "lowest elevation of the travel", "Low end stop"),
-        single("High end stop", I::ElevationEndStopHigh, K::Whole16, deg,
-               "highest elevation of the travel, above 0", "High end stop"),
-        single("Parking", I::ParkingElevation, K::Whole16, deg,
-               "parking elevation, between the end stops", "Parking elevation"),
-        single("Offset", I::ElevationOffset, K::Real, deg,
-               "elevation at sensor 0, at most low stop", "Elevation offset"),
-        single("Range", I::ElevationRange, K::Real, deg, "degrees of the full 16-bit sensor scale",
-               "Elevation range"),
-        single("Format", I::ElevationFormat, K::Text, "", "BIN or BCD: how the sensor reports",
-               "Elevation format"),
+        single("Start hysteresis", I::ElevationHysteresisStart, deg,
+               "a drive starts at this pointing error"),
+        single("Stop hysteresis", I::ElevationHysteresisStop, deg,
+               "tracking stops this far past the source"),
+        single("Low end stop", I::ElevationEndStopLow, deg, "lowest elevation of the travel"),
+        single("High end stop", I::ElevationEndStopHigh, deg,
+               "highest elevation of the travel, above 0"),
+        single("Parking", I::ParkingElevation, deg, "parking elevation, between the end stops"),
+        single("Offset", I::ElevationOffset, deg, "elevation at sensor 0, at most low stop"),
+        single("Range", I::ElevationRange, deg, "degrees of the full 16-bit sensor scale"),
+        single("Format", I::ElevationFormat, "", "BIN or BCD: how the sensor reports"),
     };
     label(f, {FeuilleAntenne, "Heading", 0}, {0, 0, 1, 78}, " Azimuth", nullptr, 1, 15);
     int top = 1;

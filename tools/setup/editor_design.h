@@ -2,20 +2,13 @@
 #pragma once
 // The windows of velorin-setup: the main window with its menu bar, the chooser, and one page
 // per group of items (station, antenna, corrections), 80 x 25 like the tracker.
+#include "tools/setup/editor_fields.h"
 #include "ui/forms.h"
 
 namespace setuptool
 {
 
-enum class FieldKind
-{
-    Text,    // any text without a double quote
-    Whole16, // a whole number of 16 bits
-    Whole32, // a whole number of 32 bits
-    Real,    // a number in the single range
-    Locator, // a Maidenhead locator, or empty
-};
-
+// Where field i (tools/setup/editor_fields.h) stands: known once defineForms has run.
 struct FieldInfo
 {
     ui::FormId page;
@@ -24,7 +17,6 @@ struct FieldInfo
     int markIndex;    // the mark of the field's row
 };
 
-// Field i: a setup::SetupItem number, or locatorField.
 const FieldInfo& fieldInfo(int index);
 
 // Builds every form, control, title and item.

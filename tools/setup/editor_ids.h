@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every form, control, menu title and menu item of velorin-setup, declared once.
+#include "tools/setup/editor_fields.h"
 #include "ui/forms.h"
 
 namespace setuptool
@@ -12,15 +13,11 @@ constexpr ui::FormId FeuilleChoixFichier{"FeuilleChoixFichier"}; // the setup fi
 constexpr ui::FormId FeuilleStation{"FeuilleStation"};           // station, place, radio, port
 constexpr ui::FormId FeuilleAntenne{"FeuilleAntenne"};           // the two axes
 constexpr ui::FormId FeuilleCorrection{"FeuilleCorrection"};     // the .tcv corrections
-constexpr ui::FormId pages[] = {FeuilleStation, FeuilleAntenne, FeuilleCorrection};
-constexpr int pageCount = 3;
+// The pages, in the order of Page (tools/setup/editor_fields.h).
+constexpr ui::FormId pages[pageCount] = {FeuilleStation, FeuilleAntenne, FeuilleCorrection};
 
 // ---- Setup fields ----
-// One text box per setup item, indexed by its setup::SetupItem number, and the locator, which
-// the file does not hold: it fills the coordinates.
-constexpr int setupFieldCount = 30;
-constexpr int locatorField = 30;
-constexpr int fieldCount = 31;
+// One text box per field of tools/setup/editor_fields.h, indexed by its number.
 // The field's text box, its mark (shown while the field is refused) on the page that holds it.
 constexpr ui::ControlId field(ui::FormId page, int index)
 {
@@ -37,7 +34,6 @@ constexpr ui::ControlId CorrectionStatus{FeuilleCorrection, "Status"};
 constexpr ui::ControlId CorrectionFileLine{FeuilleCorrection, "FileLine"};
 
 // ---- Correction fields: group i (azimuth 10 x i), i = 0 ... 35 ----
-constexpr int correctionGroups = 36;
 constexpr ui::ControlId azimuthCorrection(int i)
 {
     return {FeuilleCorrection, "CorrAz", i};
