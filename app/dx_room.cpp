@@ -92,11 +92,11 @@ bool DxRoom::askPrefix()
             showMessage(forms_, *found.message);
         switch (found.status)
         {
-        case dx::LookupStatus::notFound:
+        case dx::LookupStatus::NotFound:
             continue;
-        case dx::LookupStatus::databaseError:
+        case dx::LookupStatus::DatabaseError:
             return false;
-        case dx::LookupStatus::found:
+        case dx::LookupStatus::Found:
             break;
         }
 

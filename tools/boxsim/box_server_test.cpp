@@ -41,9 +41,7 @@ template <typename F> bool eventually(F done)
     for (int i = 0; i < 500; ++i)
     {
         if (done())
-        {
             return true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
@@ -85,17 +83,13 @@ class BoxServerTest : public ::testing::Test
     {
         stop = true;
         if (thread.joinable())
-        {
             thread.join();
-        }
     }
 
     std::optional<std::uint8_t> exchange(std::uint8_t command, int timeoutMs = answerTimeoutMs)
     {
         if (!device.writeByte(command))
-        {
             return std::nullopt;
-        }
         return device.readByte(timeoutMs);
     }
 
@@ -200,8 +194,13 @@ TEST_F(BoxServerTest, CommandSentBeforeTheAnswerCameIsLoggedAhead)
     // Paced: 150 and 128 written together, as a station does that took a stray byte for the
     // answer of 150; then 160 after its answer, as in step.
     start({});
-    ASSERT_TRUE(device.writeByte(150));
-    ASSERT_TRUE(device.writeByte(128));
+    // Both bytes in one write, so that 128 is there before the answer of 150 leaves however
+    // late this thread is scheduled.
+    const int fd = ::open(pty.slavePath().c_str(), O_WRONLY | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    const std::uint8_t both[] = {150, 128};
+    ASSERT_EQ(::write(fd, both, sizeof both), 2);
+    ::close(fd);
     EXPECT_EQ(device.readByte(answerTimeoutMs), 150);
     EXPECT_EQ(device.readByte(answerTimeoutMs), 128);
     EXPECT_EQ(exchange(160), 0);
@@ -295,9 +294,7 @@ class Child
     {
         int status = 0;
         if (!eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }))
-        {
             return std::nullopt;
-        }
         pid_ = -1;
         return status;
     }
@@ -374,12 +371,8 @@ TEST(BoxsimExecutable, ALogThatCannotBeWrittenStopsAndTheBoxGoesOn)
     std::istringstream err(readFile(errPath));
     std::vector<std::string> aboutTheLog;
     for (std::string line; std::getline(err, line);)
-    {
         if (line.find("the log") != std::string::npos)
-        {
             aboutTheLog.push_back(line);
-        }
-    }
     EXPECT_EQ(aboutTheLog, (std::vector<std::string>{"velorin-boxsim: cannot write the log "
                                                      "/dev/full: No space left on device; "
                                                      "logging stopped"}))
