@@ -391,7 +391,7 @@ double Bridge::latencyTravelDeg(box::Axis axis) const
 Position Bridge::shownPosition() const
 {
     Position p = *position_;
-    if (config_.drive != DriveMode::Move || rotatorAwaySince_)
+    if (rotatorAwaySince_)
     {
         return p;
     }
@@ -494,9 +494,11 @@ void Bridge::sendTargets(Purpose purpose, bool first)
     {
         return;
     }
-    // A stopped axis is held where it stands.
-    const double az = azimuthDirection_ != 0 ? azimuthTarget() : position_->azimuthDeg;
-    const double el = elevationDirection_ != 0 ? elevationTarget() : position_->elevationDeg;
+    // A stopped axis is held where its stop landed, or where it stands.
+    const double az =
+        azimuthDirection_ != 0 ? azimuthTarget() : azimuthHold_.value_or(position_->azimuthDeg);
+    const double el = elevationDirection_ != 0 ? elevationTarget()
+                                               : elevationHold_.value_or(position_->elevationDeg);
     char command[64];
     std::snprintf(command, sizeof command, "P %.2f %.2f", az, el);
     // Only the latest target counts.
@@ -507,10 +509,8 @@ void Bridge::sendTargets(Purpose purpose, bool first)
 void Bridge::drive(box::Axis axis, int direction)
 {
     int& running = axis == box::Axis::Azimuth ? azimuthDirection_ : elevationDirection_;
-    if (running != direction)
-    {
-        (axis == box::Axis::Azimuth ? azimuthInForce_ : elevationInForce_) = 0;
-    }
+    std::optional<double>& hold = axis == box::Axis::Azimuth ? azimuthHold_ : elevationHold_;
+    long& inForce = axis == box::Axis::Azimuth ? azimuthInForce_ : elevationInForce_;
     const box::Axis other = axis == box::Axis::Azimuth ? box::Axis::Elevation : box::Axis::Azimuth;
     if (direction != 0)
     {
@@ -525,6 +525,11 @@ void Bridge::drive(box::Axis axis, int direction)
             }
             return;
         }
+        if (running != direction)
+        {
+            inForce = 0;
+        }
+        hold.reset();
         running = direction;
         if (config_.drive == DriveMode::Move)
         {
@@ -540,7 +545,18 @@ void Bridge::drive(box::Axis axis, int direction)
     {
         return;
     }
+    if (config_.drive == DriveMode::Target && position_)
+    {
+        // With its speed known the axis is held where the program was shown it (where this
+        // stop lands), not sent back to where it was last read; otherwise where it stands.
+        if (latencyTravelDeg(axis) > 0.0)
+        {
+            const Position shown = shownPosition();
+            hold = axis == box::Axis::Azimuth ? shown.azimuthDeg : shown.elevationDeg;
+        }
+    }
     running = 0;
+    inForce = 0;
     if (config_.drive == DriveMode::Target)
     {
         sendTargets(Purpose::Change, true);
@@ -636,6 +652,8 @@ void Bridge::rotatorReconnected()
     rotatorAwaySince_.reset();
     asked_ = false;
     azimuthInForce_ = elevationInForce_ = 0;
+    azimuthHold_.reset();
+    elevationHold_.reset();
     // Whatever the controller was last told, it stops first; then what runs is sent again
     // (in target mode with the next position).
     if (config_.caps.canStop)
@@ -910,6 +928,8 @@ void Bridge::safetyStopLocked(const std::string& reason)
     azimuthDirection_ = 0;
     elevationDirection_ = 0;
     azimuthInForce_ = elevationInForce_ = 0;
+    azimuthHold_.reset();
+    elevationHold_.reset();
     azimuthLatch_.reset();
     elevationLatch_.reset();
     // Ahead of everything queued; no move or target queued before it goes out after it.

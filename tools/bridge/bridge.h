@@ -7,8 +7,9 @@
 //   150            a pass begins: the position is asked (p) unless one is on its way or the
 //                  last was asked less than pollMs ago; each position that comes checks the end
 //                  stops and, in target mode, renews the running drives' targets
-//   128/160 192/224 the latest position as the setup's sensor bytes (in move mode carried on
-//                  by a running axis' speed over the time a stop would take to land)
+//   128/160 192/224 the latest position as the setup's sensor bytes, carried on by a running
+//                  axis' speed over the time a stop would take to land (in target mode a stop
+//                  holds the axis there)
 //   1/2, 18/17     azimuth CW/CCW, elevation up/down; 0/16 stop one axis, the other running on
 //   4/3            PTT on/off (T 1 / T 0) when a rig is given
 //   149            the rig's latest level (l STRENGTH or l RAWSTR, asked at most every
@@ -158,8 +159,8 @@ class Bridge
     void takePosition(const Position& p, double latencyMs);
     // A drive request answered: which running axes it puts in force.
     void driveLanded(const Job& job);
-    // The position the program is shown: the latest, and in move mode a running axis carried on
-    // by its speed over the position's age and the time a stop sent now would take to land.
+    // The position the program is shown: the latest, a running axis carried on by its speed
+    // over the position's age and the time a stop sent now would take to land.
     Position shownPosition() const;
     // Travel of the axis, degrees, over the time a request takes to land (a target's lead).
     double latencyTravelDeg(box::Axis axis) const;
@@ -213,6 +214,9 @@ class Bridge
     box::Nanos azimuthInForceAt_{0};
     box::Nanos elevationInForceAt_{0};
     box::Nanos wireSince_{0}; // when the request to rotctld now on its way went out
+    // Target mode: where a stopped axis is held (where its stop lands), until it starts again.
+    std::optional<double> azimuthHold_;
+    std::optional<double> elevationHold_;
     std::optional<box::SensorBytes> azimuthLatch_;
     std::optional<box::SensorBytes> elevationLatch_;
     int azimuthDirection_ = 0;

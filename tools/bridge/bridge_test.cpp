@@ -766,6 +766,35 @@ TEST_F(BridgeTest, ARestartIsCarriedAtTheKnownSpeedFromWhenItsMoveTookEffect)
     settle();
 }
 
+TEST_F(BridgeTest, InTargetModeTheProgramSeesWhereAStopLandsAndTheStopHoldsTheAxisThere)
+{
+    // The azimuth running CW at 10 degrees a second towards its target, a controller taking
+    // 200 ms a request: the program is shown where a stop sent now lands (0.2 s on), and its
+    // stop is that target, not the position last read, which the rotator has already passed.
+    config.targetLeadDeg = 10.0;
+    make(station(), DriveMode::Target);
+    rotDaemon.setPosition(100.0, 10.0);
+    send(pass);
+    send({1});
+    send(pass);
+    clock.advance(std::chrono::milliseconds(1000 - config.pollMs));
+    rotDaemon.setPosition(110.0, 10.0);
+    rotDaemon.setBehaviour("p", {B::Normal, 200, ""});
+    asked();
+    const auto carried = [](double shown, double quiet)
+    {
+        EXPECT_GE(shown, quiet - 0.1);
+        EXPECT_LE(shown, quiet + 1.5);
+    };
+    carried(decoded(station(), send(pass)).first, 112.0);
+    asked();
+    send({0});
+    const Requests stop = asked();
+    ASSERT_EQ(stop.size(), 1u);
+    carried(std::stod(stop[0].substr(2)), 112.0);
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+}
+
 TEST_F(BridgeTest, ALostRotctldIsReconnectedAndTheProgramToldOnlyWhenItStaysAwayForTheDeadline)
 {
     config.timeoutMs = 2000;
