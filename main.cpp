@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velorin-track: the station program, started in the station's directory; its options join it
-// to the weak-signal program and set the supervision of the drives.
+// to the weak-signal program and the rig and set the supervision of the drives.
 // Wiring only: the real forms backend, serial device and clock around the start-up of app.
 #include "antenna/interface_link.h"
 #include "antenna/posix_serial_device.h"
@@ -100,6 +100,9 @@ int main(int argc, char** argv)
             ctx.receiveDatagram = [&weakSignal] { return weakSignal.receive(); };
             ctx.followWeakSignal = commandLine.options.wsjtxPtt;
         }
+        if (const auto& rigctld = commandLine.options.rigctld)
+            app::openRig(ctx, *rigctld, commandLine.options.doppler.value_or(rig::DopplerMode::Own),
+                         commandLine.options.dopplerStepHz.value_or(rig::defaultStepHz));
         // A signal ends the program as Quit does: the drives stop and the port closes.
         terminal.onTerminate = [&ctx] { app::shutdown(ctx); };
         const auto idle = app::startUp(ctx);

@@ -46,6 +46,28 @@ base::OptionTable optionTable(TrackOptions& o)
          }},
         {"--wsjtx-ptt", nullptr, base::setFlag(o.wsjtxPtt)},
         {"--precise", nullptr, base::setFlag(o.precise)},
+        {"--rigctld", "HOST:PORT",
+         [&o](const std::string& v)
+         {
+             o.rigctld = hamlib::parseEndpoint(v);
+             return o.rigctld ? std::string()
+                              : "HOST:PORT with a port 1 ... 65535, not '" + v + "'";
+         }},
+        {"--doppler", "own|moon|dx|off",
+         [&o](const std::string& v)
+         {
+             o.doppler = rig::parseDopplerMode(v);
+             return o.doppler ? std::string() : "own, moon, dx or off, not '" + v + "'";
+         }},
+        {"--doppler-step", "HZ",
+         [&o](const std::string& v)
+         {
+             double hz = 0;
+             if (!base::optionNumber(v, hz) || hz < rig::minStepHz || hz > rig::maxStepHz)
+                 return "Hz 0.1 ... 1000, not '" + v + "'";
+             o.dopplerStepHz = hz;
+             return std::string();
+         }},
         {"--stall-deg", "DEG",
          [&o](const std::string& v)
          {
@@ -84,7 +106,9 @@ std::vector<std::string> wordsOf(const std::string& line)
 std::string helpText()
 {
     return "Usage: velorin-track [--wsjtx [ADDR:]PORT [--wsjtx-ptt]] [--precise]\n"
-           "                    [--stall-deg DEG] [--stall-s SECONDS] [--help] [--version]\n"
+           "                    [--rigctld HOST:PORT [--doppler own|moon|dx|off]\n"
+           "                    [--doppler-step HZ]] [--stall-deg DEG] [--stall-s SECONDS]\n"
+           "                    [--help] [--version]\n"
            "Station control for an Earth-Moon-Earth amateur radio station, in an 80 x 25\n"
            "terminal. Start it with no argument in the directory that holds the station's\n"
            "files: the setup files (*.DAT, *.tcv), track.ini and dxccpref.dbr. After the banner\n"
@@ -102,6 +126,20 @@ std::string helpText()
            "                       source the antenna follows, from the precise model of\n"
            "                       velorin-ephem --precise (ERFA) at each pass's UTC second,\n"
            "                       in place of the program's own series\n"
+           "  --rigctld HOST:PORT  tune the rig through Hamlib's rigctld for the Moon's Doppler\n"
+           "                       (two programs may share one rigctld); a rigctld that fails\n"
+           "                       is shown in the Source window and tried again, tracking\n"
+           "                       goes on\n"
+           "  --doppler MODE       own (default): TX on f, RX on f + the own echo's Doppler;\n"
+           "                       moon: TX f - D/2, RX f + D/2, one frequency on the Moon;\n"
+           "                       dx: TX f - the DX path's Doppler, RX f + it, so that the DX\n"
+           "                       station hears f (needs a DX station); off: never touched.\n"
+           "                       f is the setup's frequency, or the weak-signal program's\n"
+           "                       dial frequency with --wsjtx. TX is set at the start of each\n"
+           "                       transmit period, RX at least every 10 s. The Doppler is\n"
+           "                       the precise one whether or not --precise is given\n"
+           "  --doppler-step HZ    RX is set again when the rig is more than HZ from the\n"
+           "                       exact frequency (0.1 ... 1000, default 1)\n"
            "  --stall-deg DEG      a running axis that moves less than DEG degrees within\n"
            "                       the stall time is stopped and the operator told (default 1)\n"
            "  --stall-s SECONDS    the stall time (default 10; 0: no stall check)\n"
@@ -189,6 +227,10 @@ CommandLine readCommandLine(const std::vector<std::string>& args,
     std::string refusal = readOptions(args, options);
     if (refusal.empty() && options.wsjtxPtt && !options.wsjtx)
         refusal = "--wsjtx-ptt needs --wsjtx [ADDR:]PORT";
+    if (refusal.empty() && options.doppler && !options.rigctld)
+        refusal = "--doppler needs --rigctld HOST:PORT";
+    if (refusal.empty() && options.dopplerStepHz && !options.rigctld)
+        refusal = "--doppler-step needs --rigctld HOST:PORT";
     if (!refusal.empty())
     {
         err << base::usageError(program, refusal);

@@ -2,12 +2,14 @@
 #pragma once
 // The command line of velorin-track. The program starts with no argument in the station's
 // directory; --help and --version answer without a terminal; the options below join it to the
-// station's weak-signal program and set the stall check of the drives. The same options may stand
-// in the station directory's velorin.conf, one a line ("--wsjtx 2237"; blank lines and lines
-// beginning with # are skipped); the command line wins. Anything refused ends the program before
-// the screen is taken.
+// station's weak-signal program and its rig and set the stall check of the drives. The same options
+// may stand in the station directory's velorin.conf, one a line ("--wsjtx 2237"; blank lines and
+// lines beginning with # are skipped); the command line wins. Anything refused ends the program
+// before the screen is taken.
 #include "antenna/stall_watch.h"
 #include "base/command_line.h"
+#include "hamlib/hamlib_client.h"
+#include "rig/doppler_tuning.h"
 #include "wsjtx/endpoint.h"
 
 #include <optional>
@@ -30,6 +32,12 @@ struct TrackOptions
     std::optional<wsjtx::Endpoint> wsjtx;
     // --wsjtx-ptt: the box's TX/RX follows the program's "Transmitting" (needs --wsjtx).
     bool wsjtxPtt = false;
+    // --rigctld HOST:PORT: the rig's frequency follows the Doppler through Hamlib's rigctld;
+    // --doppler MODE (own unless given) and --doppler-step HZ (rig::defaultStepHz unless
+    // given) need it.
+    std::optional<hamlib::Endpoint> rigctld;
+    std::optional<rig::DopplerMode> doppler;
+    std::optional<double> dopplerStepHz;
     // --stall-deg DEG, --stall-s SECONDS: a running axis that moves less than DEG degrees in
     // SECONDS is stopped (SECONDS 0: no stall check).
     antenna::StallLimits stall;

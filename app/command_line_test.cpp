@@ -218,5 +218,102 @@ TEST(TrackCommandLine, AnOutputThatCannotBeWrittenIsAFailure)
     EXPECT_EQ(readCommandLine({"--help"}, std::nullopt, out, err).exitStatus, 1);
 }
 
+TEST(TrackCommandLine, TheRigsDaemonModeAndStepAreReadOrRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<std::string> conf;
+        std::string err; // empty: accepted
+    };
+    const Case cases[] = {
+        {"--rigctld without its value",
+         {"--rigctld"},
+         {},
+         "option '--rigctld' needs a value: HOST:PORT"},
+        {"--rigctld without a port",
+         {"--rigctld", "localhost"},
+         {},
+         "--rigctld: HOST:PORT with a port 1 ... 65535, not 'localhost'"},
+        {"--rigctld port 0",
+         {"--rigctld=127.0.0.1:0"},
+         {},
+         "--rigctld: HOST:PORT with a port 1 ... 65535, not '127.0.0.1:0'"},
+        {"an unknown mode",
+         {"--rigctld", "127.0.0.1:4532", "--doppler", "on"},
+         {},
+         "--doppler: own, moon, dx or off, not 'on'"},
+        {"a mode in capitals",
+         {"--rigctld", "127.0.0.1:4532", "--doppler=Own"},
+         {},
+         "--doppler: own, moon, dx or off, not 'Own'"},
+        {"--doppler without --rigctld",
+         {"--doppler", "moon"},
+         {},
+         "--doppler needs --rigctld HOST:PORT"},
+        {"--doppler-step without --rigctld",
+         {"--doppler-step", "2"},
+         {},
+         "--doppler-step needs --rigctld HOST:PORT"},
+        {"a step of 0",
+         {"--rigctld", "127.0.0.1:4532", "--doppler-step", "0"},
+         {},
+         "--doppler-step: Hz 0.1 ... 1000, not '0'"},
+        {"a step that is no number",
+         {"--rigctld", "127.0.0.1:4532", "--doppler-step", "1Hz"},
+         {},
+         "--doppler-step: Hz 0.1 ... 1000, not '1Hz'"},
+        {"a step too large",
+         {"--rigctld", "127.0.0.1:4532", "--doppler-step", "1001"},
+         {},
+         "--doppler-step: Hz 0.1 ... 1000, not '1001'"},
+        {"the daemon in the file, the mode on the command line",
+         {"--doppler", "dx"},
+         "--rigctld localhost:4532\n",
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Outcome r = run(c.args, c.conf);
+        if (c.err.empty())
+        {
+            EXPECT_FALSE(r.result.exitStatus) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.result.exitStatus, std::optional<int>(exitUsage));
+        EXPECT_EQ(r.err, "velorin-track: " + c.err + hint);
+    }
+
+    Outcome r = run({"--rigctld", "192.168.1.5:4532"});
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    ASSERT_TRUE(r.result.options.rigctld);
+    EXPECT_EQ(hamlib::endpointText(*r.result.options.rigctld), "192.168.1.5:4532");
+    EXPECT_EQ(r.result.options.doppler, std::nullopt) << "own, chosen by the program";
+    EXPECT_EQ(r.result.options.dopplerStepHz, std::nullopt) << "the default, chosen by the program";
+
+    r = run({"--doppler=off", "--doppler-step", "2.5"},
+            "--rigctld 127.0.0.1:4600\n--doppler moon\n--doppler-step 10\n");
+    ASSERT_FALSE(r.result.exitStatus) << r.err;
+    EXPECT_EQ(r.result.options.doppler, rig::DopplerMode::Off) << "the command line wins";
+    EXPECT_EQ(r.result.options.dopplerStepHz, std::optional<double>(2.5));
+    EXPECT_EQ(r.result.options.rigctld->port, 4600);
+
+    r = run({}, "--rigctld 127.0.0.1:4600\n--doppler sun\n");
+    EXPECT_EQ(r.result.exitStatus, std::optional<int>(exitUsage));
+    EXPECT_EQ(r.err, "velorin-track: velorin.conf, line 2: --doppler: own, moon, dx or off, not "
+                     "'sun'\n");
+}
+
+TEST(TrackCommandLine, TheHelpListsTheRigOptionsAndSaysTheDopplerIsThePreciseOne)
+{
+    const Outcome r = run({"--help"});
+    for (const char* text : {"--rigctld HOST:PORT", "--doppler MODE", "--doppler-step HZ",
+                             "own (default)", "moon:", "dx:", "off: never touched",
+                             "the precise one whether or not --precise is given"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace app

@@ -5,6 +5,8 @@
 #include "antenna/interface_link.h"
 #include "antenna/signal_level.h"
 #include "antenna/stall_watch.h"
+#include "app/rig_link.h"
+#include "app/sked_state.h"
 #include "app/tracking_state.h"
 #include "astro/astronomy_state.h"
 #include "astro/precise.h"
@@ -69,6 +71,7 @@ struct Context
     // The parking move ended in the last pass: signalled once the pass is over.
     bool parkingToSignal = false;
     traffic::TrafficSequencer traffic;
+    SkedState sked;
 
     // The weak-signal program: its datagrams, one at a time, none when the program was started
     // without --wsjtx (then nothing of it runs); and what they said.
@@ -78,6 +81,9 @@ struct Context
     // was last sent to the box that way (nothing yet at the start).
     bool followWeakSignal = false;
     std::optional<bool> weakSignalKeyed;
+
+    // The rig under rigctld, tuned for the Doppler (--rigctld); none without it.
+    std::unique_ptr<RigLink> rig;
 
     // Form2 has been loaded: the first idle step of startUp loads it.
     bool mainWindowLoaded = false;

@@ -3,6 +3,7 @@
 
 #include "app/form_ids.h"
 #include "app/menu_table.h"
+#include "base/program_info.h"
 
 namespace app
 {
@@ -88,9 +89,11 @@ void defineMainWindow(ui::Forms& forms)
     for (const MenuTitleEntry& t : menuBar)
         forms.addTitle(t.title, t.caption);
     for (const MenuEntry& e : menuTable())
-        forms.title(e.title).addItem(e.item, e.text, e.shortcutText, e.shortcut);
+        forms.title(e.title).addItem(
+            e.item, e.withVersion ? std::string(e.text) + base::projectVersion() : e.text,
+            e.shortcutText, e.shortcut);
     // The items that carry a check mark: the modes of Sources, Traffic, AutoTrack and the
-    // levels, and the six windows.
+    // levels, and the seven windows.
     for (const MenuEntry& e : menuTable())
     {
         const std::string array = e.item.array;
@@ -98,7 +101,8 @@ void defineMainWindow(ui::Forms& forms)
         forms.item(e.item).checkable = array == "MenuSource" || array == "MenuPeriode" ||
                                        array == "MenuDuree" ||
                                        (array == "MenuControl" && i >= 2 && i <= 4) ||
-                                       (array == "MenuFenetre" && i >= 1 && i <= 6);
+                                       (array == "MenuFenetre" && i != MenuFenetre::Save.index &&
+                                        i >= 1 && i <= MenuFenetre::Sked.index);
     }
 }
 
@@ -124,6 +128,7 @@ void defineSourceWindow(ui::Forms& forms)
     label(f,
           {AffSourceElevation, &SourceZ1::Elevation, {0, 2, 1, 6}, 15, 0, Align::Right, "", true});
     label(f, {SourcEtiq, nullptr, {3, 6, 1, 15}, 12, 0, Align::Centre, "Below horizon", false});
+    label(f, {AffRig, nullptr, {3, 0, 1, 27}, 7, 0, Align::Centre, "", false});
 }
 
 void defineAntennaWindow(ui::Forms& forms)
@@ -181,6 +186,37 @@ void defineCommonWindow(ui::Forms& forms)
     label(f, {AffPolarDX, nullptr, {3, 20, 1, 6}, 15, 0, Align::Right, "", true});
     label(f, {EtiqCommune::Dist, nullptr, {4, 12, 1, 7}, 11, 0, Align::Right, "Dist", true});
     label(f, {AffDistance, nullptr, {4, 20, 1, 6}, 15, 0, Align::Right, "", true});
+}
+
+void defineSkedWindow(ui::Forms& forms)
+{
+    // Apart from the design's windows at 80 x 25: the bottom right of the screen.
+    ui::Form& f = addDisplayWindow(forms, FenetreSked, " Sked ", {17, 32, 7, 47});
+    struct Row
+    {
+        ui::ControlId label;
+        const char* caption;
+        ui::ControlId value;
+    };
+    const Row left[] = {{EtiqSked::Declination, "Declination", AffDeclinaison},
+                        {EtiqSked::Distance, "Distance km", AffDistanceLune},
+                        {EtiqSked::EchoDelay, "Echo delay ms", AffEcho},
+                        {EtiqSked::HomeRise, "Home rise UTC", AffLeverHome},
+                        {EtiqSked::DxRise, "DX rise UTC", AffLeverDX}};
+    const Row right[] = {{EtiqSked::PeriodLeft, "Period left s", AffResteP},
+                         {EtiqSked::AzimuthError, "Azim error", AffErreurAzimut},
+                         {EtiqSked::ElevationError, "Elev error", AffErreurElevation},
+                         {EtiqSked::HomeSet, "Home set UTC", AffCoucherHome},
+                         {EtiqSked::DxSet, "DX set UTC", AffCoucherDX}};
+    for (int row = 0; row < 5; ++row)
+    {
+        const Row& l = left[row];
+        const Row& r = right[row];
+        label(f, {l.label, nullptr, {row, 0, 1, 14}, 11, 0, Align::Right, l.caption, true});
+        label(f, {l.value, nullptr, {row, 15, 1, 7}, 15, 0, Align::Right, "", true});
+        label(f, {r.label, nullptr, {row, 23, 1, 14}, 11, 0, Align::Right, r.caption, true});
+        label(f, {r.value, nullptr, {row, 38, 1, 7}, 15, 0, Align::Right, "", true});
+    }
 }
 
 void defineChooser(ui::Forms& forms)
@@ -262,6 +298,7 @@ void defineForms(ui::Forms& forms)
     defineTrafficWindow(forms);
     defineCommonWindow(forms);
     defineSignalWindow(forms);
+    defineSkedWindow(forms);
     defineChooser(forms);
     defineBanner(forms);
 }

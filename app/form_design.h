@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows of the program as data on the forms model: the main window Form2 with its menu
-// bar, the six display windows, the setup file chooser and the start-up banner.
+// bar, the seven display windows, the setup file chooser and the start-up banner.
 #include "ui/forms.h"
 
 namespace app
@@ -16,6 +16,7 @@ enum class DisplayWindow
     FenetreTrafic = 4,
     FenetreCommune = 5,
     FenetreSignal = 6,
+    FenetreSked = 7,
 };
 
 // Defines every form, control, menu title and item, in their design state.

@@ -19,14 +19,16 @@ constexpr ui::FormId FenetreAntenne{"FenetreAntenne"};
 constexpr ui::FormId FenetreTrafic{"FenetreTrafic"};
 constexpr ui::FormId FenetreCommune{"FenetreCommune"};
 constexpr ui::FormId FenetreSignal{"FenetreSignal"};
+constexpr ui::FormId FenetreSked{"FenetreSked"}; // what the operator checks during a sked
 constexpr ui::FormId FeuilleChoixFichier{"FeuilleChoixFichier"}; // the setup file chooser
 constexpr ui::FormId Logo{"Logo"};                               // the start-up banner
 
-// The display windows in the order of their Windows menu items 1 ... 6.
+// The display windows in the order of their Windows menu items 1 ... 7.
 constexpr ui::FormId displayWindows[] = {FenetreUTC,    FenetreSource,  FenetreAntenne,
-                                         FenetreTrafic, FenetreCommune, FenetreSignal};
-constexpr int displayWindowCount = 6;
-// Display window `number` (1 ... 6); any other number is ui::UnknownName.
+                                         FenetreTrafic, FenetreCommune, FenetreSignal,
+                                         FenetreSked};
+constexpr int displayWindowCount = 7;
+// Display window `number` (1 ... 7); any other number is ui::UnknownName.
 constexpr ui::FormId displayWindow(int number)
 {
     if (number < 1 || number > displayWindowCount)
@@ -47,6 +49,8 @@ constexpr ui::ControlId Elevation{FenetreSource, "Z1", 1};
 constexpr ui::ControlId AffSourceAzimut{FenetreSource, "AffSourceAzimut"};
 constexpr ui::ControlId AffSourceElevation{FenetreSource, "AffSourceElevation"};
 constexpr ui::ControlId SourcEtiq{FenetreSource, "SourcEtiq"}; // "Below horizon"
+// The rig's Doppler correction or trouble (--rigctld), on the free line below the boxes.
+constexpr ui::ControlId AffRig{FenetreSource, "AffRig"};
 
 // ---- FenetreAntenne ----
 namespace AntenneZ1
@@ -101,6 +105,34 @@ constexpr ui::ControlId AffPolarDX{FenetreCommune, "AffPolarDX"};
 constexpr ui::ControlId AffDistance{FenetreCommune, "AffDistance"};
 constexpr ui::ControlId AffDXCC{FenetreCommune, "AffDXCC"};
 constexpr ui::ControlId BoutonFenetreCommune{FenetreCommune, "BoutonFenetreCommune"};
+
+// ---- FenetreSked ----
+// Labels and values in two columns: the Moon's declination, distance and echo delay, the
+// seconds left in the period, the pointing error, the next rise and set at home and at the DX
+// station.
+namespace EtiqSked
+{
+constexpr ui::ControlId Declination{FenetreSked, "EtiqSked", 0};
+constexpr ui::ControlId Distance{FenetreSked, "EtiqSked", 1};
+constexpr ui::ControlId EchoDelay{FenetreSked, "EtiqSked", 2};
+constexpr ui::ControlId PeriodLeft{FenetreSked, "EtiqSked", 3};
+constexpr ui::ControlId AzimuthError{FenetreSked, "EtiqSked", 4};
+constexpr ui::ControlId ElevationError{FenetreSked, "EtiqSked", 5};
+constexpr ui::ControlId HomeRise{FenetreSked, "EtiqSked", 6};
+constexpr ui::ControlId HomeSet{FenetreSked, "EtiqSked", 7};
+constexpr ui::ControlId DxRise{FenetreSked, "EtiqSked", 8};
+constexpr ui::ControlId DxSet{FenetreSked, "EtiqSked", 9};
+} // namespace EtiqSked
+constexpr ui::ControlId AffDeclinaison{FenetreSked, "AffDeclinaison"};
+constexpr ui::ControlId AffDistanceLune{FenetreSked, "AffDistanceLune"};
+constexpr ui::ControlId AffEcho{FenetreSked, "AffEcho"};
+constexpr ui::ControlId AffResteP{FenetreSked, "AffResteP"};
+constexpr ui::ControlId AffErreurAzimut{FenetreSked, "AffErreurAzimut"};
+constexpr ui::ControlId AffErreurElevation{FenetreSked, "AffErreurElevation"};
+constexpr ui::ControlId AffLeverHome{FenetreSked, "AffLeverHome"};
+constexpr ui::ControlId AffCoucherHome{FenetreSked, "AffCoucherHome"};
+constexpr ui::ControlId AffLeverDX{FenetreSked, "AffLeverDX"};
+constexpr ui::ControlId AffCoucherDX{FenetreSked, "AffCoucherDX"};
 
 // ---- FeuilleChoixFichier ----
 namespace EtiqInterface
@@ -183,7 +215,7 @@ constexpr ui::ItemId NormalLevel{"MenuControl", 3};
 constexpr ui::ItemId ResetLevel{"MenuControl", 4};
 } // namespace MenuControl
 
-// Items 1 ... 6 show and hide the display windows, in the order of displayWindows.
+// Items 1 ... 7 show and hide the display windows, in the order of displayWindows.
 namespace MenuFenetre
 {
 constexpr ui::ItemId Utc{"MenuFenetre", 1};
@@ -192,11 +224,18 @@ constexpr ui::ItemId Antenna{"MenuFenetre", 3};
 constexpr ui::ItemId Traffic{"MenuFenetre", 4};
 constexpr ui::ItemId StationDx{"MenuFenetre", 5};
 constexpr ui::ItemId LevelMeasurement{"MenuFenetre", 6};
+// Save keeps its place as item 7; the Sked window, added after the six, is item 8.
 constexpr ui::ItemId Save{"MenuFenetre", 7};
-// The item of display window `number` (1 ... 6).
+constexpr ui::ItemId Sked{"MenuFenetre", 8};
+// The item of display window `number` (1 ... 7).
 constexpr ui::ItemId at(int number)
 {
-    return {"MenuFenetre", number};
+    return {"MenuFenetre", number < Save.index ? number : number + 1};
+}
+// The display window of a window's item (1 ... 6, 8).
+constexpr int windowNumber(int item)
+{
+    return item < Save.index ? item : item - 1;
 }
 } // namespace MenuFenetre
 

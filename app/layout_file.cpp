@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window layout file "track.ini": for each display window whether it is shown, and its
-// Top and Left. Six blocks of four lines, each line ended by CR LF: the block's label, the
-// active flag (-1 shown, 0 hidden), Top, Left; numbers in free form with one trailing blank.
+// Top and Left. Blocks of four lines, each line ended by CR LF: the block's label, the active
+// flag (-1 shown, 0 hidden), Top, Left; numbers in free form with one trailing blank. The six
+// windows of the first layouts, then the Sked window's block, which a file of earlier saves
+// does not have: the window then stays off.
 #include "app/layout_file.h"
 
 #include "app/form_design.h"
@@ -39,7 +41,10 @@ struct LayoutBlock
 const LayoutBlock layoutBlocks[] = {
     {"UTC:Active-Top-Left", 1},          {"Source:Active-Top-Left", 2},
     {"CommonWindow:Active-Top-Left", 5}, {"Antenna:Active-Top-Left", 3},
-    {"Signal:Active-Top-Left", 6},       {"Traffic:Active-Top-Left", 4}};
+    {"Signal:Active-Top-Left", 6},       {"Traffic:Active-Top-Left", 4},
+    {"Sked:Active-Top-Left", 7}};
+// The blocks every layout file has; those after them are optional.
+constexpr std::size_t requiredBlocks = 6;
 
 // Where the display windows stand at a first start, when there is no layout file: apart from
 // each other on the 80 x 25 screen, where the design's places would pile them up.
@@ -48,8 +53,8 @@ struct FirstStartPlace
     int window; // DisplayWindow number
     std::int16_t top, left;
 };
-const FirstStartPlace firstStartPlaces[] = {{1, 2, 1},  {2, 2, 20},  {4, 2, 50},
-                                            {3, 10, 1}, {6, 10, 31}, {5, 17, 1}};
+const FirstStartPlace firstStartPlaces[] = {{1, 2, 1},   {2, 2, 20}, {4, 2, 50}, {3, 10, 1},
+                                            {6, 10, 31}, {5, 17, 1}, {7, 17, 32}};
 
 // A 16-bit integer as printed to a text file: sign position, digits, one blank.
 std::string numberLine(int value)
@@ -65,8 +70,8 @@ std::string layoutText(Context& ctx)
         const ui::Form& window = ctx.forms.form(displayWindow(block.window));
         text += std::string(block.label) + "\r\n";
         text += numberLine(window.visible() ? -1 : 0);
-        text += numberLine(window.top());
-        text += numberLine(window.left());
+        text += numberLine(window.restoredTop());
+        text += numberLine(window.restoredLeft());
     }
     return text;
 }
@@ -80,7 +85,7 @@ const char* const staleTempName = "track.ini.tmp";
 // earlier file or the new one. A link named track.ini stays: the file it leads to is replaced.
 // Where the directory takes no new file, a writable regular file is rewritten in place, in
 // steps each of which the reader takes for the old layout or the new one (it stops after the
-// sixth block); what cannot be rewritten so is refused. False on any failure, with the
+// last block); what cannot be rewritten so is refused. False on any failure, with the
 // earlier file kept and the temporary file removed.
 bool replaceFile(const char* name, const std::string& text)
 {
@@ -112,25 +117,42 @@ std::optional<std::int16_t> readLayoutNumber(base::ItemReader& reader)
     return base::toInt16(value);
 }
 
-// Reads the blocks in file order; false at the first item missing or not readable as a
-// number, with what was read of that block kept.
+// Reads one block; false at the first item missing or not readable as a number, with what was
+// read of it kept.
+bool readBlock(base::ItemReader& reader, LayoutEntry& entry)
+{
+    if (!reader.readText()) // the label: not compared, the blocks count by position
+        return false;
+    entry.active = readLayoutNumber(reader);
+    if (!entry.active)
+        return false;
+    entry.top = readLayoutNumber(reader);
+    if (!entry.top)
+        return false;
+    entry.left = readLayoutNumber(reader);
+    return entry.left.has_value();
+}
+
+// Reads the blocks in file order; false when one of the required blocks is not read whole,
+// with what was read of it kept. An optional block not read whole is left out: the file of
+// an earlier save ends before it (or goes on with what it does not know).
 bool readBlocks(base::ItemReader& reader, std::vector<LayoutEntry>& entries)
 {
+    std::size_t index = 0;
     for (const LayoutBlock& block : layoutBlocks)
     {
-        entries.push_back(LayoutEntry{block.window, {}, {}, {}});
-        LayoutEntry& entry = entries.back();
-        if (!reader.readText()) // the label: not compared, the blocks count by position
-            return false;
-        entry.active = readLayoutNumber(reader);
-        if (!entry.active)
-            return false;
-        entry.top = readLayoutNumber(reader);
-        if (!entry.top)
-            return false;
-        entry.left = readLayoutNumber(reader);
-        if (!entry.left)
-            return false;
+        LayoutEntry entry{block.window, {}, {}, {}};
+        const bool whole = readBlock(reader, entry);
+        if (index++ < requiredBlocks)
+        {
+            entries.push_back(entry);
+            if (!whole)
+                return false;
+        }
+        else if (whole)
+            entries.push_back(entry);
+        else
+            break;
     }
     return true;
 }

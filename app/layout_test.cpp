@@ -28,8 +28,9 @@ struct Place
     int top, left;
 };
 
-// Design places of the display windows 1 ... 6.
-const Place designPlaces[] = {{0, 0}, {3, 16}, {6, 24}, {3, 16}, {3, 16}, {3, 21}, {3, 16}};
+// Design places of the display windows 1 ... 7.
+const Place designPlaces[] = {{0, 0},  {3, 16}, {6, 24}, {3, 16},
+                              {3, 16}, {3, 21}, {3, 16}, {17, 32}};
 
 // One block of the layout file.
 std::string block(const char* label, const char* active, int top, int left)
@@ -46,7 +47,7 @@ struct LayoutTest : ::testing::Test
     std::vector<int> checkedItems()
     {
         std::vector<int> checked;
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= displayWindowCount; ++i)
             if (p.item(MenuFenetre::at(i)).checked())
                 checked.push_back(i);
         return checked;
@@ -67,14 +68,17 @@ struct LayoutTest : ::testing::Test
     }
 };
 
-const char* const savedUtcAndAntenna = "UTC:Active-Top-Left\r\n-1 \r\n 1 \r\n 0 \r\n"
-                                       "Source:Active-Top-Left\r\n 0 \r\n 6 \r\n 24 \r\n"
-                                       "CommonWindow:Active-Top-Left\r\n 0 \r\n 3 \r\n 21 \r\n"
-                                       "Antenna:Active-Top-Left\r\n-1 \r\n 14 \r\n 45 \r\n"
-                                       "Signal:Active-Top-Left\r\n 0 \r\n 3 \r\n 16 \r\n"
-                                       "Traffic:Active-Top-Left\r\n 0 \r\n-2 \r\n 70 \r\n";
+// The six blocks of the first layouts, as an earlier save wrote them.
+const char* const earlierSixBlocks = "UTC:Active-Top-Left\r\n-1 \r\n 1 \r\n 0 \r\n"
+                                     "Source:Active-Top-Left\r\n 0 \r\n 6 \r\n 24 \r\n"
+                                     "CommonWindow:Active-Top-Left\r\n 0 \r\n 3 \r\n 21 \r\n"
+                                     "Antenna:Active-Top-Left\r\n-1 \r\n 14 \r\n 45 \r\n"
+                                     "Signal:Active-Top-Left\r\n 0 \r\n 3 \r\n 16 \r\n"
+                                     "Traffic:Active-Top-Left\r\n 0 \r\n-2 \r\n 70 \r\n";
+const std::string savedUtcAndAntenna =
+    std::string(earlierSixBlocks) + "Sked:Active-Top-Left\r\n 0 \r\n 17 \r\n 32 \r\n";
 
-TEST_F(LayoutTest, SaveWritesSixBlocksInFileOrder)
+TEST_F(LayoutTest, SaveWritesTheBlocksInFileOrder)
 {
     window(1).setVisible(true);
     window(3).setVisible(true);
@@ -88,6 +92,17 @@ TEST_F(LayoutTest, SaveWritesSixBlocksInFileOrder)
     EXPECT_FALSE(p.item(MenuFenetre::Save).checked());
 }
 
+TEST_F(LayoutTest, AMinimisedWindowIsSavedAtItsOwnPlaceNotItsTitles)
+{
+    window(3).setVisible(true);
+    p.ui.moveWindow(FenetreAntenne, 14, 45);
+    window(3).setWindowState(ui::WindowState::Minimised);
+    ASSERT_NE(window(3).top(), 14);
+    saveLayout(p.ctx);
+    EXPECT_NE(dir.read("track.ini").find("Antenna:Active-Top-Left\r\n-1 \r\n 14 \r\n 45 \r\n"),
+              std::string::npos);
+}
+
 TEST_F(LayoutTest, RestartRestoresTheSavedCheckMarksAndPlaces)
 {
     dir.write("track.ini", savedUtcAndAntenna);
@@ -99,12 +114,33 @@ TEST_F(LayoutTest, RestartRestoresTheSavedCheckMarksAndPlaces)
     expectPlace(1, {1, 0});
     expectPlace(3, {14, 45});
     expectPlace(4, {-2, 70});
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= displayWindowCount; ++i)
         EXPECT_FALSE(window(i).visible()) << "the layout shows no window: " << i;
 
     p.start(TestProgram::homeStation());
     EXPECT_TRUE(window(1).visible());
     EXPECT_FALSE(window(2).visible());
+}
+
+TEST_F(LayoutTest, SkedWindowRestoredAndAnEarlierFileWithoutItLeavesItOff)
+{
+    dir.write("track.ini", std::string(earlierSixBlocks) + block("Sked", "-1", 12, 40));
+    loadLayout(p.ctx);
+    EXPECT_TRUE(p.ui.boxes().empty());
+    EXPECT_EQ(checkedItems(), (std::vector<int>{1, 3, 7}));
+    expectPlace(7, {12, 40});
+
+    // An earlier save's file: read without a box, the Sked window stays off at its place.
+    TestProgram q;
+    dir.write("track.ini", earlierSixBlocks);
+    loadLayout(q.ctx);
+    EXPECT_TRUE(q.ui.boxes().empty());
+    EXPECT_FALSE(q.item(MenuFenetre::Sked).checked());
+    EXPECT_EQ(q.forms.form(FenetreSked).top(), 17);
+    EXPECT_EQ(q.forms.form(FenetreSked).left(), 32);
+    q.start(TestProgram::homeStation());
+    EXPECT_TRUE(q.forms.form(FenetreUTC).visible());
+    EXPECT_FALSE(q.forms.form(FenetreSked).visible());
 }
 
 TEST_F(LayoutTest, HiddenBlockLeavesACheckMarkSet)
@@ -184,16 +220,17 @@ TEST_F(LayoutTest, NoFileAtStartPutsEachWindowApart)
 {
     p.ui.expectMessageBox();
     loadMainWindow(p.ctx);
-    const Place firstStart[] = {{0, 0}, {2, 1}, {2, 20}, {10, 1}, {2, 50}, {17, 1}, {10, 31}};
-    for (int i = 1; i <= 6; ++i)
+    const Place firstStart[] = {{0, 0},  {2, 1},  {2, 20},  {10, 1},
+                                {2, 50}, {17, 1}, {10, 31}, {17, 32}};
+    for (int i = 1; i <= displayWindowCount; ++i)
         expectPlace(i, firstStart[i]);
     // The frame's title row comes on top of the design's height.
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= displayWindowCount; ++i)
     {
         const ui::Form& a = window(i);
         EXPECT_LE(a.top() + a.height() + 1, 25) << i;
         EXPECT_LE(a.left() + a.width(), 80) << i;
-        for (int j = i + 1; j <= 6; ++j)
+        for (int j = i + 1; j <= displayWindowCount; ++j)
         {
             const ui::Form& b = window(j);
             const bool apart = a.top() + a.height() + 1 <= b.top() ||
@@ -215,7 +252,7 @@ TEST_F(LayoutTest, FileAtStartPlacesTheWindowsItDoesNotReachAtTheDesignPlaces)
     p.ui.expectMessageBox();
     loadMainWindow(p.ctx);
     expectPlace(1, {1, 1});
-    for (int i = 2; i <= 6; ++i)
+    for (int i = 2; i <= displayWindowCount; ++i)
         expectPlace(i, designPlaces[i]);
 }
 
@@ -468,7 +505,8 @@ TEST_F(LayoutTest, SaveReplacesTheEarlierFile)
                                          block("CommonWindow:Active-Top-Left", " 0", 3, 21) +
                                          block("Antenna:Active-Top-Left", " 0", 3, 16) +
                                          block("Signal:Active-Top-Left", " 0", 3, 16) +
-                                         block("Traffic:Active-Top-Left", " 0", 3, 16));
+                                         block("Traffic:Active-Top-Left", " 0", 3, 16) +
+                                         block("Sked:Active-Top-Left", " 0", 17, 32));
 }
 
 TEST(LayoutReader, ReturnsTheBlocksAsFarAsReadWithTheReadErrorBox)
@@ -503,6 +541,36 @@ TEST(LayoutReader, ReturnsTheBlocksAsFarAsReadWithTheReadErrorBox)
     EXPECT_EQ(all.message, std::nullopt);
     ASSERT_EQ(all.entries.size(), 6u);
     EXPECT_EQ(all.entries[3].window, 3); // the file's order is not the menu's
+
+    // The seventh block read when whole; one cut short (what an earlier layout knows nothing
+    // of) is left out without a read error.
+    struct Case
+    {
+        const char* what;
+        std::string after;
+        std::size_t entries;
+    };
+    const Case sevenths[] = {
+        {"whole", block("Sked", "-1", 9, 8), 7},
+        {"cut after its flag", "Sked\r\n-1 \r\n", 6},
+        {"no number", "Sked\r\nabc\r\n 9 \r\n 8 \r\n", 6},
+    };
+    for (const Case& c : sevenths)
+    {
+        SCOPED_TRACE(c.what);
+        std::istringstream seven(whole + c.after);
+        const LayoutRead r = readLayout(seven);
+        EXPECT_TRUE(r.complete);
+        EXPECT_EQ(r.message, std::nullopt);
+        ASSERT_EQ(r.entries.size(), c.entries);
+        if (c.entries == 7)
+        {
+            EXPECT_EQ(r.entries[6].window, 7);
+            EXPECT_EQ(r.entries[6].active, -1);
+            EXPECT_EQ(r.entries[6].top, 9);
+            EXPECT_EQ(r.entries[6].left, 8);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/test_program.h"
 #include "app/testdata/scratch_directory.h"
+#include "base/program_info.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -140,11 +141,11 @@ TEST(MenuBar, TitlesItemsCaptionsAndShortcutsAsDesigned)
          {"Az/El Position\tF1", "AutoTrack\tF3", "Normal Level\tF5", "Reset Level\tF8"}},
         {"&Windows",
          {"U.T.C", "Source", "Antenna", "Traffic", "Station<=>DX", "Level Measurment",
-          "Save (Track.ini)"}},
+          "Save (Track.ini)", "Sked"}},
         {"&Parameters", {"General setup", "Tracking setup"}},
         {"&About ...",
          {"Velorin V4.2 Eng", "     For DOS", "Tracking / VelorinSetup", "",
-          "Moonbounce station control"}},
+          std::string("Velorin Tracking ") + base::projectVersion()}},
     };
     ASSERT_EQ(p.forms.titles().size(), std::size(expected));
     for (std::size_t t = 0; t < std::size(expected); ++t)
@@ -177,12 +178,13 @@ TEST_F(MainWindowTest, AnUnknownNameEndsTheProgramNamedNotAsASerialError)
     }
     catch (const ui::UnknownName& e)
     {
-        EXPECT_STREQ(e.what(), "no menu item MenuFenetre(9)");
+        // Window 9 would be item 10 (Save is item 7).
+        EXPECT_STREQ(e.what(), "no menu item MenuFenetre(10)");
     }
     EXPECT_TRUE(p.ui.boxes().empty()) << "no \"Communication Port Error\" box";
     EXPECT_FALSE(p.ctx.link.failed);
     EXPECT_THROW(displayWindow(0), ui::UnknownName);
-    EXPECT_THROW(displayWindow(7), ui::UnknownName);
+    EXPECT_THROW(displayWindow(8), ui::UnknownName);
     EXPECT_STREQ(displayWindow(6).name, "FenetreSignal");
 }
 

@@ -57,6 +57,12 @@ constexpr MenuEntry entries[] = {
      "",
      {},
      [](Context& c, int) { saveLayout(c); }},
+    {MenuFenetreP,
+     MenuFenetre::Sked,
+     "Sked",
+     "",
+     {},
+     [](Context& c, int item) { toggleDisplayWindow(c, MenuFenetre::windowNumber(item)); }},
 
     {MenuParametreP,
      MenuParametre::GeneralSetup,
@@ -75,7 +81,7 @@ constexpr MenuEntry entries[] = {
     {MenuAboutP, MenuAbout::ForDos, "     For DOS", "", {}, nullptr},
     {MenuAboutP, MenuAbout::Programs, "Tracking / VelorinSetup", "", {}, nullptr},
     {MenuAboutP, MenuAbout::Separator, "", "", {}, nullptr},
-    {MenuAboutP, MenuAbout::Description, "Moonbounce station control", "", {}, nullptr},
+    {MenuAboutP, MenuAbout::Description, "Velorin Tracking ", "", {}, nullptr, true},
 };
 
 // ---- Checks of the table, at compile time ----

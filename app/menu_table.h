@@ -26,6 +26,8 @@ struct MenuEntry
     ui::Shortcut shortcut;
     // Runs when the item is chosen, with the item's index; null for an item that does nothing.
     void (*handler)(Context& ctx, int index);
+    // The program's version follows the text (the About menu's last line).
+    bool withVersion = false;
 };
 
 // The titles from left to right.

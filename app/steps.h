@@ -71,6 +71,15 @@ void updateDxGeometry(Context& ctx);
 // and the DX station chosen: computed once per instant, source and stations, whoever asks.
 const astro::precise::SourceValues& preciseValues(Context& ctx, astro::SourceKind kind);
 
+// ---- sked_glue.cpp ----
+// The Sked window's values, after the pass's readings, while it is shown: the Moon's
+// declination, distance and echo delay, the seconds left in the period, the pointing error
+// while an interface runs, and the next rise and set (searched once a minute, or at once when a
+// station changes).
+void showSked(Context& ctx);
+// The instant of the pass, in seconds since 1900 January 1, 0h UTC.
+std::int64_t passSeconds(const TrackingState& t);
+
 // ---- antenna_glue.cpp: interface link, readout, controller, positioning, level ----
 void openLink(Context& ctx);
 std::uint8_t exchange(Context& ctx, antenna::InterfaceCommand command);
@@ -128,6 +137,17 @@ void weakSignalStep(Context& ctx);
 // --wsjtx-ptt: the box transmits while the program is heard and transmits, and receives
 // otherwise; the Traffic window says so.
 void keyAsWeakSignalProgram(Context& ctx);
+
+// ---- rig_glue.cpp: the rig tuned for the Doppler through rigctld ----
+// The rig's link with its tuning mode and step (Hz); with mode off the rig is never touched.
+void openRig(Context& ctx, const hamlib::Endpoint& endpoint, rig::DopplerMode mode, double stepHz);
+// The Doppler the rig is tuned by, at frequencyHz, for the pass's instant: the precise one,
+// whatever the windows show, from the values the pass shares (preciseValues). The DX path's
+// only with a DX station.
+rig::Dopplers rigDopplers(Context& ctx, double frequencyHz);
+// One pass: the frequency set when the rule asks for it (never waiting for rigctld), and the
+// Source window's rig line.
+void rigStep(Context& ctx);
 
 // ---- setup_glue.cpp: setup file, chooser, correction file, summary boxes ----
 void openSetupChooser(Context& ctx);

@@ -339,8 +339,10 @@ void runCycle(Context& ctx)
         below.setVisible(true);
     else if (below.visible())
         below.setVisible(false);
+    rigStep(ctx);
 
     showReadings(ctx);
+    showSked(ctx);
 
     if (ctx.station.comPort == 0)
     {
@@ -373,6 +375,7 @@ void holdStep(Context& ctx)
     clockStep(ctx);
     weakSignalStep(ctx);
     trafficStep(ctx);
+    rigStep(ctx);
     if (ctx.station.comPort == 0)
         return;
     const double now = ctx.clock.monotonicSeconds();

@@ -38,6 +38,12 @@ LIBRARIES = {
     "astro": ["base"],
     "traffic": ["base"],
     "dx": ["base"],
+    # The client of Hamlib's daemons (rotctld, rigctld) and its worker thread; the stand-in
+    # daemon for tests.
+    "hamlib_client": [],
+    "hamlib_fake": ["hamlib_client"],
+    # The rig's Doppler tuning rule.
+    "rig": ["base"],
     # The weak-signal program's messages; the socket they come on is for executables.
     "wsjtx": [],
     "wsjtx_udp": ["wsjtx"],
@@ -47,7 +53,8 @@ LIBRARIES = {
     "antenna_serial": ["serial_device"],
     "antenna_fake": ["serial_device", "box"],
     # The program on top.
-    "app": ["base", "clock", "ui", "setup", "astro", "antenna", "traffic", "dx", "wsjtx"],
+    "app": ["base", "clock", "ui", "setup", "astro", "antenna", "traffic", "dx", "wsjtx",
+            "hamlib_client", "rig"],
     "app_testkit": ["app", "ui_headless", "clock_fake", "antenna_fake"],
 }
 
@@ -55,12 +62,12 @@ LIBRARIES = {
 EXECUTABLE_ONLY = {"ui_finalcut", "antenna_serial", "clock_system", "wsjtx_udp"}
 
 # Test doubles: any test executable may link them, no library but the program's test kit.
-TEST_DOUBLES = {"ui_headless", "clock_fake", "antenna_fake"}
+TEST_DOUBLES = {"ui_headless", "clock_fake", "antenna_fake", "hamlib_fake"}
 
 # What the tools may link: every library below the program. Never app.
 BELOW_APP = [
     "base", "clock", "clock_system", "box", "setup", "astro", "traffic", "dx", "serial_device",
-    "antenna", "antenna_serial",
+    "antenna", "antenna_serial", "hamlib_client", "rig",
 ]
 
 # Executables named here may link exactly these (and their own folder's libraries).
@@ -76,8 +83,9 @@ EXECUTABLES = {
 FOLDERS = [
     # A tool that shows the program's forms.
     ("tools/setup", BELOW_APP + ["ui", "ui_finalcut", "ui_finalcut_text"]),
-    # The Hamlib bridge: the box protocol, the setup file and the program's readout rules.
-    ("tools/bridge", ["base", "box", "setup", "antenna", "serial_device"]),
+    # The Hamlib bridge: the box protocol, the setup file, the program's readout rules and the
+    # daemons' client.
+    ("tools/bridge", ["base", "box", "setup", "antenna", "serial_device", "hamlib_client"]),
     # The prefix database writer: the station file reader; its tests read the database back
     # through the program's lookup.
     ("tools/prefixes", ["base", "dx"]),
@@ -91,7 +99,7 @@ FOLDERS = [
 
 # Folders that hold sources of ours; an include "x/..." names one of them.
 SOURCE_FOLDERS = ["base", "clock", "box", "ui", "setup", "astro", "antenna", "traffic", "dx", "wsjtx",
-                  "app", "tools/*", "fuzz", "bench"]
+                  "hamlib", "rig", "app", "tools/*", "fuzz", "bench"]
 
 # Commands of our CMake functions that declare an executable and its libraries in one call:
 # name -> index of the first library argument.

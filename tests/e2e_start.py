@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from harness import TRACK, StationTest, layout_bytes
+from harness import TRACK, StationTest, layout_bytes, sgr_mouse
 
 
 class StartUp(StationTest):
@@ -92,7 +92,7 @@ class StartUp(StationTest):
                             ("Traffic", "(Calibration|Traffic) +▼"),
                             ("Station<=>DX", "Station <=> DX")):
             s.click_text("Windows", 1)
-            s.wait_for("Save (Track.ini)")
+            s.wait_for("· " + item)  # the drop-down is drawn over the windows row by row
             s.click_text("· " + item, 2)
             s.wait_for("Save (Track.ini)", absent=True)
             s.wait_regex(title)
@@ -190,6 +190,43 @@ class StartUp(StationTest):
                 exit_code, _ = s.quit()
                 self.assertEqual(exit_code, 0)
                 s.close()
+
+    def test_a_click_on_the_chooser_at_once_after_one_at_the_same_place_is_a_click(self):
+        # Home.dat clicked, File > New by its key, and Home.dat clicked again as soon as the
+        # chooser stands: the second click lands on the cell of the first within the terminal's
+        # double-click time, yet it is the first click on the chooser shown anew.
+        s = self.station(shown=(1,))
+        s.start()
+        s.wait_chooser()
+        x, y = s.find("Home.dat  ")
+        for attempt in range(3):
+            with self.subTest(attempt=attempt):
+                s.click(x + 1, y)
+                s.wait_for("Setup Filename", absent=True, timeout=5)
+                s.keys("C-n")
+                s.wait_regex(r"│ Home\.dat +│")
+                s.click(x + 1, y)
+                s.wait_for("Setup Filename", absent=True, timeout=3)
+                s.keys("C-n")
+                s.wait_regex(r"│ Home\.dat +│")
+        # File > New by its key and a click on Home.dat in one read: the click finds the chooser
+        # the key opened.
+        s.click(x + 1, y)
+        s.wait_for("Setup Filename", absent=True, timeout=5)
+        time.sleep(0.6)
+        s.raw("\x0e" + sgr_mouse(x + 1, y, True) + sgr_mouse(x + 1, y, False))
+        time.sleep(1.0)
+        s.wait_for("Setup Filename", absent=True, timeout=3)
+        s.keys("C-n")
+        s.wait_regex(r"│ Home\.dat +│")
+        # A double click on the list still chooses its file.
+        lx, ly = s.find("│ Home.dat   ")
+        time.sleep(0.6)
+        s.click(lx + 2, ly, double=True)
+        s.wait_for("Setup Filename", absent=True, timeout=5)
+        s.wait_for(" -     UTC")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
 
     def test_cancel_at_start_leaves_only_the_file_menu(self):
         s = self.station()

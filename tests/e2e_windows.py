@@ -99,6 +99,46 @@ class ControlMenu(StationTest):
         self.assertEqual(exit_code, 0)
 
 
+class MinimisedTitles(StationTest):
+
+    def test_two_windows_minimised_on_one_place_show_both_titles(self):
+        # The UTC and Traffic windows on one place, as the design's places pile them up.
+        s = self.station(shown=(1, 4), places={1: (3, 16), 4: (3, 16)})
+        s.start_home()
+        s.wait_regex(r"(Calibration|Traffic) +▼")  # over the UTC window
+
+        def minimise_top_window_at_row_3():
+            row = s.rows()[3]
+            # The minimise button of the window whose title bar is uppermost on row 3.
+            button = row.index("▼", 16)
+            s.click(button + 1, 4)
+
+        minimise_top_window_at_row_3()
+        s.wait_until(lambda: "▼" in s.rows()[3][16:40] and
+                     ("UTC" in s.rows()[3] or "Traffic" in s.rows()[3] or
+                      "Calibration" in s.rows()[3]) and "▼" in s.rows()[24], 5,
+                     "the first title at the bottom, the other window's title at its place")
+        minimise_top_window_at_row_3()
+        s.wait_until(lambda: s.rows()[24].count("▼") == 2, 5, "both titles at the bottom")
+        bottom = s.rows()[24]
+        # Each title whole, neither over the other: the UTC title and the Traffic one.
+        self.assertRegex(bottom, r" -     UTC +▼")
+        self.assertRegex(bottom, r" - +(Calibration|Traffic) +▼")
+        utc = re.search(r" -     UTC +▼", bottom).span()
+        traffic = re.search(r" - +(Calibration|Traffic) +▼", bottom).span()
+        self.assertTrue(utc[1] <= traffic[0] or traffic[1] <= utc[0], bottom)
+        # Nothing left of either at their place.
+        self.assertNotIn("▼", s.rows()[3], s.screen())
+        self.assertNotIn("┌", s.rows()[4], s.screen())
+
+        # Restored: back at its own place, the other title where it was.
+        s.click(bottom.index("▼", utc[0]) + 1, 25)
+        s.wait_until(lambda: s.rows()[3][16:].startswith(" -     UTC"), 5, "UTC restored")
+        self.assertRegex(s.rows()[24], r" - +(Calibration|Traffic) +▼")
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+
 class LayoutFile(StationTest):
 
     def test_save_then_restart_shows_the_same_windows_at_the_same_places(self):

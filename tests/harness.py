@@ -31,12 +31,13 @@ FAKETIME_LIB = next((p for p in (
 # Terminal modes that the program turns off while it runs and must give back.
 TTY_FLAGS = ("icanon", "echo", "isig", "ixon")
 
-# The design places of the six windows as the default layout writes them (top, left).
-DEFAULT_PLACES = {1: (1, 0), 2: (1, 20), 3: (8, 0), 4: (8, 30), 5: (15, 0), 6: (15, 30)}
+# The places of the seven windows as the tests' default layout writes them (top, left).
+DEFAULT_PLACES = {1: (1, 0), 2: (1, 20), 3: (8, 0), 4: (8, 30), 5: (15, 0), 6: (15, 30),
+                  7: (17, 32)}
 
 # Layout file blocks in file order: window number and label.
 LAYOUT_ORDER = [(1, "UTC"), (2, "Source"), (5, "CommonWindow"), (3, "Antenna"), (6, "Signal"),
-                (4, "Traffic")]
+                (4, "Traffic"), (7, "Sked")]
 
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")

@@ -63,6 +63,11 @@ std::int32_t secondInPeriod(std::int32_t secondOfDay, std::int32_t periodLength)
     return secondOfDay % periodLength;
 }
 
+std::int32_t secondsLeftInPeriod(std::int32_t secondOfDay, std::int32_t periodLength)
+{
+    return periodLength - secondInPeriod(secondOfDay, periodLength);
+}
+
 bool isTransmitPeriod(const TrafficSequencer& seq, std::int32_t secondOfDay)
 {
     return periodNumber(secondOfDay, seq.periodLength) % 2 == seq.transmitPeriodParity;

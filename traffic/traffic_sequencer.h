@@ -76,6 +76,9 @@ int defaultDurationItem(std::int32_t frequencyMHz);
 //   periodLength  s, > 0
 std::int32_t periodNumber(std::int32_t secondOfDay, std::int32_t periodLength);
 std::int32_t secondInPeriod(std::int32_t secondOfDay, std::int32_t periodLength);
+// Seconds from secondOfDay to the end of its period: periodLength at the period's second 0,
+// down to 1 in its last second.
+std::int32_t secondsLeftInPeriod(std::int32_t secondOfDay, std::int32_t periodLength);
 // Whether the station transmits in the period holding secondOfDay.
 bool isTransmitPeriod(const TrafficSequencer& seq, std::int32_t secondOfDay);
 

@@ -243,7 +243,7 @@ void TerminalBackend::Impl::buildControl(FormView& fv, Control& c, FWidget* pare
         cv.button->setGeometry(FPoint{g.left + 1, g.top + 1 + (g.height - 1) / 2},
                                FSize{cells(g.width - 1), 1});
         cv.button->addCallback("clicked",
-                               [this, control] { guarded([&] { forms.click(*control); }); });
+                               [this, control] { fromInput([&] { forms.click(*control); }); });
         cv.outer = cv.button;
         break;
     }

@@ -114,9 +114,10 @@ void TerminalBackend::Impl::buildMenus()
             const FKey k = acceleratorKey(item->shortcut());
             if (k != FKey::None)
                 w->addAccelerator(k);
-            w->addCallback("clicked", [this, item] { guarded([&] { forms.chooseItem(*item); }); });
+            w->addCallback("clicked",
+                           [this, item] { fromInput([&] { forms.chooseItem(*item); }); });
             w->onAccelerator = [this, item]
-            { guarded([&] { forms.pressShortcut(item->shortcut()); }); };
+            { fromInput([&] { forms.pressShortcut(item->shortcut()); }); };
             tv.items.emplace_back(item, w);
         }
         titles.push_back(std::move(tv));

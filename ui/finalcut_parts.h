@@ -8,6 +8,7 @@
 #include "ui/finalcut_backend.h"
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <final/final.h>
 #include <functional>
@@ -163,8 +164,49 @@ template <typename W> class TabStop : public W
     bool unsetFocus() override { return setFocus(false); }
 };
 
-using ModelButton = TabStop<FButton>;
-using ModelListBox = TabStop<FListBox>;
+// The toolkit takes a press at the cell of the previous one, within its double-click time, for
+// the second half of a double click, wherever the first press went: a click on a control of a
+// window that came up under the pointer meanwhile (the chooser over the cell of the button or
+// item that brought it, or of its own button before it was hidden and shown again) would reach
+// the control as a double click, which a button ignores and a list takes for its O.K. A double
+// click counts only when its first press was on this control since it was last shown;
+// otherwise it is a press, as it is to the operator.
+template <typename W> class FirstPressHere : public W
+{
+  public:
+    using W::W;
+    // The toolkit's double-click time.
+    static constexpr std::chrono::milliseconds doubleClickTime{500};
+
+    void show() override
+    {
+        pressed_ = false;
+        W::show();
+    }
+    void onMouseDown(finalcut::FMouseEvent* ev) override
+    {
+        pressed_ = true;
+        pressedAt_ = std::chrono::steady_clock::now();
+        W::onMouseDown(ev);
+    }
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override
+    {
+        const bool pairedHere =
+            pressed_ && std::chrono::steady_clock::now() - pressedAt_ <= doubleClickTime;
+        pressed_ = false;
+        if (pairedHere)
+            W::onMouseDoubleClick(ev);
+        else
+            onMouseDown(ev);
+    }
+
+  private:
+    bool pressed_ = false;
+    std::chrono::steady_clock::time_point pressedAt_{};
+};
+
+using ModelButton = FirstPressHere<TabStop<FButton>>;
+using ModelListBox = FirstPressHere<TabStop<FListBox>>;
 
 // A text box (finalcut_controls.cpp). Without the focus it has the model's colours, so that
 // an empty box stands out from its window (the theme's colours are the window's grey); with
@@ -312,6 +354,16 @@ struct TerminalBackend::Impl
                 failure = std::current_exception();
             quit();
         }
+    }
+
+    // Runs the model code of an operator's input (a key, a click, a menu item) and shows what
+    // it changed at once, before the toolkit hands on the next input: a key or click that came
+    // in the same read as the one that opened a window reaches that window.
+    template <typename F> void fromInput(F&& f)
+    {
+        guarded(std::forward<F>(f));
+        if (app && !inSync && !closing)
+            sync();
     }
 
     void quit()

@@ -181,7 +181,7 @@ void TerminalBackend::Impl::buildForm(Form& f)
     if (f.closeBox)
         dlg->onCloseRequest = [this, form] { guarded([&] { forms.requestClose(*form); }); };
     dlg->onKey = [this, form](int code, int shift)
-    { guarded([&] { forms.keyDown(*form, code, shift); }); };
+    { fromInput([&] { forms.keyDown(*form, code, shift); }); };
     dlg->onTab = [this, form](bool backwards) { return tab(*form, backwards); };
     dlg->focusTarget = [this, form]() -> FWidget*
     {

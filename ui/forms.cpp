@@ -117,6 +117,21 @@ void Form::movedTo(int top, int left)
 
 void Form::setWindowState(WindowState s)
 {
+    if (s == state_)
+        return;
+    if (s == WindowState::Minimised)
+    {
+        restoreTop_ = geometry_.top;
+        restoreLeft_ = geometry_.left;
+        const std::pair<int, int> place = forms_.minimisedPlace(*this);
+        assign(geometry_.top, place.first);
+        assign(geometry_.left, place.second);
+    }
+    else if (state_ == WindowState::Minimised)
+    {
+        assign(geometry_.top, restoreTop_);
+        assign(geometry_.left, restoreLeft_);
+    }
     assign(state_, s);
 }
 
@@ -345,6 +360,31 @@ MenuItem& Forms::item(const std::string& arrayName, int index) const
     if (!i)
         throw UnknownName("no menu item " + arrayName + "(" + std::to_string(index) + ")");
     return *i;
+}
+
+std::pair<int, int> Forms::minimisedPlace(const Form& f) const
+{
+    const int width = std::max(1, f.width());
+    for (int row = screenHeight - 1; row >= 1; --row)
+    {
+        // The titles standing on this row, as column spans.
+        std::vector<std::pair<int, int>> taken;
+        for (const auto& other : forms_)
+            if (other.get() != &f && other->visible() &&
+                other->windowState() == WindowState::Minimised && other->top() == row)
+                taken.emplace_back(other->left(), other->left() + other->width());
+        std::sort(taken.begin(), taken.end());
+        int left = 0;
+        for (const auto& span : taken)
+        {
+            if (span.first >= left + width)
+                break;
+            left = std::max(left, span.second);
+        }
+        if (left + width <= screenWidth)
+            return {row, left};
+    }
+    return {screenHeight - 1, 0};
 }
 
 void Forms::setScreenColour(int entry, int colour)

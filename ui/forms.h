@@ -271,7 +271,13 @@ class Form : public Element
     void movedTo(int top, int left);
 
     WindowState windowState() const { return state_; }
+    // Minimised, the window's title bar goes to a place of its own on the bottom rows of the
+    // screen (Forms::minimisedPlace), where no other minimised title stands; restored, the
+    // window goes back to where it stood before.
     void setWindowState(WindowState s);
+    // Where the window stands when it is not minimised: top() and left() but while minimised.
+    int restoredTop() const { return state_ == WindowState::Minimised ? restoreTop_ : top(); }
+    int restoredLeft() const { return state_ == WindowState::Minimised ? restoreLeft_ : left(); }
 
     int backColour() const { return backColour_; }
     void setBackColour(int c);
@@ -323,6 +329,8 @@ class Form : public Element
     bool visible_ = false;
     bool loaded_ = true;
     WindowState state_ = WindowState::Normal;
+    int restoreTop_ = 0;
+    int restoreLeft_ = 0;
     int backColour_ = 7;
     int textColour_ = 0;
     std::vector<std::unique_ptr<Control>> controls_;
@@ -459,6 +467,11 @@ class Forms
     static constexpr int designWidth = 80;
     static constexpr int designHeight = 25;
     bool screenTooSmall() const { return screenWidth < designWidth || screenHeight < designHeight; }
+    // Top and left of the title bar of `f` minimised: on the screen's bottom row, the first
+    // stretch from the left as wide as the window where no title of another shown, minimised
+    // window stands; the row above when the row has none, and so on up to the row below the
+    // menu bar (then the bottom row's left end).
+    std::pair<int, int> minimisedPlace(const Form& f) const;
     void setScreenColour(int entry, int colour);
     const std::map<int, int>& screenColours() const { return screenColours_; }
 

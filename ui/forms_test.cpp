@@ -372,3 +372,73 @@ TEST_F(FormsTest, TabWalksTheFieldsInReadingOrderAcrossFramesThenTheButtons)
 }
 
 } // namespace
+
+namespace
+{
+
+bool titlesOverlap(const ui::Form& a, const ui::Form& b)
+{
+    return a.top() == b.top() && a.left() < b.left() + b.width() && b.left() < a.left() + a.width();
+}
+
+TEST(MinimisedTitles, EachHasAPlaceOfItsOwnAndRestoringGoesBack)
+{
+    ui::Forms forms;
+    // Three windows piled on one place, a fourth too wide for what is left of the row.
+    ui::Form& a = forms.addForm("A", {3, 16, 4, 18});
+    ui::Form& b = forms.addForm("B", {3, 16, 6, 29});
+    ui::Form& c = forms.addForm("C", {3, 16, 6, 21});
+    ui::Form& wide = forms.addForm("Wide", {10, 5, 7, 47});
+    for (ui::Form* f : {&a, &b, &c, &wide})
+        f->setVisible(true);
+
+    a.setWindowState(ui::WindowState::Minimised);
+    b.setWindowState(ui::WindowState::Minimised);
+    c.setWindowState(ui::WindowState::Minimised);
+    wide.setWindowState(ui::WindowState::Minimised);
+    EXPECT_EQ(a.top(), 24);
+    EXPECT_EQ(a.left(), 0);
+    EXPECT_EQ(b.top(), 24);
+    EXPECT_EQ(b.left(), 18);
+    EXPECT_EQ(c.top(), 24);
+    EXPECT_EQ(c.left(), 47);
+    EXPECT_EQ(wide.top(), 23) << "18 + 29 + 21 columns taken: the row above";
+    EXPECT_EQ(wide.left(), 0);
+    const ui::Form* all[] = {&a, &b, &c, &wide};
+    for (const ui::Form* x : all)
+        for (const ui::Form* y : all)
+        {
+            if (x != y)
+            {
+                EXPECT_FALSE(titlesOverlap(*x, *y)) << x->name() << " over " << y->name();
+            }
+        }
+    // Where each stands when not minimised, for a layout to keep.
+    EXPECT_EQ(b.restoredTop(), 3);
+    EXPECT_EQ(b.restoredLeft(), 16);
+
+    // Restored: back where it stood; its place is free for the next one.
+    b.setWindowState(ui::WindowState::Normal);
+    EXPECT_EQ(b.top(), 3);
+    EXPECT_EQ(b.left(), 16);
+    EXPECT_EQ(b.restoredTop(), 3);
+    ui::Form& d = forms.addForm("D", {1, 1, 4, 18});
+    d.setVisible(true);
+    d.setWindowState(ui::WindowState::Minimised);
+    EXPECT_EQ(d.top(), 24);
+    EXPECT_EQ(d.left(), 18);
+
+    // A hidden minimised window holds no place.
+    a.setVisible(false);
+    ui::Form& e = forms.addForm("E", {5, 5, 4, 18});
+    e.setVisible(true);
+    e.setWindowState(ui::WindowState::Minimised);
+    EXPECT_EQ(e.top(), 24);
+    EXPECT_EQ(e.left(), 0) << "A's 18 columns";
+    // Too wide for any gap of the bottom row: after the wide one on the row above.
+    b.setWindowState(ui::WindowState::Minimised);
+    EXPECT_EQ(b.top(), 23);
+    EXPECT_EQ(b.left(), 47);
+}
+
+} // namespace

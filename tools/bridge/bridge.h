@@ -16,7 +16,7 @@
 //                  levelMs) as a byte; 0 without a rig or while rigctld is away
 //
 // Every command is answered at once from what the bridge knows: the requests run beside the
-// answers, one thread a daemon (tools/bridge/daemon_worker.h), each within the deadline
+// answers, one thread a daemon (hamlib/daemon_worker.h), each within the deadline
 // timeoutMs. Stops and PTT off go ahead of queued requests. A request the daemon refuses or
 // garbles stops the rotator and drops PTT, and the program's next command is left unanswered
 // (so it reports the port error). A lost rotctld is connected again: its commands are answered
@@ -25,10 +25,10 @@
 // A lost rigctld drops nothing the program sees but the level (0) until it is back.
 #include "box/box_clock.h"
 #include "box/box_protocol.h"
+#include "hamlib/daemon_worker.h"
+#include "hamlib/hamlib_client.h"
 #include "tools/bridge/bridge_options.h"
-#include "tools/bridge/daemon_worker.h"
 #include "tools/bridge/event_log.h"
-#include "tools/bridge/hamlib_client.h"
 #include "tools/bridge/station_view.h"
 
 #include <cstdint>

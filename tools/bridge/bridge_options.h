@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command line of velorin-bridge.
-#include "tools/bridge/hamlib_client.h"
+#include "hamlib/hamlib_client.h"
 
 #include <optional>
 #include <string>
@@ -9,6 +9,10 @@
 
 namespace bridge
 {
+
+using hamlib::Endpoint;
+using hamlib::endpointText;
+using hamlib::parseEndpoint;
 
 enum class DriveMode
 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pty side and the executable: a station opening, using and closing the linked port, and
 // the refusals before anything is linked.
+#include "hamlib/fake_daemon.h"
 #include "tools/bridge/bridge_server.h"
-#include "tools/bridge/fake_daemon.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -18,6 +18,8 @@ namespace bridge
 {
 namespace
 {
+
+using hamlib::FakeDaemon;
 
 namespace fs = std::filesystem;
 using Requests = std::vector<std::string>;

@@ -5,10 +5,10 @@
 // failure here is a refusal: one line for stderr, and the bridge exits with status 2. A rotator
 // found outside the setup's travel is a warning (logged too): it is reported at the stop it
 // lies beyond and can only be driven back towards the travel.
+#include "hamlib/hamlib_client.h"
 #include "tools/bridge/bridge.h"
 #include "tools/bridge/bridge_options.h"
 #include "tools/bridge/event_log.h"
-#include "tools/bridge/hamlib_client.h"
 
 #include <atomic>
 #include <memory>

@@ -2,8 +2,8 @@
 // The start of the bridge before anything is linked: the setup's correction file, the drive
 // mode settled from what the backend can do, a rotator found outside the travel.
 #include "box/box_clock.h"
+#include "hamlib/fake_daemon.h"
 #include "tools/bridge/bridge_start.h"
-#include "tools/bridge/fake_daemon.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +14,8 @@ namespace bridge
 {
 namespace
 {
+
+using hamlib::FakeDaemon;
 
 namespace fs = std::filesystem;
 

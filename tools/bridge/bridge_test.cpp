@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "antenna/position_readout.h"
 #include "antenna/tracking_controller.h"
+#include "hamlib/fake_daemon.h"
 #include "tools/bridge/bridge.h"
-#include "tools/bridge/fake_daemon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,8 @@ namespace bridge
 {
 namespace
 {
+
+using hamlib::FakeDaemon;
 
 using B = FakeDaemon::Behaviour;
 using Requests = std::vector<std::string>;

@@ -15,8 +15,8 @@
 // answer, every position and level asked and every renewed target: megabytes a minute.
 // Lines may come from the bridge's threads; each is written whole.
 #include "box/exchange_log.h"
-#include "tools/bridge/daemon_worker.h"
-#include "tools/bridge/hamlib_client.h"
+#include "hamlib/daemon_worker.h"
+#include "hamlib/hamlib_client.h"
 
 #include <chrono>
 #include <cstdint>
@@ -29,6 +29,16 @@ namespace bridge
 {
 
 using box::jsonString;
+// The Hamlib daemons' client and worker, shared with the tracker.
+using hamlib::Clock;
+using hamlib::DaemonWorker;
+using hamlib::HamlibClient;
+using hamlib::Job;
+using hamlib::Purpose;
+using hamlib::recordValue;
+using hamlib::Reply;
+using hamlib::ReplyStatus;
+using hamlib::replyStatusText;
 using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
 // "2027-01-02T14:12:00.123Z".

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One Hamlib daemon's requests, run on a thread of their own so that the box's answers never
-// wait for a slow controller.
+// One Hamlib daemon's requests, run on a thread of their own so that the owner (the bridge's
+// box answers, the tracker's pass) never waits for a slow controller or an absent daemon.
 //
 // The worker takes jobs from its queue one at a time and sends each on its client, with the
 // deadline given at construction. The owner's state is guarded by one mutex, shared with the
 // worker: the owner queues jobs with it held, and the worker calls the owner's callbacks with it
-// held, so the bridge's rules run on one state whichever thread they run on. Only the request
+// held, so the owner's rules run on one state whichever thread they run on. Only the request
 // itself runs without the mutex.
 //
 // A connection that is lost (refused, closed, or a reply that never came) empties the queue;
 // the worker then connects again every reconnectMs and, once through, tells the owner, which
 // queues what brings the daemon back in step.
-#include "tools/bridge/hamlib_client.h"
+#include "hamlib/hamlib_client.h"
 
 #include <condition_variable>
 #include <deque>
@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-namespace bridge
+namespace hamlib
 {
 
 // Why a request is sent, for the log: a station's log keeps what changes something.
@@ -94,4 +94,4 @@ class DaemonWorker
     std::thread thread_;
 };
 
-} // namespace bridge
+} // namespace hamlib

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/bridge/hamlib_client.h"
+#include "hamlib/hamlib_client.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace bridge
+namespace hamlib
 {
 namespace
 {
@@ -373,4 +373,4 @@ Reply HamlibClient::exchange(const std::string& command, const std::string& long
     }
 }
 
-} // namespace bridge
+} // namespace hamlib

@@ -5,8 +5,8 @@
 // purpose (answer late, answer garbage, refuse, stay silent, drop the connection).
 //
 // Without a rule for a command it plays a rotator standing at `azimuth`/`elevation` (`p`, `P`,
-// `M`, `S`, `\dump_caps` with the capabilities given) and a rig (`T`, `t`, `l`).
-#include "tools/bridge/hamlib_client.h"
+// `M`, `S`, `\dump_caps` with the capabilities given) and a rig (`T`, `t`, `l`, `F`, `f`).
+#include "hamlib/hamlib_client.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace bridge
+namespace hamlib
 {
 
 class FakeDaemon
@@ -98,7 +98,8 @@ class FakeDaemon
     bool canSetPosition_ = true;
     bool canGetPosition_ = true;
     bool ptt_ = false;
+    std::string frequency_ = "145000000";
     std::map<std::string, std::string> levels_{{"STRENGTH", "-20"}, {"RAWSTR", "120"}};
 };
 
-} // namespace bridge
+} // namespace hamlib

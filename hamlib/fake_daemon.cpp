@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/bridge/fake_daemon.h"
+#include "hamlib/fake_daemon.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -10,14 +10,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace bridge
+namespace hamlib
 {
 namespace
 {
 
 const std::map<std::string, std::string> longNames = {
-    {"p", "get_pos"}, {"P", "set_pos"}, {"M", "move"},      {"S", "stop"},
-    {"T", "set_ptt"}, {"t", "get_ptt"}, {"l", "get_level"}, {"\\dump_caps", "dump_caps"}};
+    {"p", "get_pos"},  {"P", "set_pos"}, {"M", "move"},      {"S", "stop"},
+    {"T", "set_ptt"},  {"t", "get_ptt"}, {"l", "get_level"}, {"\\dump_caps", "dump_caps"},
+    {"F", "set_freq"}, {"f", "get_freq"}};
 
 void sendText(int fd, const std::string& text)
 {
@@ -182,6 +183,14 @@ std::string FakeDaemon::standardReply(const std::string& word, const std::string
     if (word == "T")
     {
         ptt_ = args == "1";
+    }
+    if (word == "F")
+    {
+        frequency_ = args;
+    }
+    if (word == "f")
+    {
+        return echo + "\nFrequency: " + frequency_ + "\nRPRT 0\n";
     }
     if (word == "t")
     {
@@ -363,4 +372,4 @@ void FakeDaemon::serve()
     listener_ = -1;
 }
 
-} // namespace bridge
+} // namespace hamlib

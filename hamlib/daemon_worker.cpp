@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/bridge/daemon_worker.h"
+#include "hamlib/daemon_worker.h"
 
 #include <algorithm>
 
-namespace bridge
+namespace hamlib
 {
 namespace
 {
@@ -144,4 +144,4 @@ void DaemonWorker::run()
     }
 }
 
-} // namespace bridge
+} // namespace hamlib

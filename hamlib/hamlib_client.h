@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace bridge
+namespace hamlib
 {
 
 using Clock = std::chrono::steady_clock;
@@ -91,4 +91,4 @@ class HamlibClient
     int fd_ = -1;
 };
 
-} // namespace bridge
+} // namespace hamlib

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/bridge/fake_daemon.h"
-#include "tools/bridge/hamlib_client.h"
+#include "hamlib/fake_daemon.h"
+#include "hamlib/hamlib_client.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace bridge
+namespace hamlib
 {
 namespace
 {
@@ -159,4 +159,4 @@ TEST(FakeDaemonTest, AShutDownDaemonKeepsItsPort)
 }
 
 } // namespace
-} // namespace bridge
+} // namespace hamlib
