@@ -67,9 +67,7 @@ int main(int argc, char** argv)
     const app::CommandLine commandLine = app::readCommandLine(
         std::vector<std::string>(argv + 1, argv + argc), conf, std::cout, std::cerr);
     if (commandLine.exitStatus)
-    {
         return base::finishStandardOutput("velorin-track", *commandLine.exitStatus);
-    }
     wsjtx::UdpListener weakSignal;
     if (const auto& where = commandLine.options.wsjtx)
     {

@@ -40,9 +40,7 @@ void FakeSerialDevice::failFrom(int exchange, Fault fault)
 void FakeSerialDevice::injectInput(const std::vector<std::uint8_t>& bytes)
 {
     for (const std::uint8_t b : bytes)
-    {
         arrive(b, lineTimeUs_);
-    }
 }
 
 void FakeSerialDevice::injectAfterAnswer(int exchange, const std::vector<std::uint8_t>& bytes,
@@ -55,9 +53,7 @@ void FakeSerialDevice::arrive(std::uint8_t byte, long long atUs)
 {
     auto it = input_.end();
     while (it != input_.begin() && std::prev(it)->atUs > atUs)
-    {
         --it;
-    }
     input_.insert(it, Arrival{byte, atUs});
 }
 
@@ -65,31 +61,23 @@ void FakeSerialDevice::advanceTime(std::chrono::microseconds d)
 {
     clock_.advance(d);
     if (box_)
-    {
         box_->tick();
-    }
 }
 
 std::optional<FakeSerialDevice::Fault> FakeSerialDevice::faultFor(int exchange) const
 {
     const auto it = faultsAt_.find(exchange);
     if (it != faultsAt_.end())
-    {
         return it->second;
-    }
     if (faultFrom_ && exchange >= faultFrom_->first)
-    {
         return faultFrom_->second;
-    }
     return std::nullopt;
 }
 
 ::testing::AssertionResult FakeSerialDevice::checkAllUsed() const
 {
     if (allUsed())
-    {
         return ::testing::AssertionSuccess();
-    }
     return ::testing::AssertionFailure()
            << "script not used up: " << nextStep_ << " of " << script_.size()
            << " exchanges made; next expected " << int{script_[nextStep_].command};
@@ -99,9 +87,7 @@ bool FakeSerialDevice::open(int port)
 {
     lastPort_ = port;
     if (openFails_)
-    {
         return false;
-    }
     open_ = true;
     ++openCount_;
     input_.clear(); // as a real port drops what came before it was opened
@@ -111,9 +97,7 @@ bool FakeSerialDevice::open(int port)
 bool FakeSerialDevice::writeByte(std::uint8_t b)
 {
     if (!open_)
-    {
         return false;
-    }
     const int n = ++exchanges_;
     const std::optional<Fault> fault = faultFor(n);
     std::optional<std::uint8_t> answer;
@@ -121,9 +105,7 @@ bool FakeSerialDevice::writeByte(std::uint8_t b)
     {
         clock_.advance(timePerExchange_);
         if (fault != Fault::WriteFails)
-        {
             answer = box_->answer(b);
-        }
     }
     else if (nextStep_ < script_.size())
     {
@@ -142,9 +124,7 @@ bool FakeSerialDevice::writeByte(std::uint8_t b)
     }
 
     if (fault == Fault::WriteFails)
-    {
         return false;
-    }
     written_.push_back(b);
     if (answer && fault != Fault::NoAnswer)
     {
@@ -155,12 +135,8 @@ bool FakeSerialDevice::writeByte(std::uint8_t b)
         arrive(*answer, at);
         const auto stray = strayAfter_.find(n);
         if (stray != strayAfter_.end())
-        {
             for (const std::uint8_t extra : stray->second.first)
-            {
                 arrive(extra, at + stray->second.second);
-            }
-        }
     }
     return true;
 }
@@ -183,23 +159,17 @@ std::optional<std::uint8_t> FakeSerialDevice::readByte(int timeoutMs)
 int FakeSerialDevice::waitingCount()
 {
     if (!open_ || waitingCountFails_)
-    {
         return -1;
-    }
     int arrived = 0;
     for (const Arrival& a : input_)
-    {
         arrived += a.atUs <= lineTimeUs_ ? 1 : 0;
-    }
     return arrived;
 }
 
 void FakeSerialDevice::close()
 {
     if (open_)
-    {
         ++closeCount_;
-    }
     open_ = false;
 }
 

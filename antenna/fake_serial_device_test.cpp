@@ -16,9 +16,7 @@ using Fault = FakeSerialDevice::Fault;
 std::optional<std::uint8_t> exchange(SerialDevice& d, std::uint8_t command)
 {
     if (!d.writeByte(command))
-    {
         return std::nullopt;
-    }
     return d.readByte(500);
 }
 
@@ -99,19 +97,13 @@ TEST(FakeSerialDevice, FailsOnPurpose)
         FakeSerialDevice d;
         d.expect(150).expect(128).expect(160).expect(192);
         if (c.from)
-        {
             d.failFrom(c.at, c.fault);
-        }
         else
-        {
             d.failAt(c.at, c.fault);
-        }
         d.open(1);
         std::vector<bool> answered;
         for (const std::uint8_t b : Bytes{150, 128, 160, 192})
-        {
             answered.push_back(exchange(d, b).has_value());
-        }
         EXPECT_EQ(answered, c.answered);
         EXPECT_EQ(d.written(), c.written);
         EXPECT_TRUE(d.checkAllUsed());
@@ -181,9 +173,7 @@ TEST(FakeSerialDevice, SimulatedBoxMovesWhileADriveRuns)
     // Time also runs with the exchanges: 1000 at 2 ms move the antenna 4 degrees.
     d.setTimePerExchange(std::chrono::microseconds(2000));
     for (int i = 0; i < 1000; ++i)
-    {
         exchange(d, 150);
-    }
     EXPECT_NEAR(model.positionDeg(box::Axis::Azimuth), 194.0, 1e-6);
     EXPECT_EQ(exchange(d, 0), 0);
     d.failAt(d.exchangeCount() + 1, Fault::NoAnswer);

@@ -242,10 +242,8 @@ int settleInput(InterfaceLink& link, int quietMs)
     SerialDevice& device = deviceOf(link);
     int dropped = discardInput(link);
     while (device.readByte(quietMs))
-    {
         if (++dropped > discardLimitBytes)
             throw SerialError("the input does not stop");
-    }
     return dropped;
 }
 

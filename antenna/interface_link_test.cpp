@@ -274,6 +274,7 @@ TEST(Resync, StrayBytesAreNeverTakenAsAnswers)
             EXPECT_TRUE(right || resynced) << "pass " << i << ": a wrong answer not noticed";
             if (i >= 2)
             {
+                // From the third pass on the link is back in step.
                 EXPECT_TRUE(right && !resynced) << "pass " << i << ": still out of step";
             }
         }

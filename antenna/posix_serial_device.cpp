@@ -38,17 +38,11 @@ int pollUntil(int fd, short events, SteadyClock::time_point deadline)
         pollfd p{fd, events, 0};
         const int n = ::poll(&p, 1, remainingMs(deadline));
         if (n > 0)
-        {
             return p.revents;
-        }
         if (n == 0)
-        {
             return 0;
-        }
         if (errno != EINTR)
-        {
             return -1;
-        }
     }
 }
 
@@ -77,18 +71,14 @@ PosixSerialDevice::~PosixSerialDevice()
 std::string PosixSerialDevice::portPath(int port, const std::string& directory)
 {
     if (port != 1 && port != 2)
-    {
         return {};
-    }
     const std::string name = "COM" + std::to_string(port);
     const std::string local = directory.empty() ? name : directory + "/" + name;
     struct stat st
     {
     };
     if (::lstat(local.c_str(), &st) == 0)
-    {
         return local;
-    }
     return port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
 }
 
@@ -172,28 +162,20 @@ bool PosixSerialDevice::openPath(const std::string& path)
 bool PosixSerialDevice::writeByte(std::uint8_t b)
 {
     if (fd_ < 0)
-    {
         return false;
-    }
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(writeTimeoutMs);
     for (;;)
     {
         const ssize_t n = ::write(fd_, &b, 1);
         if (n == 1)
-        {
             return true;
-        }
         if (n < 0 && errno == EINTR)
-        {
             continue;
-        }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         {
             const int ev = pollUntil(fd_, POLLOUT, deadline);
             if (ev > 0 && (ev & POLLOUT) != 0 && (ev & hangUpEvents) == 0)
-            {
                 continue;
-            }
         }
         return false;
     }
@@ -202,9 +184,7 @@ bool PosixSerialDevice::writeByte(std::uint8_t b)
 std::optional<std::uint8_t> PosixSerialDevice::readByte(int timeoutMs)
 {
     if (fd_ < 0)
-    {
         return std::nullopt;
-    }
     const auto deadline =
         SteadyClock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
     for (;;)
@@ -212,31 +192,21 @@ std::optional<std::uint8_t> PosixSerialDevice::readByte(int timeoutMs)
         std::uint8_t b = 0;
         const ssize_t n = ::read(fd_, &b, 1);
         if (n == 1)
-        {
             return b;
-        }
         if (n == 0)
         {
             // End of file: the other side has hung up.
             return std::nullopt;
         }
         if (errno == EINTR)
-        {
             continue;
-        }
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-        {
             return std::nullopt;
-        }
         const int ev = pollUntil(fd_, POLLIN, deadline);
         if (ev <= 0)
-        {
             return std::nullopt; // timeout or poll error
-        }
         if ((ev & POLLIN) == 0)
-        {
             return std::nullopt; // hang-up or error without data
-        }
         // Data (perhaps with a hang-up behind it): read it on the next turn.
     }
 }
@@ -244,9 +214,7 @@ std::optional<std::uint8_t> PosixSerialDevice::readByte(int timeoutMs)
 int PosixSerialDevice::waitingCount()
 {
     if (fd_ < 0)
-    {
         return -1;
-    }
     pollfd p{fd_, POLLIN, 0};
     int ready;
     do
@@ -254,14 +222,10 @@ int PosixSerialDevice::waitingCount()
         ready = ::poll(&p, 1, 0);
     } while (ready < 0 && errno == EINTR);
     if (ready < 0 || (ready > 0 && (p.revents & hangUpEvents) != 0))
-    {
         return -1;
-    }
     int count = 0;
     if (::ioctl(fd_, FIONREAD, &count) != 0)
-    {
         return -1;
-    }
     return count;
 }
 

@@ -72,15 +72,11 @@ class PosixSerialDeviceTest : public ::testing::Test
         {
             pollfd p{master, POLLIN, 0};
             if (::poll(&p, 1, timeoutMs) <= 0)
-            {
                 break;
-            }
             std::uint8_t buffer[512];
             const ssize_t k = ::read(master, buffer, std::min(sizeof buffer, n - got.size()));
             if (k <= 0)
-            {
                 break;
-            }
             got.insert(got.end(), buffer, buffer + k);
         }
         return got;
@@ -157,9 +153,7 @@ bool slaveExclusive(const std::string& slave)
 {
     const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-    {
         return errno == EBUSY;
-    }
     int exclusive = 0;
     const bool known = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
     ::close(fd);
@@ -176,9 +170,7 @@ TEST_F(PosixSerialDeviceTest, ASecondOpenOfAHeldPortIsRefused)
     EXPECT_TRUE(slaveExclusive(slave));
     masterWrite({0x5a});
     for (int i = 0; i < 1000 && device.waitingCount() < 1; ++i)
-    {
         ::usleep(1000);
-    }
 
     PosixSerialDevice second(dir.string());
     for (const bool byPort : {true, false})
@@ -214,13 +206,9 @@ TEST_F(PosixSerialDeviceTest, EveryByteValuePassesUnchangedBothWays)
     ASSERT_TRUE(device.open(1));
     std::vector<std::uint8_t> all(256);
     for (int i = 0; i < 256; ++i)
-    {
         all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    }
     for (const std::uint8_t b : all)
-    {
         ASSERT_TRUE(device.writeByte(b));
-    }
     EXPECT_EQ(masterRead(256), all);
 
     masterWrite(all);
@@ -229,9 +217,7 @@ TEST_F(PosixSerialDeviceTest, EveryByteValuePassesUnchangedBothWays)
     {
         const auto b = device.readByte(timeoutMs);
         if (!b)
-        {
             break;
-        }
         got.push_back(*b);
     }
     EXPECT_EQ(got, all);
@@ -260,9 +246,7 @@ TEST_F(PosixSerialDeviceTest, CountsWaitingBytes)
     ASSERT_TRUE(device.open(1));
     masterWrite({7, 8, 9});
     for (int i = 0; i < 1000 && device.waitingCount() < 3; ++i)
-    {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     EXPECT_EQ(device.waitingCount(), 3);
     EXPECT_EQ(device.readByte(timeoutMs), 7);
     EXPECT_EQ(device.waitingCount(), 2);

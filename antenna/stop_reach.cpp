@@ -15,9 +15,7 @@ namespace antenna
 std::vector<UnreachableStop> unreachableStops(const setup::StationSetup& station)
 {
     if (station.comPort == 0)
-    {
         return {};
-    }
     // Every pair of bytes read as the readout reads it, on the scales the stops are judged on.
     AntennaControlState s;
     prepareTracking(s, station);
@@ -48,15 +46,11 @@ std::vector<UnreachableStop> unreachableStops(const setup::StationSetup& station
     const double ccw = station.azimuthEndStopCcw;
     const double cw = s.azimuthEndStopCw;
     if (azimuthLow > ccw)
-    {
         out.push_back({setup::SetupItem::AzimuthEndStopCcw, ccw, azimuthLow});
-    }
     // On a travel folded into 0 ... 360 a CW stop of 360 is the place read as 0.
     const bool folded = s.azimuthTravelContinuous && !s.azimuthTravelBeyondNorth;
     if (azimuthHigh < cw && !(folded && azimuthLow <= cw - 360.0))
-    {
         out.push_back({setup::SetupItem::AzimuthEndStopCw, cw, azimuthHigh});
-    }
     if (elevationLow > station.elevationEndStopLow)
     {
         out.push_back({setup::SetupItem::ElevationEndStopLow,

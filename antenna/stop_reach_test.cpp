@@ -106,12 +106,11 @@ TEST(UnreachableStops, AStopBeyondEveryReadingOfItsSensor)
         const std::vector<UnreachableStop> found = unreachableStops(s);
         std::vector<Item> items;
         for (const UnreachableStop& u : found)
-        {
             items.push_back(u.item);
-        }
         EXPECT_EQ(items, c.items);
         if (!found.empty())
         {
+            // The nearest angle the first unreachable stop allows.
             EXPECT_NEAR(found[0].nearest, c.nearest, 1e-3);
         }
     }

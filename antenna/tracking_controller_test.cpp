@@ -140,6 +140,7 @@ TEST_F(ControllerTest, SupervisionStops)
         EXPECT_EQ(s.azimuthDirection, stopped ? 0 : c.direction);
         if (stopped)
         {
+            // A stop ends both the tracking and the positioning of the axis.
             EXPECT_FALSE(s.azimuthTracking || s.azimuthPositioning);
         }
     }

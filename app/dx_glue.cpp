@@ -79,11 +79,11 @@ void lookUpDxccPrefix(Context& ctx)
             showMessage(ctx, *found.message);
         switch (found.status)
         {
-        case dx::LookupStatus::notFound:
+        case dx::LookupStatus::NotFound:
             continue;
-        case dx::LookupStatus::databaseError:
+        case dx::LookupStatus::DatabaseError:
             return;
-        case dx::LookupStatus::found:
+        case dx::LookupStatus::Found:
             break;
         }
 

@@ -7,18 +7,6 @@
 namespace app
 {
 
-// Display windows, numbered as their Windows menu items.
-enum class DisplayWindow
-{
-    FenetreUTC = 1,
-    FenetreSource = 2,
-    FenetreAntenne = 3,
-    FenetreTrafic = 4,
-    FenetreCommune = 5,
-    FenetreSignal = 6,
-    FenetreSked = 7,
-};
-
 // Defines every form, control, menu title and item, in their design state.
 void defineForms(ui::Forms& forms);
 

@@ -34,7 +34,7 @@ const char* const layoutFileName = "track.ini";
 struct LayoutBlock
 {
     const char* label;
-    int window; // DisplayWindow number, as the Windows menu items
+    int window; // display window number, as the Windows menu items
 };
 
 // The blocks in file order.
@@ -50,7 +50,7 @@ constexpr std::size_t requiredBlocks = 6;
 // each other on the 80 x 25 screen, where the design's places would pile them up.
 struct FirstStartPlace
 {
-    int window; // DisplayWindow number
+    int window; // display window number
     std::int16_t top, left;
 };
 const FirstStartPlace firstStartPlaces[] = {{1, 2, 1},   {2, 2, 20}, {4, 2, 50}, {3, 10, 1},

@@ -15,7 +15,7 @@ TEST(StartUp, FromFormTwosLoadToTracking)
 {
     test::ScratchDirectory dir;
     dir.copyFixture("Home.dat");
-    TestProgram p(nullptr, TestProgram::Boot::fromStart);
+    TestProgram p(nullptr, TestProgram::Boot::FromStart);
     EXPECT_FALSE(p.shown(Logo));
 
     // No track.ini: its read error, with the banner already up behind it.

@@ -9,7 +9,7 @@ TestProgram::TestProgram(antenna::SerialDevice* serial, Boot boot) : ctx(forms, 
     defineForms(forms);
     clock.set(1994, 1, 1, 0, 0, 0);
     // Form2's load reads the layout file and shows the banner: most tests start after it.
-    ctx.mainWindowLoaded = boot == Boot::afterLoad;
+    ctx.mainWindowLoaded = boot == Boot::AfterLoad;
     ui.run(startUp(ctx));
 }
 

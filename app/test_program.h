@@ -18,14 +18,14 @@ struct TestProgram
     Context ctx;
 
     // The program after the start-up of main (startUp), on the headless backend. With
-    // Boot::afterLoad the first idle step is already a pass, as if Form2 had been loaded;
-    // with Boot::fromStart it is Form2's load, as in the terminal program.
+    // Boot::AfterLoad the first idle step is already a pass, as if Form2 had been loaded;
+    // with Boot::FromStart it is Form2's load, as in the terminal program.
     enum class Boot
     {
-        afterLoad,
-        fromStart,
+        AfterLoad,
+        FromStart,
     };
-    explicit TestProgram(antenna::SerialDevice* serial = nullptr, Boot boot = Boot::afterLoad);
+    explicit TestProgram(antenna::SerialDevice* serial = nullptr, Boot boot = Boot::AfterLoad);
 
     // A valid station without interface: 48 N 2 E, 100 m, 144 MHz, clock on UTC.
     static setup::StationSetup homeStation();

@@ -139,6 +139,7 @@ TEST_F(TrafficTest, IndicatorForEverySourcePathLabelsOnlyForTheMoonAboveTheHoriz
         runSeconds(q, 1);
         if (c.sourceUp >= 0)
         {
+            // The source above or below the horizon, where the case says which.
             EXPECT_EQ(q.ctx.tracking.sourceElevation >= 0.0, c.sourceUp == 1);
         }
         for (const ui::ControlId& id : pathLabels)

@@ -27,13 +27,9 @@ constexpr double refractionPressureMbar = 1013.0;
 double clampUnit(double x)
 {
     if (x > 1.0)
-    {
         return 1.0;
-    }
     if (x < -1.0)
-    {
         return -1.0;
-    }
     return x;
 }
 
@@ -63,26 +59,18 @@ double arcCosine(double x)
 double normaliseOnce(double x)
 {
     if (x > twoPi)
-    {
         x -= twoPi;
-    }
     if (x < 0.0)
-    {
         x += twoPi;
-    }
     return x;
 }
 
 double normaliseRepeated(double x)
 {
     while (x < 0.0)
-    {
         x += twoPi;
-    }
     while (x > twoPi)
-    {
         x -= twoPi;
-    }
     return x;
 }
 
@@ -140,9 +128,7 @@ void eclipticToEquatorial(AstronomyState& state)
 
     double cb = std::cos(beta);
     if (std::fabs(cb) < divisionGuard)
-    {
         cb = divisionGuard;
-    }
     const double tb = std::sin(beta) / cb;
 
     state.declination =
@@ -159,9 +145,7 @@ double rightAscensionOf(double numerator, double cosLongitude)
     {
         alpha = std::atan(numerator / cosLongitude);
         if (cosLongitude < 0.0)
-        {
             alpha += pi;
-        }
     }
     else if (numerator > 0.0)
     {
@@ -178,9 +162,7 @@ double refraction(double elevation)
 {
     const double e = elevation;
     if (!(e > refractionLowDeg && e < refractionHighDeg))
-    {
         return 0.0;
-    }
     return ((0.0196f * e + 0.1594f + 0.00002f * (e * e)) /
             ((0.505f * e + 1.0 + 0.0845f * (e * e)) * (refractionTemperatureC + 273.0))) *
            refractionPressureMbar;
@@ -239,14 +221,10 @@ HorizonPosition equatorialToHorizon(AstronomyState& state, const ObserverPlace& 
     const double h = arcSine(sinH);
     double c = cosPhi * std::cos(h);
     if (c < divisionGuard)
-    {
         c = divisionGuard;
-    }
     double a = arcCosine((sinDeltaP - sinPhi * sinH) / c);
     if (sinHp > 0.0)
-    {
         a = twoPi - a;
-    }
 
     HorizonPosition position;
     position.azimuth = toDegrees(a);

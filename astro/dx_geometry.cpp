@@ -21,13 +21,9 @@ constexpr float hourDegrees = 15.0f;
 float foldPolarisationOffset(float offset)
 {
     if (offset > 90.0f)
-    {
         offset -= 180.0f;
-    }
     if (offset < -90.0f)
-    {
         offset += 180.0f;
-    }
     return offset;
 }
 
@@ -97,9 +93,7 @@ std::optional<DxGeometry> updateDxGeometry(AstronomyState& state, SourceKind kin
                                            const TimeOfDay& time)
 {
     if (kind != SourceKind::Moon)
-    {
         return std::nullopt;
-    }
     const DxPath path = prepareDxPath(home, dxLatitude, dxLongitude);
     DxGeometry g;
 

@@ -23,13 +23,9 @@ std::int64_t bisect(MoonEventScanner::Recent& f, std::int64_t a, std::int64_t b,
         const std::int64_t mid = a + (b - a) / 2;
         const bool above = f(mid) >= level;
         if (above == risingEdge)
-        {
             b = mid;
-        }
         else
-        {
             a = mid;
-        }
     }
     return b;
 }
@@ -45,17 +41,11 @@ std::int64_t maximum(MoonEventScanner::Recent& f, std::int64_t a, std::int64_t b
         const std::int64_t x1 = std::llround(hi - ratio * (hi - lo));
         const std::int64_t x2 = std::llround(lo + ratio * (hi - lo));
         if (x1 == x2)
-        {
             break;
-        }
         if (f(x1) < f(x2))
-        {
             lo = static_cast<double>(x1);
-        }
         else
-        {
             hi = static_cast<double>(x2);
-        }
     }
     std::int64_t best = std::llround(lo);
     double bestValue = f(best);
@@ -76,12 +66,8 @@ std::int64_t maximum(MoonEventScanner::Recent& f, std::int64_t a, std::int64_t b
 double MoonEventScanner::Recent::operator()(std::int64_t t)
 {
     for (const Entry& e : entries_)
-    {
         if (e.known && e.t == t)
-        {
             return e.value;
-        }
-    }
     return remember(t, f_(t));
 }
 
@@ -144,17 +130,13 @@ std::vector<MoonEvent> findMoonEvents(const ElevationAt& elevation, std::int64_t
                                       std::int64_t to, double minElevation)
 {
     if (to <= from)
-    {
         return {};
-    }
     MoonEventScanner scanner(elevation, minElevation);
     for (std::int64_t t = from;; t = std::min(t + eventScanSeconds, to))
     {
         scanner.feed(t, elevation(t));
         if (t == to)
-        {
             break;
-        }
     }
     return scanner.events();
 }
@@ -178,9 +160,7 @@ void findMoonEventsAtBoth(const ElevationAt& home, const ElevationAt& dx, std::i
         atHome.feed(t, eHome);
         atDx.feed(t, eDx);
         if (t == to)
-        {
             break;
-        }
     }
     homeEvents = atHome.events();
     dxEvents = atDx.events();

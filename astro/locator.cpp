@@ -24,9 +24,7 @@ std::optional<GeoPosition> locatorCentre(const std::string& locator)
 {
     const std::size_t n = locator.size();
     if (n != 4 && n != 6 && n != 8)
-    {
         return std::nullopt;
-    }
     // Width of each level's cell, degrees of longitude and latitude.
     struct Level
     {
@@ -47,9 +45,7 @@ std::optional<GeoPosition> locatorCentre(const std::string& locator)
         const int lon = indexIn(locator[2 * level], l.first, l.last);
         const int lat = indexIn(locator[2 * level + 1], l.first, l.last);
         if (lon < 0 || lat < 0)
-        {
             return std::nullopt;
-        }
         longitude += lon * l.lonWidth;
         latitude += lat * l.latWidth;
         lonWidth = l.lonWidth;
@@ -61,14 +57,10 @@ std::optional<GeoPosition> locatorCentre(const std::string& locator)
 std::optional<std::string> locatorOf(double latitude, double longitude, int characters)
 {
     if (characters != 4 && characters != 6 && characters != 8)
-    {
         return std::nullopt;
-    }
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || latitude < -90.0 ||
         latitude > 90.0 || longitude < -180.0 || longitude > 180.0)
-    {
         return std::nullopt;
-    }
     // Cells per level along longitude and latitude, and the first character of each level.
     struct Level
     {
@@ -80,9 +72,7 @@ std::optional<std::string> locatorOf(double latitude, double longitude, int char
     double x = (longitude + 180.0) / 360.0;
     double y = (latitude + 90.0) / 180.0;
     if (x >= 1.0)
-    {
         x = 0.0;
-    }
     std::string text;
     for (int level = 0; level < characters / 2; ++level)
     {

@@ -80,9 +80,7 @@ TEST(Locator, RefusesAPositionOffTheGlobe)
     const double bad[][2] = {{90.001, 0.0}, {-90.001, 0.0}, {0.0, 180.001}, {0.0, -180.001},
                              {nan, 0.0},    {0.0, nan},     {0.0, HUGE_VAL}};
     for (const auto& p : bad)
-    {
         EXPECT_FALSE(locatorOf(p[0], p[1]).has_value()) << p[0] << " " << p[1];
-    }
     EXPECT_FALSE(locatorOf(48.0, 2.0, 5).has_value());
 }
 

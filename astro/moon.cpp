@@ -238,13 +238,9 @@ struct PreparedTerm
 constexpr bool sameArgument(const Term& a, const Term& b)
 {
     for (int i = 0; i < 4; ++i)
-    {
         if (a.parts[i].multiple != b.parts[i].multiple ||
             (a.parts[i].multiple != 0 && a.parts[i].element != b.parts[i].element))
-        {
             return false;
-        }
-    }
     return true;
 }
 
@@ -296,17 +292,11 @@ template <const auto& series, std::size_t I> double argumentAt(const Elements& e
     constexpr const PreparedTerm& t = series[I];
     double argument = t.multiple[0] * el.value[t.element[0]];
     if constexpr (t.multiple[1] != 0.0)
-    {
         argument += t.multiple[1] * el.value[t.element[1]];
-    }
     if constexpr (t.multiple[2] != 0.0)
-    {
         argument += t.multiple[2] * el.value[t.element[2]];
-    }
     if constexpr (t.multiple[3] != 0.0)
-    {
         argument += t.multiple[3] * el.value[t.element[3]];
-    }
     return argument;
 }
 
@@ -315,13 +305,9 @@ template <const auto& series, std::size_t I> double amplitudeAt(const Elements& 
 {
     constexpr const PreparedTerm& t = series[I];
     if constexpr (t.factor == 0)
-    {
         return t.coefficient;
-    }
     else
-    {
         return t.coefficient * el.factor[t.factor];
-    }
 }
 
 // Longitude terms summed in table order (a comma fold runs left to right), keeping each
@@ -348,13 +334,9 @@ template <std::size_t... I> double sumLatitude(const Elements& el, std::index_se
 template <std::size_t I> double parallaxCosine(const Elements& el, const double* cosines)
 {
     if constexpr (parallaxSeries[I].sameArgumentAs >= 0)
-    {
         return cosines[parallaxSeries[I].sameArgumentAs];
-    }
     else
-    {
         return std::cos(argumentAt<parallaxSeries, I>(el));
-    }
 }
 
 template <std::size_t... I>

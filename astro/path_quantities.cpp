@@ -94,9 +94,7 @@ float stationPolarisationAngle(const ObserverPlace& place, double azimuth, doubl
         place.cosPhi * std::cos(static_cast<double>(a)) * std::sin(static_cast<double>(e));
     const double denominator = std::sin(static_cast<double>(a)) * place.cosPhi;
     if (denominator == 0.0)
-    {
         return numerator < 0.0 ? -90.0f : 90.0f;
-    }
     return static_cast<float>(toDegrees(std::atan(numerator / denominator)));
 }
 

@@ -103,9 +103,7 @@ double angleBetween(const double a[3], const double b[3])
 void multiply(const double m[3][3], const double in[3], double out[3])
 {
     for (int i = 0; i < 3; ++i)
-    {
         out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
-    }
 }
 
 // Rotation about the z axis into a frame turned by angle (radians): ERFA's Rz.
@@ -152,22 +150,14 @@ std::optional<double> deltaTSeconds(double year)
     const DeltaT& first = deltaTTable[0];
     const DeltaT& last = deltaTTable[deltaTCount - 1];
     if (year <= first.year)
-    {
         return first.seconds + (year - first.year) * slopeBefore;
-    }
     if (year == last.year)
-    {
         return last.seconds;
-    }
     if (year > last.year)
-    {
         return std::nullopt;
-    }
     std::size_t i = 1;
     while (deltaTTable[i].year < year)
-    {
         ++i;
-    }
     const DeltaT& a = deltaTTable[i - 1];
     const DeltaT& b = deltaTTable[i];
     return a.seconds + (b.seconds - a.seconds) * (year - a.year) / (b.year - a.year);
@@ -185,14 +175,10 @@ double decimalYear(std::int64_t secondsSince1900)
 double refractionDegrees(double geometricElevation, double pressureHPa, double temperatureC)
 {
     if (pressureHPa <= 0.0)
-    {
         return 0.0;
-    }
     // Below the apparent horizon's limit no ray reaches the station.
     if (geometricElevation < apparentHorizonLimit)
-    {
         return 0.0;
-    }
     const double h = geometricElevation;
     // Arc minutes; the constant makes it 0 at 90 degrees.
     const double arcMinutes = 1.02 / std::tan(radians(h + 10.3 / (h + 5.11))) + 0.0019279;
@@ -205,9 +191,7 @@ Model::Model(const Settings& settings) : settings_(settings) {}
 void Model::setInstant(std::int64_t secondsSince1900)
 {
     if (instant_ == secondsSince1900 && !leapSecond_)
-    {
         return;
-    }
     instant_ = secondsSince1900;
     leapSecond_ = false;
     const std::int64_t day =
@@ -225,9 +209,7 @@ void Model::setInstant(const UtcTime& utc)
     // 23:59:60: the day's 86400th second, with the day's TAI - UTC.
     const std::int64_t previous = ::astro::secondsSince1900(utc) - 1;
     if (instant_ == previous && leapSecond_)
-    {
         return;
-    }
     instant_ = previous;
     leapSecond_ = true;
     const std::int64_t day = previous >= 0 ? previous / 86400 : -((-previous + 86399) / 86400);
@@ -239,9 +221,7 @@ void Model::setDaySecond(std::int64_t day, double second)
     const UtcTime t = fromSecondsSince1900(day * 86400);
     double taiMinusUtc = 0.0;
     if (eraDat(t.year, t.month, t.day, second / secondsPerDay, &taiMinusUtc) < 0)
-    {
         taiMinusUtc = 0.0;
-    }
     const std::optional<double> observed =
         deltaTSeconds(decimalYear(day * 86400 + static_cast<std::int64_t>(second)));
     deltaT_ = settings_.deltaTSeconds ? *settings_.deltaTSeconds
@@ -284,15 +264,11 @@ void Model::setDaySecond(std::int64_t day, double second)
         double aberrated[3];
         eraAb(direction, earthVelocityC_, sunDistance, std::sqrt(1.0 - v2), aberrated);
         for (int i = 0; i < 3; ++i)
-        {
             sunPosition_[i] = aberrated[i] * sunDistance * auM;
-        }
     }
     const double fromCacheS = ((utc1_ - cacheUtc1_) + (tt2_ - cacheTt2_)) * secondsPerDay;
     for (int i = 0; i < 3; ++i)
-    {
         sunNow_[i] = sunPosition_[i] + sunVelocity_[i] * fromCacheS;
-    }
 
     double pv[2][3];
     eraMoon98(utc1_, tt2_, pv);
@@ -406,9 +382,7 @@ Topocentric Model::topocentric(astro::SourceKind kind, const Station& station) c
             // Light time: where the Moon was when the light left it.
             const double lightTime = distance / speedOfLightMps;
             for (int i = 0; i < 3; ++i)
-            {
                 r[i] -= v[i] * lightTime;
-            }
         }
     }
     else
@@ -496,9 +470,7 @@ SourceValues sourceValues(const Model& model, astro::SourceKind kind,
     v.localSiderealTime = wrap360(v.greenwichSiderealTime + station.longitude);
     v.greenwichHourAngle = wrap360(v.greenwichSiderealTime - v.geocentric.rightAscension);
     if (kind != astro::SourceKind::Moon)
-    {
         return v;
-    }
 
     const double frequencyHz = home.frequencyMHz * 1e6;
     v.ownEchoDopplerHz = ownEchoDopplerHz(v.home, frequencyHz);
@@ -508,9 +480,7 @@ SourceValues sourceValues(const Model& model, astro::SourceKind kind,
     v.sunMoonAngle = model.sunMoonAngle();
     v.illuminatedFraction = model.illuminatedFraction();
     if (!dx)
-    {
         return v;
-    }
 
     DxValues d;
     d.moon = model.topocentric(astro::SourceKind::Moon, *dx);

@@ -32,9 +32,7 @@ TEST(DeltaT, TableEndsAndExtrapolation)
     // Past the last observed value nothing is extrapolated: UT1 = UTC, whose difference stays
     // under 0.9 s by definition.
     for (double year : {2025.001, 2030.0, 2040.0})
-    {
         EXPECT_FALSE(deltaTSeconds(year).has_value()) << year;
-    }
     struct Instant
     {
         UtcTime utc;
@@ -70,9 +68,7 @@ TEST(Refraction, DefinedAtEveryElevation)
     EXPECT_NEAR(refractionDegrees(-0.999999, 1010.0, 10.0), refractionDegrees(-1.0, 1010.0, 10.0),
                 1e-6);
     for (double below : {-1.000001, -1.5, -2.0, -30.0, -90.0})
-    {
         EXPECT_EQ(refractionDegrees(below, 1010.0, 10.0), 0.0) << below;
-    }
     // Pressure and temperature scale it; no air, no refraction.
     EXPECT_NEAR(refractionDegrees(5.0, 2020.0, 10.0), 2.0 * refractionDegrees(5.0, 1010.0, 10.0),
                 1e-12);
@@ -232,9 +228,9 @@ TEST(PreciseMoon, RotationTermFollowsTheStation)
     {
         const Topocentric t = model.topocentric(astro::SourceKind::Moon, {0.0, longitude, 0.0});
         EXPECT_LE(std::fabs(t.rotationRangeRateMps), 465.2) << longitude;
-        // Rising Moon (east): the station moves toward it, the distance shrinks.
         if (t.elevation > -1.0 && t.elevation < 1.0)
         {
+            // Rising Moon (east): the station moves toward it, the distance shrinks.
             EXPECT_GT(std::fabs(t.rotationRangeRateMps), 400.0) << longitude;
         }
     }

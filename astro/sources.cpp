@@ -101,15 +101,11 @@ void solveKepler(AstronomyState& state)
     {
         double d = ea - e * std::sin(ea) - m0;
         if (std::fabs(d) < keplerTolerance)
-        {
             break;
-        }
         d = d / (1.0 - e * std::cos(ea));
         ea = ea - d;
         if (std::fabs(d) < keplerTolerance)
-        {
             break;
-        }
     }
     state.eccentricAnomaly = ea;
     state.trueAnomaly = 2.0 * std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * std::tan(ea / 2.0));

@@ -181,9 +181,7 @@ TEST(SourceNames, MenuCaptions)
     const char* names[] = {"Moon",    "Sun",      "Cassiopeia-A", "Sagittarius-A", "Cygnus-A",
                            "Omega17", "Taurus-A", "Pictor-A",     "Cold Sky"};
     for (std::int16_t i = 0; i <= 8; ++i)
-    {
         EXPECT_STREQ(sourceName(static_cast<SourceKind>(i)), names[i]);
-    }
 }
 
 } // namespace

@@ -34,9 +34,7 @@ DayNumber computeDayNumber(std::int16_t year, std::int16_t month, std::int16_t d
                              std::floor(monthDaysFactor * (m + 1)) + (day - 0.5);
     const char* name = nullptr;
     if (weekday >= 1 && weekday <= 7)
-    {
         name = weekdayNames[weekday - 1];
-    }
     return {dayNumber, name};
 }
 
@@ -47,13 +45,9 @@ double greenwichSiderealTimeHours(const TimeOfDay& time)
     const double theta = t0 * 100.0021359 + 0.276919398 + t0 * t0 * 0.000001075;
     double gst = time.utcHours * 1.002737909 + (theta - std::floor(theta)) * 24.0;
     if (gst > 24.0)
-    {
         gst -= 24.0;
-    }
     if (gst < 0.0)
-    {
         gst += 24.0;
-    }
     return gst;
 }
 
@@ -61,13 +55,9 @@ double localSiderealTimeHours(double greenwichHours, double observerLongitudeHou
 {
     double lst = greenwichHours + observerLongitudeHours;
     if (lst > 24.0)
-    {
         lst -= 24.0;
-    }
     if (lst < 0.0)
-    {
         lst += 24.0;
-    }
     return lst;
 }
 

@@ -47,16 +47,12 @@ constexpr std::int64_t days1900 = daysFromCivil(1900, 1, 1);
 bool readDigits(const std::string& text, std::size_t pos, std::size_t n, int& value)
 {
     if (pos + n > text.size())
-    {
         return false;
-    }
     value = 0;
     for (std::size_t i = pos; i < pos + n; ++i)
     {
         if (!std::isdigit(static_cast<unsigned char>(text[i])))
-        {
             return false;
-        }
         value = value * 10 + (text[i] - '0');
     }
     return true;
@@ -74,41 +70,27 @@ UtcParse readUtc(const std::string& text)
 {
     std::string s = text;
     if (!s.empty() && (s.back() == 'Z' || s.back() == 'z'))
-    {
         s.pop_back();
-    }
     // YYYY-MM-DDThh:mm:ss, YYYY-MM-DDThh:mm for its second 0, or YYYY-MM-DD for 0h
     if (s.size() == 10)
-    {
         s += "T00:00:00";
-    }
     else if (s.size() == 16)
-    {
         s += ":00";
-    }
     if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't') ||
         s[13] != ':' || s[16] != ':')
-    {
         return {std::nullopt, UtcProblem::Malformed};
-    }
     UtcTime t;
     if (!readDigits(s, 0, 4, t.year) || !readDigits(s, 5, 2, t.month) ||
         !readDigits(s, 8, 2, t.day) || !readDigits(s, 11, 2, t.hour) ||
         !readDigits(s, 14, 2, t.minute) || !readDigits(s, 17, 2, t.second))
-    {
         return {std::nullopt, UtcProblem::Malformed};
-    }
     if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 ||
         t.day > base::daysInMonth(t.year, t.month))
-    {
         return {std::nullopt, UtcProblem::NoSuchDate};
-    }
     const bool leapSecond = t.hour == 23 && t.minute == 59 && t.second == 60 &&
                             endsWithLeapSecond(t.year, t.month, t.day);
     if (t.hour > 23 || t.minute > 59 || (t.second > 59 && !leapSecond))
-    {
         return {std::nullopt, UtcProblem::NoSuchTime};
-    }
     return {t, UtcProblem::None};
 }
 
@@ -116,18 +98,14 @@ bool endsWithLeapSecond(int year, int month, int day)
 {
     // Before 1972 UTC ran at a rate of its own: no leap seconds.
     if (year < 1972)
-    {
         return false;
-    }
     const UtcTime next =
         fromSecondsSince1900(secondsSince1900({year, month, day, 0, 0, 0}) + 86400);
     double today = 0.0;
     double tomorrow = 0.0;
     if (eraDat(year, month, day, 0.0, &today) < 0 ||
         eraDat(next.year, next.month, next.day, 0.0, &tomorrow) < 0)
-    {
         return false;
-    }
     return std::fabs(tomorrow - today - 1.0) < 1e-9;
 }
 

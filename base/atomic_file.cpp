@@ -112,13 +112,9 @@ bool writeAll(int fd, const std::string& text)
     {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
-        {
             continue;
-        }
         if (n <= 0)
-        {
             return false;
-        }
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -174,29 +170,19 @@ AtomicWrite writeFileAtomically(const std::string& givenPath, const std::string&
         fd = ::open(result.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     options.mode);
         if (fd < 0 && errno != EEXIST)
-        {
             return fail(WriteStep::Create);
-        }
     }
     if (fd < 0)
-    {
         return fail(WriteStep::Create);
-    }
 
     WriteStep step = WriteStep::None;
     const bool setBits = options.bits != ModeBits::LessUmask;
     if (setBits && ::fchmod(fd, options.mode) != 0 && options.bits == ModeBits::Exact)
-    {
         step = WriteStep::Permissions;
-    }
     else if (!writeAll(fd, text))
-    {
         step = WriteStep::Write;
-    }
     else if (::fsync(fd) != 0)
-    {
         step = WriteStep::Flush;
-    }
     int error = errno;
     if (::close(fd) != 0 && step == WriteStep::None)
     {
@@ -210,13 +196,9 @@ AtomicWrite writeFileAtomically(const std::string& givenPath, const std::string&
                                   : ::rename(result.temporary.c_str(), path.c_str());
         error = errno;
         if (committed != 0)
-        {
             step = WriteStep::Commit;
-        }
         else if (options.neverReplace)
-        {
             ::unlink(result.temporary.c_str()); // the target's name holds the file now
-        }
     }
     if (step != WriteStep::None)
     {

@@ -79,10 +79,8 @@ class Pass
                 return;
         }
         for (int i = optind; i < argc; ++i)
-        {
             if (!visit(Found{Found::Operand, 0, {}, argv_[static_cast<std::size_t>(i)]}))
                 return;
-        }
     }
 
   private:
@@ -243,47 +241,31 @@ bool isPlainDecimal(const std::string& text)
 {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    {
         ++i;
-    }
     std::size_t digits = 0;
     bool point = false;
     for (; i < text.size(); ++i)
     {
         const char c = text[i];
         if (c >= '0' && c <= '9')
-        {
             ++digits;
-        }
         else if (c == '.' && !point)
-        {
             point = true;
-        }
         else
-        {
             break;
-        }
     }
     if (digits == 0)
-    {
         return false;
-    }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
     {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        {
             ++i;
-        }
         const std::size_t exponentStart = i;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        {
             ++i;
-        }
         if (i == exponentStart)
-        {
             return false;
-        }
     }
     return i == text.size();
 }
@@ -291,16 +273,12 @@ bool isPlainDecimal(const std::string& text)
 bool optionNumber(const std::string& text, double& value)
 {
     if (!isPlainDecimal(text))
-    {
         return false;
-    }
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
     if (errno != 0 || *end != '\0' || !std::isfinite(v))
-    {
         return false;
-    }
     value = v;
     return true;
 }
@@ -308,16 +286,12 @@ bool optionNumber(const std::string& text, double& value)
 bool optionInteger(const std::string& text, long long low, long long high, long long& value)
 {
     if (!isPlainDecimal(text) || text.find_first_of(".eE") != std::string::npos)
-    {
         return false;
-    }
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < low || v > high)
-    {
         return false;
-    }
     value = v;
     return true;
 }

@@ -25,9 +25,7 @@ bool isDigit(char c)
 void finishLineEnd(std::istream& in, int c)
 {
     if (c == '\r' && in.peek() == '\n')
-    {
         in.get();
-    }
 }
 
 bool isLineEnd(int c)
@@ -41,9 +39,7 @@ void skipToSeparator(std::istream& in)
     for (int c = in.get(); c != endOfInput; c = in.get())
     {
         if (c == ',')
-        {
             return;
-        }
         if (isLineEnd(c))
         {
             finishLineEnd(in, c);
@@ -58,9 +54,7 @@ double leadingNumber(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-    {
         ++i;
-    }
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
     {
@@ -81,9 +75,7 @@ double leadingNumber(std::string_view text)
         if (isDigit(c))
         {
             if (c != '0' && firstNonZero < 0)
-            {
                 firstNonZero = mantissaDigits;
-            }
             ++mantissaDigits;
             integerDigits += afterPoint ? 0 : 1;
             number += c;
@@ -99,9 +91,7 @@ double leadingNumber(std::string_view text)
         }
     }
     if (firstNonZero < 0)
-    {
         return 0.0; // no digits, or only zeros
-    }
 
     long exponent = 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
@@ -152,14 +142,12 @@ bool isNumber(std::string_view text)
     bool digits = false;
     bool point = false;
     for (; i < end; ++i)
-    {
         if (isDigit(text[i]))
             digits = true;
         else if (text[i] == '.' && !point)
             point = true;
         else
             break;
-    }
     if (!digits)
         return false;
     if (i < end && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
@@ -179,40 +167,26 @@ std::optional<std::string> ItemReader::readText()
 {
     int c = in_.get();
     while (c == ' ')
-    {
         c = in_.get();
-    }
     if (c == endOfInput)
-    {
         return std::nullopt;
-    }
 
     std::string item;
     if (c == '"')
     {
         for (c = in_.get(); c != endOfInput && c != '"' && !isLineEnd(c); c = in_.get())
-        {
             item += static_cast<char>(c);
-        }
         if (c == '"')
-        {
             skipToSeparator(in_);
-        }
         else if (isLineEnd(c))
-        {
             finishLineEnd(in_, c);
-        }
         return item;
     }
 
     for (; c != endOfInput && c != ',' && !isLineEnd(c); c = in_.get())
-    {
         item += static_cast<char>(c);
-    }
     if (isLineEnd(c))
-    {
         finishLineEnd(in_, c);
-    }
     item.erase(item.find_last_not_of(' ') + 1);
     return item;
 }
@@ -221,9 +195,7 @@ std::optional<std::int16_t> ItemReader::readInt16()
 {
     const std::optional<double> value = readDouble();
     if (!value)
-    {
         return std::nullopt;
-    }
     return base::toInt16(*value);
 }
 
@@ -231,9 +203,7 @@ std::optional<std::int32_t> ItemReader::readInt32()
 {
     const std::optional<double> value = readDouble();
     if (!value)
-    {
         return std::nullopt;
-    }
     return base::toInt32(*value);
 }
 
@@ -241,9 +211,7 @@ std::optional<float> ItemReader::readFloat()
 {
     const std::optional<double> value = readDouble();
     if (!value)
-    {
         return std::nullopt;
-    }
     // Beyond the single range the value becomes an infinity of its sign.
     if (std::fabs(*value) > static_cast<double>(std::numeric_limits<float>::max()))
     {
@@ -257,9 +225,7 @@ std::optional<double> ItemReader::readDouble()
 {
     const std::optional<std::string> item = readText();
     if (!item)
-    {
         return std::nullopt;
-    }
     return leadingNumber(*item);
 }
 

@@ -16,9 +16,7 @@ std::vector<std::string> allItems(const std::string& text)
     base::ItemReader reader(in);
     std::vector<std::string> items;
     while (const std::optional<std::string> item = reader.readText())
-    {
         items.push_back(*item);
-    }
     return items;
 }
 

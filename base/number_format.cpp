@@ -64,15 +64,11 @@ bool exactDecimal(double x, int significant, std::uint64_t& n, int& exponentOut)
     std::memcpy(&bits, &x, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     if (biased == 0)
-    {
         return false;
-    }
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int shift = 1075 - biased; // x = m / 2^shift
     if (shift <= 0 || shift >= 120)
-    {
         return false;
-    }
     // First guess of the decimal exponent; corrected by the integer checks below.
     int exponent = ((biased - 1023) * 1233) >> 12; // 1233 / 4096 ~ log10(2), rounded down
     const Wide low = wideTen(significant - 1);
@@ -81,18 +77,14 @@ bool exactDecimal(double x, int significant, std::uint64_t& n, int& exponentOut)
     {
         const int k = significant - 1 - exponent;
         if (k < 0 || k > 38 - 16)
-        {
             return false;
-        }
         // One 64 x 64 bit product for the usual magnitudes (k <= 19).
         const Wide product = k <= 19 ? Wide{m} * powersOfTen[k] : Wide{m} * wideTen(k);
         Wide q = product >> shift;
         const Wide rest = product - (q << shift);
         const Wide half = Wide{1} << (shift - 1);
         if (rest > half || (rest == half && (q & 1) != 0))
-        {
             ++q;
-        }
         if (q >= high)
         {
             ++exponent;
@@ -115,9 +107,7 @@ bool exactDigits(double x, int significant, DecimalDigits& out)
 {
     std::uint64_t n = 0;
     if (!exactDecimal(x, significant, n, out.exponent))
-    {
         return false;
-    }
     for (int i = significant - 1; i >= 0; --i)
     {
         out.digits[i] = static_cast<char>('0' + static_cast<int>(n % 10));
@@ -133,27 +123,19 @@ DecimalDigits decimalDigits(double x, int significant)
 {
     DecimalDigits result;
     if (exactDigits(std::fabs(x), significant, result))
-    {
         return result;
-    }
     char buffer[64];
     const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
                                                    std::chars_format::scientific, significant - 1);
     const char* p = buffer;
     for (; p != end.ptr && *p != 'e'; ++p)
-    {
         if (*p != '.')
-        {
             result.digits[result.count++] = *p;
-        }
-    }
     // "e+05", "e-12"
     int exponent = 0;
     const bool negative = p + 1 < end.ptr && p[1] == '-';
     for (p += 2; p < end.ptr; ++p)
-    {
         exponent = exponent * 10 + (*p - '0');
-    }
     result.exponent = negative ? -exponent : exponent;
     return result;
 }
@@ -161,27 +143,19 @@ DecimalDigits decimalDigits(double x, int significant)
 std::string nonFinite(double x)
 {
     if (std::isnan(x))
-    {
         return "NaN";
-    }
     return x < 0 ? "-Inf" : "Inf";
 }
 
 template <typename Int> Int toInt(double x)
 {
     if (std::isnan(x))
-    {
         return 0;
-    }
     const double r = std::nearbyint(x);
     if (r <= static_cast<double>(std::numeric_limits<Int>::min()))
-    {
         return std::numeric_limits<Int>::min();
-    }
     if (r >= static_cast<double>(std::numeric_limits<Int>::max()))
-    {
         return std::numeric_limits<Int>::max();
-    }
     return static_cast<Int>(r);
 }
 
@@ -195,9 +169,7 @@ std::string formatDigitsLong(double value, const DecimalDigits& d, int decimals,
     const std::size_t fraction = static_cast<std::size_t>(decimals);
     std::string integer = scaled.substr(0, scaled.size() - fraction);
     if (integer.size() < static_cast<std::size_t>(minIntegerDigits))
-    {
         integer.insert(0, static_cast<std::size_t>(minIntegerDigits) - integer.size(), '0');
-    }
     std::string text = value < 0 ? "-" : "";
     text += integer;
     if (withPoint)
@@ -221,9 +193,7 @@ Shape shapeOf(const char* pattern, std::size_t size)
     Shape shape;
     std::size_t i = 0;
     for (; i < size && pattern[i] != '.'; ++i)
-    {
         shape.minIntegerDigits += pattern[i] == '0' ? 1 : 0;
-    }
     shape.point = i < size;
     shape.decimals = shape.point ? static_cast<int>(size - i - 1) : 0;
     return shape;
@@ -236,24 +206,18 @@ Shape shapeOf(const char* pattern, std::size_t size)
 bool formatShort(double value, int significant, const Shape& shape, char* text, std::size_t& n)
 {
     if (shape.decimals > 18 || shape.minIntegerDigits > 20)
-    {
         return false;
-    }
     std::uint64_t scaled = 0; // the magnitude times 10^decimals, rounded
     if (value != 0.0)
     {
         std::uint64_t digits = 0;
         int exponent = 0;
         if (!exactDecimal(std::fabs(value), significant, digits, exponent))
-        {
             return false;
-        }
         const int kept = exponent + shape.decimals + 1; // digits at or above the last place
         const int dropped = significant - kept;
         if (kept > 19)
-        {
             return false;
-        }
         if (kept < 0)
         {
             scaled = 0;
@@ -289,13 +253,9 @@ bool formatShort(double value, int significant, const Shape& shape, char* text, 
     }
     n = 0;
     if (value < 0)
-    {
         text[n++] = '-';
-    }
     for (int z = shape.minIntegerDigits - static_cast<int>(integerDigits); z > 0; --z)
-    {
         text[n++] = '0';
-    }
     std::memcpy(text + n, first, integerDigits);
     n += integerDigits;
     if (shape.point)
@@ -311,17 +271,13 @@ bool formatShort(double value, int significant, const Shape& shape, char* text, 
 std::string formatDigits(double value, int significant, const char* pattern, std::size_t size)
 {
     if (!std::isfinite(value))
-    {
         return nonFinite(value);
-    }
     const Shape shape = shapeOf(pattern, size);
     {
         char text[64];
         std::size_t n = 0;
         if (formatShort(value, significant, shape, text, n))
-        {
             return std::string(text, n);
-        }
     }
     const int minIntegerDigits = shape.minIntegerDigits;
     const int decimals = shape.decimals;
@@ -336,9 +292,7 @@ std::string formatDigits(double value, int significant, const char* pattern, std
                                                                     // last place shown
     if (kept + 2 > static_cast<int>(sizeof scaled) ||
         decimals + 2 > static_cast<int>(sizeof scaled))
-    {
         return formatDigitsLong(value, d, decimals, minIntegerDigits, shape.point);
-    }
     if (kept < 0)
     {
         scaled[length++] = '0';
@@ -348,9 +302,7 @@ std::string formatDigits(double value, int significant, const char* pattern, std
         std::memcpy(scaled, d.digits, static_cast<std::size_t>(d.count));
         length = static_cast<std::size_t>(d.count);
         while (length < static_cast<std::size_t>(kept))
-        {
             scaled[length++] = '0';
-        }
     }
     else
     {
@@ -362,9 +314,7 @@ std::string formatDigits(double value, int significant, const char* pattern, std
         {
             std::size_t i = length;
             while (scaled[i - 1] == '9')
-            {
                 scaled[--i] = '0';
-            }
             ++scaled[i - 1];
         }
     }
@@ -378,9 +328,7 @@ std::string formatDigits(double value, int significant, const char* pattern, std
     const std::size_t integerEnd = length - fraction;
     std::size_t firstSignificant = 0;
     while (firstSignificant < integerEnd && padded[firstSignificant] == '0')
-    {
         ++firstSignificant;
-    }
     const std::size_t integerDigits = integerEnd - firstSignificant;
     const std::size_t zeros = static_cast<std::size_t>(minIntegerDigits) > integerDigits
                                   ? static_cast<std::size_t>(minIntegerDigits) - integerDigits
@@ -389,9 +337,7 @@ std::string formatDigits(double value, int significant, const char* pattern, std
     char text[160];
     std::size_t n = 0;
     if (value < 0)
-    {
         text[n++] = '-';
-    }
     std::memset(text + n, '0', zeros);
     n += zeros;
     std::memcpy(text + n, padded + firstSignificant, integerDigits);
@@ -408,13 +354,9 @@ std::string formatDigits(double value, int significant, const char* pattern, std
 std::string freeFormDigits(double value, int significant)
 {
     if (!std::isfinite(value))
-    {
         return value < 0 ? nonFinite(value) : " " + nonFinite(value);
-    }
     if (value == 0.0)
-    {
         return " 0";
-    }
     const DecimalDigits decimal = decimalDigits(value, significant);
     struct
     {
@@ -436,13 +378,9 @@ std::string freeFormDigits(double value, int significant)
         {
             const std::size_t integerDigits = static_cast<std::size_t>(d.exponent) + 1;
             if (d.digits.size() <= integerDigits)
-            {
                 text += d.digits + std::string(integerDigits - d.digits.size(), '0');
-            }
             else
-            {
                 text += d.digits.substr(0, integerDigits) + '.' + d.digits.substr(integerDigits);
-            }
         }
         return text;
     }

@@ -223,12 +223,8 @@ std::string referencePattern(double value, int significant, const std::string& p
         std::snprintf(printed, sizeof printed, "%.*e", significant - 1, std::fabs(value));
         const char* p = printed;
         for (; *p != 'e'; ++p)
-        {
             if (*p != '.')
-            {
                 digits += *p;
-            }
-        }
         exponent = std::atoi(p + 1);
     }
     const std::size_t point = pattern.find('.');
@@ -252,37 +248,25 @@ std::string referencePattern(double value, int significant, const std::string& p
             {
                 std::size_t i = scaled.size();
                 while (i > 0 && scaled[i - 1] == '9')
-                {
                     scaled[--i] = '0';
-                }
                 if (i == 0)
-                {
                     scaled.insert(scaled.begin(), '1');
-                }
                 else
-                {
                     ++scaled[i - 1];
-                }
             }
         }
     }
     const std::size_t fraction = static_cast<std::size_t>(decimals);
     if (scaled.size() < fraction + 1)
-    {
         scaled.insert(0, fraction + 1 - scaled.size(), '0');
-    }
     std::string integer = scaled.substr(0, scaled.size() - fraction);
     integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
     if (integer.size() < minInteger)
-    {
         integer.insert(0, minInteger - integer.size(), '0');
-    }
     std::string text = value < 0 ? "-" : "";
     text += integer;
     if (point != std::string::npos)
-    {
         text += "." + scaled.substr(scaled.size() - fraction);
-    }
     return text;
 }
 

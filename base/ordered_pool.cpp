@@ -12,9 +12,7 @@ std::size_t usableProcessors()
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0)
-    {
         return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-    }
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
@@ -26,16 +24,12 @@ OrderedSchedule::OrderedSchedule(std::int64_t count, std::size_t threads, std::s
     const std::size_t workers =
         count_ < static_cast<std::int64_t>(threads) ? static_cast<std::size_t>(count_) : threads;
     if (workers <= 1)
-    {
         return; // take computes each item itself
-    }
     workers_.reserve(workers);
     try
     {
         for (std::size_t w = 0; w < workers; ++w)
-        {
             workers_.emplace_back([this, w] { runWorker(w); });
-        }
     }
     catch (...)
     {
@@ -61,9 +55,7 @@ void OrderedSchedule::runWorker(std::size_t worker)
                                   nextItem_ < handedOut_ + static_cast<std::int64_t>(depth_);
                        });
         if (stopping_ || failed_ || nextItem_ >= count_)
-        {
             return;
-        }
         const std::int64_t item = nextItem_++;
         const std::size_t slot = static_cast<std::size_t>(item % static_cast<std::int64_t>(depth_));
         lock.unlock();
@@ -91,9 +83,7 @@ bool OrderedSchedule::take(const std::function<void(std::size_t slot)>& handOut)
     if (workers_.empty())
     {
         if (stopping_ || handedOut_ >= count_)
-        {
             return false;
-        }
         try
         {
             work_(0, handedOut_, 0);
@@ -110,9 +100,7 @@ bool OrderedSchedule::take(const std::function<void(std::size_t slot)>& handOut)
 
     std::unique_lock<std::mutex> lock(mutex_);
     if (stopping_ || handedOut_ >= count_)
-    {
         return false;
-    }
     const std::size_t slot =
         static_cast<std::size_t>(handedOut_ % static_cast<std::int64_t>(depth_));
     resultReady_.wait(lock, [this, slot] { return done_[slot] != 0; });
@@ -152,12 +140,8 @@ void OrderedSchedule::stop()
     }
     slotFree_.notify_all();
     for (std::thread& worker : workers_)
-    {
         if (worker.joinable())
-        {
             worker.join();
-        }
-    }
 }
 
 } // namespace base

@@ -35,9 +35,7 @@ std::vector<int> randomDelaysUs(std::size_t count)
     std::uniform_int_distribution<int> delay(0, 300);
     std::vector<int> delays(count);
     for (int& d : delays)
-    {
         d = delay(random);
-    }
     return delays;
 }
 
@@ -75,9 +73,7 @@ TEST(OrderedPool, HandsOutEveryItemInOrderUnderRandomDelays)
                                          return;
                                      }
                                      if (busy[worker].exchange(true))
-                                     {
                                          ++sharedWorkers;
-                                     }
                                      sleepUs(delays[static_cast<std::size_t>(item)]);
                                      result.item = item;
                                      result.text = textOf(item);
@@ -114,9 +110,7 @@ TEST(OrderedPool, StartsNoItemMoreThanItsSlotsAheadOfTheConsumer)
                                  {
                                      const std::int64_t ahead = item - asked.load();
                                      if (ahead >= static_cast<std::int64_t>(shape.depth))
-                                     {
                                          ++tooEarly;
-                                     }
                                      std::int64_t furthest = furthestAhead.load();
                                      while (ahead > furthest &&
                                             !furthestAhead.compare_exchange_weak(furthest, ahead))
@@ -130,9 +124,7 @@ TEST(OrderedPool, StartsNoItemMoreThanItsSlotsAheadOfTheConsumer)
         {
             ++asked;
             if (!pool.next(result))
-            {
                 break;
-            }
             ASSERT_EQ(result.item, got++);
             sleepUs(200); // a slow consumer: the workers run ahead until the slots are full
         }
@@ -159,9 +151,7 @@ TEST(OrderedPool, CarriesAnItemsExceptionToTheConsumerInItsPlace)
                                      result.item = item;
                                      --running;
                                      if (item == 7)
-                                     {
                                          throw std::runtime_error("no sample at item 7");
-                                     }
                                  });
         Result result;
         for (std::int64_t i = 0; i < 7; ++i)
@@ -229,9 +219,7 @@ TEST(OrderedPool, WithOneThreadOrOneItemComputesOnTheConsumersThread)
         while (true)
         {
             if (!pool.next(result))
-            {
                 break;
-            }
             EXPECT_EQ(result.item, asked);
             ++asked;
         }
@@ -267,13 +255,9 @@ TEST(OrderedPool, StopsMidwayOnceTheItemsAtHandAreDone)
             ASSERT_EQ(result.item, i);
         }
         if (byDestructor)
-        {
             pool.reset();
-        }
         else
-        {
             pool->stop();
-        }
         EXPECT_EQ(running.load(), 0);
         const int startedAtStop = started.load();
         EXPECT_LE(startedAtStop, 10 + 6);
@@ -297,9 +281,7 @@ TEST(OrderedPool, UsableProcessorsFollowTheAffinity)
     EXPECT_EQ(usableProcessors(), static_cast<std::size_t>(CPU_COUNT(&all)));
     int first = 0;
     while (!CPU_ISSET(first, &all))
-    {
         ++first;
-    }
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(first, &one);

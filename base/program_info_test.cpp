@@ -34,9 +34,7 @@ TEST(ProgramInfo, VersionIsAskedByTheOptionBeforeTheEndOfOptions)
     {
         std::string joined;
         for (const std::string& a : c.args)
-        {
             joined += a + " ";
-        }
         SCOPED_TRACE(joined);
         EXPECT_EQ(base::readCommandLine(c.args, {}, 1).version, c.asks);
     }

@@ -195,9 +195,7 @@ void dxGeometryWithCaptions(benchmark::State& run)
     const astro::HorizonPosition moon = astro::computeMoonPosition(state, home, 1296);
     const astro::HomeStation station{home.latitude, home.longitudeHours, home.heightM, 1296};
     for (auto _ : run)
-    {
         benchmark::DoNotOptimize(dxWithCaptions(state, moon.elevation, station));
-    }
 }
 BENCHMARK(dxGeometryWithCaptions);
 
@@ -218,9 +216,7 @@ void dxGeometryByHand(benchmark::State& run)
         return;
     }
     for (auto _ : run)
-    {
         benchmark::DoNotOptimize(dxByHand(state, moon.elevation, station));
-    }
 }
 BENCHMARK(dxGeometryByHand);
 

@@ -282,9 +282,7 @@ inline int firstDisagreement(double firstDay, int days, double longitudeHours)
         if (std::memcmp(&a.eclipticLongitude, &b.eclipticLongitude, sizeof(double)) != 0 ||
             std::memcmp(&a.eclipticLatitude, &b.eclipticLatitude, sizeof(double)) != 0 ||
             std::memcmp(&a.horizontalParallax, &b.horizontalParallax, sizeof(double)) != 0)
-        {
             return day;
-        }
     }
     return -1;
 }

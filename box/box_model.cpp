@@ -22,9 +22,7 @@ void BoxModel::advanceTo(Nanos t)
         return;
     }
     if (t <= now_)
-    {
         return;
-    }
     const double seconds = std::chrono::duration<double>(t - now_).count();
     now_ = t;
     move(Axis::Azimuth, seconds);
@@ -36,9 +34,7 @@ void BoxModel::move(Axis axis, double seconds)
     AxisState& s = state(axis);
     const AxisConfig& c = axisConfig(axis);
     if (s.direction == 0 || c.jammed)
-    {
         return;
-    }
     s.positionDeg += s.direction * c.speedDegPerS * seconds;
     if ((s.direction > 0 && s.positionDeg >= c.maxDeg) ||
         (s.direction < 0 && s.positionDeg <= c.minDeg))

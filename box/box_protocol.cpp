@@ -43,9 +43,7 @@ std::uint8_t BoxProtocol::answer(std::uint8_t command)
     tick();
     const std::optional<BoxCommand> c = decodeCommand(command);
     if (!c)
-    {
         return command;
-    }
     switch (*c)
     {
     case BoxCommand::StopAzimuth:

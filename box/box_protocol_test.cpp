@@ -89,9 +89,7 @@ TEST_F(BoxProtocolTest, DriveCommandsRunAndStopTheMotors)
         BoxModel m(config());
         BoxProtocol p(m, t);
         for (const std::uint8_t b : c.commands)
-        {
             p.answer(b);
-        }
         t.advance(seconds(2));
         p.tick();
         EXPECT_NEAR(m.positionDeg(Axis::Azimuth), c.azimuth, 1e-9);

@@ -49,17 +49,13 @@ ExchangeLog::ExchangeLog(const MonotonicClock& clock) : clock_(clock), start_(cl
 ExchangeLog::~ExchangeLog()
 {
     if (fd_ >= 0)
-    {
         ::close(fd_);
-    }
 }
 
 bool ExchangeLog::open(const std::string& path)
 {
     if (fd_ >= 0)
-    {
         ::close(fd_);
-    }
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     path_ = path;
     stopped_ = false;
@@ -80,9 +76,7 @@ void ExchangeLog::line(const std::string& fields)
 void ExchangeLog::line(const std::string& fields, Nanos at)
 {
     if (fd_ < 0)
-    {
         return;
-    }
     const double ms = std::chrono::duration<double, std::milli>(at - start_).count();
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "{\"ms\":%.3f,", ms);
@@ -93,9 +87,7 @@ void ExchangeLog::line(const std::string& fields, Nanos at)
     {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
-        {
             continue;
-        }
         if (n <= 0)
         {
             const int error = n < 0 ? errno : ENOSPC;

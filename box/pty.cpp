@@ -43,34 +43,22 @@ bool Pty::open(std::string& error)
     };
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0)
-    {
         return fail("posix_openpt");
-    }
     if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-    {
         return fail("grantpt/unlockpt");
-    }
     char name[128];
     if (::ptsname_r(master_, name, sizeof name) != 0)
-    {
         return fail("ptsname");
-    }
     slavePath_ = name;
     heldSlave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (heldSlave_ < 0)
-    {
         return fail("open slave");
-    }
     termios tio{};
     if (::tcgetattr(heldSlave_, &tio) != 0)
-    {
         return fail("tcgetattr");
-    }
     ::cfmakeraw(&tio);
     if (::tcsetattr(heldSlave_, TCSANOW, &tio) != 0)
-    {
         return fail("tcsetattr");
-    }
     if (hold_ == SlaveHold::Released)
     {
         ::close(heldSlave_);
@@ -78,9 +66,7 @@ bool Pty::open(std::string& error)
     }
     const int flags = ::fcntl(master_, F_GETFL);
     if (flags < 0 || ::fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0)
-    {
         return fail("fcntl");
-    }
     return true;
 }
 
@@ -103,9 +89,7 @@ void Pty::releaseStaleExclusive()
 {
     int exclusive = 0;
     if (heldSlave_ < 0 || ::ioctl(heldSlave_, TIOCGEXCL, &exclusive) != 0 || exclusive == 0)
-    {
         return;
-    }
     // A program that holds the port keeps its lock until it has cleared the mode itself.
     if (::flock(heldSlave_, LOCK_EX | LOCK_NB) == 0)
     {
@@ -130,20 +114,14 @@ bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs)
     {
         const ssize_t n = ::write(fd, &b, 1);
         if (n == 1)
-        {
             return true;
-        }
         if (n < 0 && errno == EINTR)
-        {
             continue;
-        }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         {
             pollfd p{fd, POLLOUT, 0};
             if (::poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLOUT) != 0)
-            {
                 continue;
-            }
         }
         return false;
     }

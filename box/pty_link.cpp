@@ -45,15 +45,11 @@ Record readRecord(int fd)
     const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
     Record r;
     if (n <= 0 || static_cast<std::size_t>(n) >= text.size())
-    {
         return r;
-    }
     text.resize(static_cast<std::size_t>(n));
     std::istringstream in(text);
     if (!(in >> r.program >> r.pid) || r.pid <= 0)
-    {
         return {};
-    }
     in >> r.target;
     return r;
 }
@@ -72,9 +68,7 @@ bool readLink(const std::string& link, std::string& target)
     std::string buffer(4096, '\0');
     const ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
     if (n < 0 || static_cast<std::size_t>(n) >= buffer.size())
-    {
         return false;
-    }
     target.assign(buffer.data(), static_cast<std::size_t>(n));
     return true;
 }
@@ -86,9 +80,7 @@ bool isVanishedPty(const std::string& target)
     const std::string prefix = "/dev/pts/";
     if (target.compare(0, prefix.size(), prefix) != 0 || target.size() == prefix.size() ||
         target.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
-    {
         return false;
-    }
     struct stat st
     {
     };
@@ -102,9 +94,7 @@ std::string ownerRecordPath(const std::string& link)
     const std::filesystem::path p(link);
     const std::string name = p.filename().string();
     if (name.empty() || name == "." || name == "..")
-    {
         return {};
-    }
     return (p.parent_path() / ("." + name + ".owner")).string();
 }
 
@@ -186,9 +176,7 @@ bool PtyLink::claim(const std::string& link, bool force, std::string& error)
     if (::lstat(link.c_str(), &st) != 0)
     {
         if (errno == ENOENT)
-        {
             return true;
-        }
         error = reason("cannot look at " + link);
         dropRecord();
         return false;
@@ -233,9 +221,7 @@ bool PtyLink::make(const std::string& target, std::string& error)
     }
     std::string current;
     if (!replaced_.empty() && readLink(link_, current) && current == replaced_)
-    {
         ::unlink(link_.c_str());
-    }
     if (::symlink(target.c_str(), link_.c_str()) != 0)
     {
         error = reason("cannot link " + link_);
@@ -249,14 +235,10 @@ bool PtyLink::make(const std::string& target, std::string& error)
 void PtyLink::release()
 {
     if (recordFd_ < 0)
-    {
         return;
-    }
     std::string current;
     if (!target_.empty() && readLink(link_, current) && current == target_)
-    {
         ::unlink(link_.c_str());
-    }
     dropRecord();
 }
 
@@ -269,9 +251,7 @@ void PtyLink::dropRecord()
     {
     };
     if (::fstat(recordFd_, &held) == 0 && ::stat(record_.c_str(), &now) == 0 && sameFile(held, now))
-    {
         ::unlink(record_.c_str());
-    }
     ::close(recordFd_);
     recordFd_ = -1;
     link_.clear();

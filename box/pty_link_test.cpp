@@ -40,9 +40,7 @@ std::string vanishedPty()
 {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0)
-    {
         return {};
-    }
     const std::string slave = ::ptsname(master);
     ::close(master);
     return fs::exists(slave) ? std::string() : slave;
@@ -55,9 +53,7 @@ class PtyLinkTest : public ::testing::Test
     std::optional<std::string> linkTarget() const
     {
         if (!fs::is_symlink(fs::symlink_status(link)))
-        {
             return std::nullopt;
-        }
         return fs::read_symlink(link).string();
     }
     bool recordExists() const { return fs::exists(fs::symlink_status(record)); }
@@ -123,13 +119,9 @@ TEST_F(PtyLinkTest, KeepsWhatTheUserPutThere)
         SCOPED_TRACE(c.name);
         fs::remove(link);
         if (c.symlinkTo)
-        {
             fs::create_symlink(c.symlinkTo, link);
-        }
         else
-        {
             std::ofstream(link) << "keep\n";
-        }
         PtyLink tool("velorin-bridge");
         error.clear();
         const bool claimed = tool.claim(link, c.force, error);
@@ -137,13 +129,9 @@ TEST_F(PtyLinkTest, KeepsWhatTheUserPutThere)
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(recordExists(), claimed) << "a refused start leaves no record";
         if (c.symlinkTo)
-        {
             EXPECT_EQ(linkTarget(), c.symlinkTo);
-        }
         else
-        {
             EXPECT_EQ(firstLine(link), "keep");
-        }
         if (claimed)
         {
             ASSERT_TRUE(tool.make("/dev/pts/42", error)) << error;

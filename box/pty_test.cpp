@@ -38,9 +38,7 @@ std::string readBytes(int fd, std::size_t count)
     {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n <= 0)
-        {
             break;
-        }
         got.append(buffer, static_cast<std::size_t>(n));
     }
     return got;
@@ -63,9 +61,7 @@ TEST(Pty, CarriesRawBytesBothWaysWithoutEcho)
         // Bytes a cooked terminal would translate or act on: CR, LF, ^C, ^D, DEL, 0xFF.
         const std::array<std::uint8_t, 6> bytes{0x0d, 0x0a, 0x03, 0x04, 0x7f, 0xff};
         for (const std::uint8_t b : bytes)
-        {
             ASSERT_TRUE(writeMasterByte(pty.masterFd(), b, 1000));
-        }
         EXPECT_EQ(readBytes(slave, bytes.size()), std::string(bytes.begin(), bytes.end()));
         EXPECT_FALSE(readable(pty.masterFd(), 50)) << "the slave echoed";
 
@@ -89,9 +85,7 @@ TEST(Pty, HoldingTheSlaveDecidesWhetherTheMasterHangsUp)
     ASSERT_TRUE(writeMasterByte(held.masterFd(), 0x42, 1000));
     ASSERT_TRUE(writeMasterByte(held.masterFd(), 0x43, 1000));
     for (int i = 0; i < 5000 && held.unreadBySlave() < 2; ++i)
-    {
         ::usleep(1000);
-    }
     EXPECT_EQ(held.unreadBySlave(), 2);
     EXPECT_EQ(released.unreadBySlave(), -1);
 
@@ -121,9 +115,7 @@ bool slaveExclusive(const Pty& pty)
 {
     const int fd = openSlave(pty);
     if (fd < 0)
-    {
         return errno == EBUSY;
-    }
     int exclusive = 0;
     const bool known = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
     ::close(fd);

@@ -12,9 +12,7 @@ namespace
 long nearestWithin(double x, long max)
 {
     if (!(x > 0.0))
-    {
         return 0;
-    }
     const long n = std::lrint(std::fmin(x, static_cast<double>(max)));
     return n > max ? max : n;
 }

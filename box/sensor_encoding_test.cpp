@@ -25,9 +25,7 @@ int bcdByteValue(int b)
     std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(b));
     int value = 0;
     for (const char* p = text; std::isdigit(static_cast<unsigned char>(*p)) != 0; ++p)
-    {
         value = value * 10 + (*p - '0');
-    }
     return value;
 }
 
@@ -101,9 +99,7 @@ TEST(SensorEncoding, BcdRoundTripsEveryValidDigitPair)
             for (int l = 0; l < 256; ++l)
             {
                 if ((h & 15) > 9 || (h >> 4) > 9 || (l & 15) > 9 || (l >> 4) > 9)
-                {
                     continue;
-                }
                 const SensorBytes want{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(l)};
                 const double exact = decodeBcd(h, l, offset);
                 mismatches += !(encodeBcd(exact, offset) == want);

@@ -97,6 +97,7 @@ if(VELORIN_TESTS)
                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests)
         set_tests_properties(install_test PROPERTIES
             TIMEOUT 300
+            COST 60
             ENVIRONMENT "VELORIN_BUILD_DIR=${PROJECT_BINARY_DIR};VELORIN_VERSION=${PROJECT_VERSION};ASAN_OPTIONS=detect_leaks=0")
     endif()
 endif()

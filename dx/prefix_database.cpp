@@ -85,30 +85,30 @@ LookupResult scan(std::istream& in, const std::string& prefix)
             break; // only blanks were left, or the read failed (below)
         const std::string::size_type tab = line->find('\t');
         if (tab == none)
-            return {LookupStatus::databaseError, {}, {}};
+            return {LookupStatus::DatabaseError, {}, {}};
         if (upperCase(line->substr(0, tab)) != wanted)
             continue;
         const std::optional<DxccRecord> record = cutRecord(*line);
         if (!record)
-            return {LookupStatus::databaseError, {}, {}};
-        return {LookupStatus::found, *record, {}};
+            return {LookupStatus::DatabaseError, {}, {}};
+        return {LookupStatus::Found, *record, {}};
     }
-    return {in.bad() ? LookupStatus::databaseError : LookupStatus::notFound, {}, {}};
+    return {in.bad() ? LookupStatus::DatabaseError : LookupStatus::NotFound, {}, {}};
 }
 
 LookupResult withMessage(LookupResult r)
 {
     switch (r.status)
     {
-    case LookupStatus::notFound:
+    case LookupStatus::NotFound:
         r.message =
             base::Message{"DXCC prefix not found !!!", lookupTitle, base::Icon::Exclamation};
         break;
-    case LookupStatus::databaseError:
+    case LookupStatus::DatabaseError:
         r.message = base::Message{"DXCC DataBase was not read !", "Velorin : Read Error",
                                   base::Icon::Critical};
         break;
-    case LookupStatus::found:
+    case LookupStatus::Found:
         break;
     }
     return r;
@@ -152,7 +152,7 @@ LookupResult lookUpPrefixIn(const DatabaseLocation& where, const std::string& pr
 {
     if (!where.path.empty())
         return lookUpPrefixInFile(where.path, prefix);
-    LookupResult r = withMessage({LookupStatus::databaseError, {}, {}});
+    LookupResult r = withMessage({LookupStatus::DatabaseError, {}, {}});
     r.message->text += "\rNeither " + where.own + " nor " + where.installed + " exists.";
     return r;
 }
@@ -161,7 +161,7 @@ LookupResult lookUpPrefixInFile(const std::string& path, const std::string& pref
 {
     const base::FileContents contents = base::readStationFile(path);
     if (contents.status != base::FileStatus::Ok)
-        return withMessage({LookupStatus::databaseError, {}, {}});
+        return withMessage({LookupStatus::DatabaseError, {}, {}});
     std::istringstream in(contents.bytes);
     return lookUpPrefix(in, prefix);
 }

@@ -58,23 +58,23 @@ struct DxccRecord
 std::optional<DxccRecord> cutRecord(const std::string& line);
 
 // Result of a lookup:
-//   found          the first record whose prefix matches; `record` holds it
-//   notFound       the whole database was read and no prefix matches
-//   databaseError  the file could not be opened or read, a line without any TAB came before
+//   Found          the first record whose prefix matches; `record` holds it
+//   NotFound       the whole database was read and no prefix matches
+//   DatabaseError  the file could not be opened or read, a line without any TAB came before
 //                  the match, or the matching record has too few TABs
 enum class LookupStatus
 {
-    found,
-    notFound,
-    databaseError,
+    Found,
+    NotFound,
+    DatabaseError,
 };
 
 struct LookupResult
 {
-    LookupStatus status = LookupStatus::notFound;
+    LookupStatus status = LookupStatus::NotFound;
     DxccRecord record;
-    // The box to show: none when found; notFound "DXCC prefix not found !!!" (exclamation,
-    // titled lookupTitle), the operator may enter another prefix; databaseError "DXCC DataBase
+    // The box to show: none when Found; NotFound "DXCC prefix not found !!!" (exclamation,
+    // titled lookupTitle), the operator may enter another prefix; DatabaseError "DXCC DataBase
     // was not read !" (critical, "Velorin : Read Error"), the lookup ends.
     std::optional<base::Message> message;
 };
@@ -93,7 +93,7 @@ LookupResult lookUpPrefix(std::istream& in, const std::string& prefix);
 // Opens `path`, scans it from the top and closes it: the database is not kept in memory.
 LookupResult lookUpPrefixInFile(const std::string& path, const std::string& prefix);
 
-// The lookup in the located database. With neither file there the databaseError box says
+// The lookup in the located database. With neither file there the DatabaseError box says
 // which two files were looked for.
 LookupResult lookUpPrefixIn(const DatabaseLocation& where, const std::string& prefix);
 

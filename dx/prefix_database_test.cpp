@@ -116,34 +116,34 @@ TEST(LookupTest, MatchesTheWholePrefixFieldInEitherCase)
     };
     const std::string db = database({france, germany, spain});
     const Case cases[] = {
-        {"entry in lower case", db, "dl", LookupStatus::found, "Fed. Rep. of Germany"},
+        {"entry in lower case", db, "dl", LookupStatus::Found, "Fed. Rep. of Germany"},
         {"every letter up to z in lower case",
          database({france, record({"ZS", "South Africa", "29", "0", "S", "24", "0", "E"})}), "zs",
-         LookupStatus::found, "South Africa"},
-        {"prefix in lower case in the file", db, "EA", LookupStatus::found, "Spain"},
-        {"trailing blank does not match", db, "DL ", LookupStatus::notFound, ""},
-        {"part of a prefix does not match", db, "D", LookupStatus::notFound, ""},
+         LookupStatus::Found, "South Africa"},
+        {"prefix in lower case in the file", db, "EA", LookupStatus::Found, "Spain"},
+        {"trailing blank does not match", db, "DL ", LookupStatus::NotFound, ""},
+        {"part of a prefix does not match", db, "D", LookupStatus::NotFound, ""},
         {"last line without a final line end", database({france, germany}) + spain, "EA",
-         LookupStatus::found, "Spain"},
+         LookupStatus::Found, "Spain"},
         {"duplicate prefix: the first record",
          database({france, record({"F", "Second", "1", "0", "N", "1", "0", "E"})}), "F",
-         LookupStatus::found, "France"},
+         LookupStatus::Found, "France"},
         {"a line without TAB before the match", database({france, "no tab here", germany}), "DL",
-         LookupStatus::databaseError, ""},
+         LookupStatus::DatabaseError, ""},
         {"an empty line before the match", database({france, "", germany}), "DL",
-         LookupStatus::databaseError, ""},
+         LookupStatus::DatabaseError, ""},
         {"a line without TAB after the match is not read", database({france, "no tab here"}), "F",
-         LookupStatus::found, "France"},
+         LookupStatus::Found, "France"},
         {"the matching record has too few TABs", database({"F\tFrance\t46\t0\tN\t2\t0"}), "F",
-         LookupStatus::databaseError, ""},
+         LookupStatus::DatabaseError, ""},
         {"a short record that does not match is passed over",
-         database({"F\tFrance\t46\t0\tN\t2\t0", germany}), "DL", LookupStatus::found,
+         database({"F\tFrance\t46\t0\tN\t2\t0", germany}), "DL", LookupStatus::Found,
          "Fed. Rep. of Germany"},
         {"a comma ends the item: the rest reads as the next line",
-         database({"F\tFrance, Paris\t46\t0\tN\t2\t0\tE"}), "F", LookupStatus::databaseError, ""},
+         database({"F\tFrance, Paris\t46\t0\tN\t2\t0\tE"}), "F", LookupStatus::DatabaseError, ""},
         {"leading blanks of a line are skipped", database({"  " + germany}), "DL",
-         LookupStatus::found, "Fed. Rep. of Germany"},
-        {"empty database", "", "F", LookupStatus::notFound, ""},
+         LookupStatus::Found, "Fed. Rep. of Germany"},
+        {"empty database", "", "F", LookupStatus::NotFound, ""},
     };
     for (const Case& c : cases)
     {
@@ -181,7 +181,7 @@ TEST(LookupTest, ReadErrorIsADatabaseError)
 {
     FailingBuffer buffer(database({france}));
     std::istream in(&buffer);
-    EXPECT_EQ(lookUpPrefix(in, "DL").status, LookupStatus::databaseError);
+    EXPECT_EQ(lookUpPrefix(in, "DL").status, LookupStatus::DatabaseError);
 }
 
 struct DatabaseFileTest : ::testing::Test
@@ -198,13 +198,13 @@ struct DatabaseFileTest : ::testing::Test
 TEST_F(DatabaseFileTest, MissingFileThenTheFilePutInPlace)
 {
     const std::string path = (dir / databaseFileName).string();
-    EXPECT_EQ(lookUpPrefixInFile(path, "F").status, LookupStatus::databaseError);
+    EXPECT_EQ(lookUpPrefixInFile(path, "F").status, LookupStatus::DatabaseError);
     {
         std::ofstream out(path, std::ios::binary);
         out << database({germany, france});
     }
     const LookupResult r = lookUpPrefixInFile(path, "f");
-    ASSERT_EQ(r.status, LookupStatus::found);
+    ASSERT_EQ(r.status, LookupStatus::Found);
     EXPECT_EQ(r.record.prefix, "F");
     EXPECT_EQ(r.record.entityName, "France");
     EXPECT_FLOAT_EQ(r.record.dxLatitude, 46.0f);
@@ -214,11 +214,11 @@ TEST_F(DatabaseFileTest, MissingFileThenTheFilePutInPlace)
         std::ofstream out(path, std::ios::binary);
         out << database({germany});
     }
-    EXPECT_EQ(lookUpPrefixInFile(path, "F").status, LookupStatus::notFound);
+    EXPECT_EQ(lookUpPrefixInFile(path, "F").status, LookupStatus::NotFound);
 
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
-    EXPECT_EQ(lookUpPrefixInFile(path, "F").status, LookupStatus::databaseError)
+    EXPECT_EQ(lookUpPrefixInFile(path, "F").status, LookupStatus::DatabaseError)
         << "a directory cannot be read";
 }
 
@@ -233,7 +233,7 @@ TEST_F(DatabaseFileTest, TheStationsOwnDatabaseComesBeforeTheInstalledOne)
     DatabaseLocation where = locateDatabase(station.string(), installed.string());
     EXPECT_EQ(where.path, "") << "neither file";
     const LookupResult none = lookUpPrefixIn(where, "F");
-    EXPECT_EQ(none.status, LookupStatus::databaseError);
+    EXPECT_EQ(none.status, LookupStatus::DatabaseError);
     ASSERT_TRUE(none.message);
     EXPECT_EQ(none.message->text, "DXCC DataBase was not read !\rNeither " + own + " nor " +
                                       installed.string() + " exists.");
@@ -246,7 +246,7 @@ TEST_F(DatabaseFileTest, TheStationsOwnDatabaseComesBeforeTheInstalledOne)
     std::ofstream(own, std::ios::binary) << database({germany});
     where = locateDatabase(station.string(), installed.string());
     EXPECT_EQ(where.path, own);
-    EXPECT_EQ(lookUpPrefixIn(where, "F").status, LookupStatus::notFound);
+    EXPECT_EQ(lookUpPrefixIn(where, "F").status, LookupStatus::NotFound);
     EXPECT_EQ(locateDatabase("", installed.string()).own, "./dxccpref.dbr");
 }
 

@@ -108,7 +108,7 @@ TEST_F(SampleDatabaseTest, EveryPrefixFindsItsOwnLine)
         const std::string prefix = line.substr(0, line.find('\t'));
         SCOPED_TRACE(prefix);
         const LookupResult r = lookUpPrefixInFile(DX_SAMPLE_DATABASE, prefix);
-        ASSERT_EQ(r.status, LookupStatus::found);
+        ASSERT_EQ(r.status, LookupStatus::Found);
         EXPECT_EQ(r.record.prefix, prefix);
         EXPECT_EQ(
             r.record.entityName,
@@ -141,12 +141,12 @@ TEST_F(SampleDatabaseTest, AlternativePrefixesOfBigEntities)
     {
         SCOPED_TRACE(c.prefix);
         const LookupResult r = lookUpPrefixInFile(DX_SAMPLE_DATABASE, c.prefix);
-        ASSERT_EQ(r.status, LookupStatus::found);
+        ASSERT_EQ(r.status, LookupStatus::Found);
         EXPECT_EQ(r.record.entityName, c.entity);
         EXPECT_FLOAT_EQ(r.record.dxLatitude, c.latitude);
         EXPECT_FLOAT_EQ(r.record.dxLongitude, c.longitude);
     }
-    EXPECT_EQ(lookUpPrefixInFile(DX_SAMPLE_DATABASE, "QQ").status, LookupStatus::notFound);
+    EXPECT_EQ(lookUpPrefixInFile(DX_SAMPLE_DATABASE, "QQ").status, LookupStatus::NotFound);
 }
 
 // The country file of the hamradio-files package, when it is the release the example's database
@@ -184,7 +184,7 @@ TEST_F(SampleDatabaseTest, EveryPrimaryPrefixOfItsCountryFile)
             primary.erase(0, 1);
         SCOPED_TRACE(primary);
         const LookupResult r = lookUpPrefixInFile(DX_SAMPLE_DATABASE, primary);
-        ASSERT_EQ(r.status, LookupStatus::found);
+        ASSERT_EQ(r.status, LookupStatus::Found);
         // The name as the reader can carry it: a comma becomes a blank, blanks never double.
         std::string name;
         for (char c : f[0].substr(0, f[0].find_last_not_of(' ') + 1))

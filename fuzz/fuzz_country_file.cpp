@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     const prefixes::ReadResult read =
         csv ? prefixes::readCountryCsv(in) : prefixes::readCountryDat(in);
-    if (read.status != prefixes::ReadStatus::ok)
+    if (read.status != prefixes::ReadStatus::Ok)
     {
         if (read.line < 0 || read.message.empty())
             __builtin_trap();

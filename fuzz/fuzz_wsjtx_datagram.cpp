@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const wsjtx::ReadResult r = wsjtx::readDatagram(data, size);
-    if (r.status != wsjtx::ReadStatus::ok && r.message.index() != 0)
+    if (r.status != wsjtx::ReadStatus::Ok && r.message.index() != 0)
         std::abort();
     wsjtx::Link link;
     link.take(r, 1.0);

@@ -39,17 +39,11 @@ void DaemonWorker::push(Job job, bool first)
 {
     // While the daemon is away nothing is queued: what counts then is sent on reconnecting.
     if (!connected_)
-    {
         return;
-    }
     if (first)
-    {
         queue_.push_front(std::move(job));
-    }
     else
-    {
         queue_.push_back(std::move(job));
-    }
     wake_.notify_one();
 }
 
@@ -60,9 +54,9 @@ void DaemonWorker::dropQueued(const std::function<bool(const Job&)>& drop)
 
 bool DaemonWorker::isPending(const std::string& word) const
 {
-    return onWire_ == word ||
-           std::any_of(queue_.begin(), queue_.end(),
-                       [&word](const Job& j) { return firstWord(j.command) == word; });
+    return onWire_ == word || std::any_of(
+                                  queue_.begin(), queue_.end(),
+                                  [&word](const Job& j) { return firstWord(j.command) == word; });
 }
 
 bool DaemonWorker::waitIdle(std::unique_lock<std::mutex>& lock, Clock::time_point deadline)
@@ -90,9 +84,7 @@ void DaemonWorker::run()
                 client_.connect(Clock::now() + std::chrono::milliseconds(timeoutMs_), error);
             lock.lock();
             if (stop_)
-            {
                 break;
-            }
             if (ok)
             {
                 connected_ = true;
@@ -107,9 +99,7 @@ void DaemonWorker::run()
         {
             wake_.wait_for(lock, idleCheck, [this] { return stop_ || !queue_.empty(); });
             if (stop_ || !queue_.empty())
-            {
                 continue;
-            }
             // Idle: a daemon that has closed the connection is seen now, not at the next job.
             lock.unlock();
             const bool alive = client_.fd() < 0 || client_.checkAlive();
@@ -136,9 +126,7 @@ void DaemonWorker::run()
         busy_ = false;
         onWire_.clear();
         if (r.status == ReplyStatus::Lost || r.status == ReplyStatus::Timeout)
-        {
             lost(lock);
-        }
         callbacks_.done(job, r);
         changed_.notify_all();
     }

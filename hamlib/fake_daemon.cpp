@@ -27,9 +27,7 @@ void sendText(int fd, const std::string& text)
     {
         const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
-        {
             return;
-        }
         sent += static_cast<std::size_t>(n);
     }
 }
@@ -59,9 +57,7 @@ FakeDaemon::FakeDaemon()
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
     if (::pipe(wake_) != 0)
-    {
         wake_[0] = wake_[1] = -1;
-    }
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -69,9 +65,7 @@ FakeDaemon::~FakeDaemon()
 {
     shutdown();
     if (holder_ >= 0)
-    {
         ::close(holder_);
-    }
     if (wake_[0] >= 0)
     {
         ::close(wake_[0]);
@@ -82,15 +76,11 @@ FakeDaemon::~FakeDaemon()
 void FakeDaemon::shutdown()
 {
     if (stop_.exchange(true))
-    {
         return;
-    }
     const char b = 1;
     (void)!::write(wake_[1], &b, 1);
     if (thread_.joinable())
-    {
         thread_.join();
-    }
     // The port stays bound but not listening: connecting is refused, and no other daemon of a
     // test running beside this one is given the port while this object lives.
     holder_ = loopbackSocket(port_);
@@ -103,9 +93,7 @@ void FakeDaemon::dropConnections()
     (void)!::write(wake_[1], &b, 1);
     // Wait until the server thread has closed them, so the test goes on from a known state.
     for (int i = 0; i < 5000 && dropAll_.load(); ++i)
-    {
         ::usleep(1000);
-    }
 }
 
 void FakeDaemon::setBehaviour(const std::string& command, Behaviour b)
@@ -181,21 +169,13 @@ std::string FakeDaemon::standardReply(const std::string& word, const std::string
         return text;
     }
     if (word == "T")
-    {
         ptt_ = args == "1";
-    }
     if (word == "F")
-    {
         frequency_ = args;
-    }
     if (word == "f")
-    {
         return echo + "\nFrequency: " + frequency_ + "\nRPRT 0\n";
-    }
     if (word == "t")
-    {
         return echo + "\nPTT: " + (ptt_ ? "1" : "0") + "\nRPRT 0\n";
-    }
     if (word == "l")
     {
         const auto level = levels_.find(args);
@@ -230,9 +210,7 @@ FakeDaemon::Outgoing FakeDaemon::handle(const std::string& raw)
             b = always->second;
         }
         if (b.kind == Behaviour::Normal)
-        {
             out.text = standardReply(word, args, echo);
-        }
     }
     out.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(b.delayMs);
     switch (b.kind)
@@ -271,9 +249,7 @@ void FakeDaemon::serve()
         if (dropAll_.load())
         {
             for (Client& c : clients)
-            {
                 ::close(c.fd);
-            }
             clients.clear();
             dropAll_.store(false);
         }
@@ -302,16 +278,12 @@ void FakeDaemon::serve()
                         break;
                     }
                     if (!c.waiting->silent)
-                    {
                         sendText(c.fd, c.waiting->text);
-                    }
                     c.waiting.reset();
                 }
                 const std::size_t eol = c.input.find('\n');
                 if (eol == std::string::npos)
-                {
                     break;
-                }
                 const std::string line = c.input.substr(0, eol);
                 c.input.erase(0, eol + 1);
                 c.waiting = handle(line);
@@ -324,13 +296,9 @@ void FakeDaemon::serve()
         }
         std::vector<pollfd> fds{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         for (const Client& c : clients)
-        {
             fds.push_back({c.fd, POLLIN, 0});
-        }
         if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
-        {
             continue;
-        }
         if ((fds[1].revents & POLLIN) != 0)
         {
             char b[16];
@@ -339,9 +307,7 @@ void FakeDaemon::serve()
         for (std::size_t i = clients.size(); i-- > 0;)
         {
             if ((fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
-            {
                 continue;
-            }
             char buffer[512];
             const ssize_t n = ::recv(clients[i].fd, buffer, sizeof buffer, 0);
             if (n > 0)
@@ -365,9 +331,7 @@ void FakeDaemon::serve()
         }
     }
     for (Client& c : clients)
-    {
         ::close(c.fd);
-    }
     ::close(listener_);
     listener_ = -1;
 }

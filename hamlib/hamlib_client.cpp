@@ -45,21 +45,15 @@ bool sendAll(int fd, const std::string& text, Clock::time_point deadline)
             continue;
         }
         if (n < 0 && errno == EINTR)
-        {
             continue;
-        }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         {
             pollfd p{fd, POLLOUT, 0};
             const int ready = ::poll(&p, 1, msUntil(deadline));
             if (ready > 0 || (ready < 0 && errno == EINTR))
-            {
                 continue;
-            }
             if (ready == 0)
-            {
                 errno = ETIMEDOUT;
-            }
         }
         return false;
     }
@@ -72,26 +66,18 @@ std::optional<Endpoint> parseEndpoint(const std::string& text)
 {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
-    {
         return std::nullopt;
-    }
     const std::string portText = text.substr(colon + 1);
     if (portText.size() > 5 ||
         !std::all_of(portText.begin(), portText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    {
         return std::nullopt;
-    }
     const int port = std::stoi(portText);
     if (port < 1 || port > 65535)
-    {
         return std::nullopt;
-    }
     std::string host = text.substr(0, colon);
     // [::1]:4533
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-    {
         host = host.substr(1, host.size() - 2);
-    }
     return Endpoint{host, port};
 }
 
@@ -190,9 +176,7 @@ bool HamlibClient::connect(Clock::time_point deadline, std::string& error)
             int soError = ETIMEDOUT;
             socklen_t len = sizeof soError;
             if (ready > 0)
-            {
                 ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
-            }
             errno = soError;
             result = soError == 0 ? 0 : -1;
         }
@@ -219,17 +203,11 @@ bool HamlibClient::drain()
         char buffer[512];
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0)
-        {
             continue;
-        }
         if (n < 0 && errno == EINTR)
-        {
             continue;
-        }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        {
             return true;
-        }
         return false; // 0: closed by the daemon; otherwise reset or failed
     }
 }
@@ -237,9 +215,7 @@ bool HamlibClient::drain()
 bool HamlibClient::checkAlive()
 {
     if (fd_ < 0)
-    {
         return false;
-    }
     if (!drain())
     {
         close();
@@ -302,9 +278,7 @@ Reply HamlibClient::exchange(const std::string& command, const std::string& long
             std::string line = pending.substr(0, eol);
             pending.erase(0, eol + 1);
             if (!line.empty() && line.back() == '\r')
-            {
                 line.pop_back();
-            }
             if (!echoSeen)
             {
                 // The echo is the long name, a colon, then the arguments as sent.
@@ -330,9 +304,7 @@ Reply HamlibClient::exchange(const std::string& command, const std::string& long
                 reply.code = static_cast<int>(code);
                 reply.status = code == 0 ? ReplyStatus::Ok : ReplyStatus::Refused;
                 if (code != 0)
-                {
                     reply.detail = line;
-                }
                 return reply;
             }
             reply.records.push_back(line);
@@ -346,9 +318,7 @@ Reply HamlibClient::exchange(const std::string& command, const std::string& long
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, msUntil(deadline));
         if (ready < 0 && errno == EINTR)
-        {
             continue;
-        }
         if (ready <= 0)
         {
             reply.status = ReplyStatus::Timeout;
@@ -364,9 +334,7 @@ Reply HamlibClient::exchange(const std::string& command, const std::string& long
             continue;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
-        {
             continue;
-        }
         reply.status = ReplyStatus::Lost;
         reply.detail = n == 0 ? "connection closed" : std::string("recv: ") + std::strerror(errno);
         return reply;

@@ -105,6 +105,7 @@ TEST_F(HamlibClientTest, EachMisbehaviourEndsInItsStatusAndTheNextRequestStartsC
         EXPECT_EQ(r.status, c.status) << r.detail;
         if (c.status == ReplyStatus::Refused)
         {
+            // A refusal carries the daemon's code.
             EXPECT_EQ(r.code, -1);
         }
         // Whatever came late is not taken for the next reply.

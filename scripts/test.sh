@@ -42,6 +42,10 @@ echo "== Layers"
 python3 scripts/check-layers.py || status=1
 python3 scripts/check_layers_test.py -q || status=1
 
+echo "== Conventions"
+python3 scripts/check-conventions.py || status=1
+python3 scripts/check_conventions_test.py -q || status=1
+
 echo "== Licence lines"
 python3 scripts/licence-lines.py || status=1
 

@@ -27,9 +27,7 @@ bool readCorrection(base::ItemReader& reader, float& entry, const std::string& r
 {
     const std::optional<float> value = reader.readFloat();
     if (!value)
-    {
         return false;
-    }
     if (!isCorrectionInRange(*value))
     {
         load.refusals.push_back(refusal);
@@ -45,28 +43,18 @@ bool readCorrection(base::ItemReader& reader, float& entry, const std::string& r
 bool readGroups(base::ItemReader& reader, CorrectionTable& table, CorrectionLoad& load)
 {
     for (int header = 0; header < 3; ++header)
-    {
         if (!reader.readText())
-        {
             return false;
-        }
-    }
     for (std::size_t i = 0; i < 36; ++i)
     {
         const std::optional<std::string> label = reader.readText();
         if (!label)
-        {
             return false;
-        }
         if (labelAzimuth(*label) != 10.0 * static_cast<double>(i))
-        {
             load.refusals.push_back(refusedLabelText);
-        }
         if (!readCorrection(reader, table.azimuthCorrection[i], refusedAzimuthText, load) ||
             !readCorrection(reader, table.elevationCorrection[i], refusedElevationText, load))
-        {
             return false;
-        }
     }
     return true;
 }

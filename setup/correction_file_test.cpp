@@ -35,9 +35,7 @@ std::string correctionText(const std::vector<Group>& groups)
 {
     std::string text = "\"Correction values\",\"F6XYZ\",\"Home.dat\"\r\n";
     for (const Group& g : groups)
-    {
         text += "\"" + g.label + "\"," + g.azimuth + "," + g.elevation + "\r\n";
-    }
     return text;
 }
 

@@ -47,9 +47,7 @@ std::optional<FileIdentity> fileIdentity(const std::string& path)
     {
     };
     if (::lstat(path.c_str(), &st) != 0)
-    {
         return std::nullopt;
-    }
     return identityOf(st);
 }
 
@@ -57,54 +55,36 @@ SaveResult saveFile(const std::string& path, const std::string& text, SaveMode m
                     const std::optional<FileIdentity>& expected)
 {
     if (path.empty() || path.back() == '/')
-    {
         return failed(EISDIR);
-    }
     mode_t permissions = 0644;
     struct stat current
     {
     };
     const bool exists = ::lstat(path.c_str(), &current) == 0;
     if (mode == SaveMode::CreateNew && exists)
-    {
         return withStatus(SaveStatus::Exists);
-    }
     if (mode == SaveMode::Replace && expected)
     {
         if (!exists)
-        {
             return withStatus(SaveStatus::Vanished);
-        }
         if (identityOf(current) != *expected)
-        {
             return withStatus(SaveStatus::Changed);
-        }
     }
     if (exists && S_ISDIR(current.st_mode))
-    {
         return failed(EISDIR);
-    }
     if (mode == SaveMode::Replace && exists && S_ISREG(current.st_mode))
-    {
         permissions = current.st_mode & 07777;
-    }
 
     base::AtomicOptions options;
     options.mode = permissions;
     if (mode == SaveMode::Replace && exists)
-    {
         options.bits = base::ModeBits::ExactWherePossible; // the umask must not narrow its bits
-    }
-    options.neverReplace = mode == SaveMode::CreateNew; // a file that appeared is never replaced
+    options.neverReplace = mode == SaveMode::CreateNew;    // a file that appeared is never replaced
     const base::AtomicWrite w = base::writeFileAtomically(path, text, options);
     if (w.failed == base::WriteStep::Commit && w.error == EEXIST && options.neverReplace)
-    {
         return withStatus(SaveStatus::Exists);
-    }
     if (w.failed != base::WriteStep::None)
-    {
         return failed(w.error);
-    }
     SaveResult r = withStatus(SaveStatus::Saved);
     r.saved = fileIdentity(path);
     return r;

@@ -46,9 +46,7 @@ class SaveFile : public ::testing::Test
     {
         std::vector<std::string> n;
         for (const auto& e : fs::directory_iterator(dir))
-        {
             n.push_back(e.path().filename().string());
-        }
         std::sort(n.begin(), n.end());
         return n;
     }
@@ -121,9 +119,7 @@ TEST_F(SaveFile, ReplacesASymbolicLinkItselfNeverItsTarget)
 TEST_F(SaveFile, FailuresWriteNothing)
 {
     if (geteuid() == 0)
-    {
         GTEST_SKIP() << "permissions do not hold for root";
-    }
     write("Home.dat", "old");
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     auto r = setup::saveFile(path("Home.dat"), "new", SaveMode::Replace);

@@ -17,17 +17,13 @@ class Rules
     void require(bool holds, SetupItem item, const char* text)
     {
         if (!holds)
-        {
             problems.push_back({item, text});
-        }
     }
     // "the " + name + rest.
     void require(bool holds, SetupItem item, const char* name, const char* rest)
     {
         if (!holds)
-        {
             problems.push_back({item, std::string("the ") + name + rest});
-        }
     }
     std::vector<SetupProblem> problems;
 };
@@ -163,9 +159,7 @@ std::string itemName(SetupItem item)
 {
     std::string name = setupItemLabel(item);
     for (char& c : name)
-    {
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
     return name;
 }
 
@@ -193,9 +187,7 @@ std::vector<SetupProblem> setupProblems(const StationSetup& s)
     {
         bool& ran = done[static_cast<std::size_t>(row.rule)];
         if (!ran && (s.comPort != 0 || !needsInterface(row.rule)))
-        {
             check(r, s, row.rule);
-        }
         ran = true;
     }
     return r.problems;

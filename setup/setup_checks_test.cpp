@@ -258,9 +258,7 @@ TEST(SetupProblems, ComPortZeroSkipsTheAntennaValuesAndEveryRuleIsListed)
     problems = setup::setupProblems(s);
     std::vector<SetupItem> items;
     for (const auto& p : problems)
-    {
         items.push_back(p.item);
-    }
     const std::vector<SetupItem> expected = {
         SetupItem::AzimuthHysteresisStart, SetupItem::ElevationHysteresisStart,
         SetupItem::AzimuthEndStopCw,       SetupItem::ElevationEndStopHigh,

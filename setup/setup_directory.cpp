@@ -19,9 +19,7 @@ namespace
 std::string lowerCase(std::string text)
 {
     for (char& c : text)
-    {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
     return text;
 }
 
@@ -37,9 +35,7 @@ bool isListed(const fs::directory_entry& entry, const std::string& name)
 bool isSetupFileName(const std::string& name)
 {
     if (name.size() < 4)
-    {
         return false;
-    }
     return lowerCase(name.substr(name.size() - 4)) == ".dat";
 }
 
@@ -51,9 +47,7 @@ std::vector<std::string> listSetupFiles(const std::string& dir)
     {
         const std::string name = it->path().filename().string();
         if (isListed(*it, name) && isSetupFileName(name))
-        {
             names.push_back(name);
-        }
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -68,13 +62,9 @@ std::optional<std::string> nameTakenInAnyCase(const std::string& name, const std
     {
         const std::string entry = it->path().filename().string();
         if (entry == name)
-        {
             return entry;
-        }
         if (lowerCase(entry) == wanted && (!found || entry < *found))
-        {
             found = entry;
-        }
     }
     return found;
 }
@@ -87,18 +77,14 @@ std::string correctionFilePath(const std::string& setupPath)
     const fs::path exact = dir / name;
     std::error_code ec;
     if (fs::exists(exact, ec))
-    {
         return exact.string();
-    }
     const std::string wanted = lowerCase(name);
     for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
          it.increment(ec))
     {
         const std::string listed = it->path().filename().string();
         if (lowerCase(listed) == wanted && isListed(*it, listed))
-        {
             return (dir / listed).string();
-        }
     }
     return exact.string();
 }

@@ -19,9 +19,7 @@ TEST(SetupDirectory, ANameIsTakenByAnEntryOfTheSameNameInAnyCase)
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
     for (const char* name : {"Home.dat", "home.DAT", "Portable.DAT", "notes.txt"})
-    {
         std::ofstream(dir / name) << "x";
-    }
     fs::create_directory(dir / "Old.DAT");
     struct Case
     {

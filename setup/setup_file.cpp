@@ -17,14 +17,10 @@ namespace
 bool readPair(base::ItemReader& reader, std::string& field)
 {
     if (!reader.readText())
-    {
         return false;
-    }
     std::optional<std::string> value = reader.readText();
     if (!value)
-    {
         return false;
-    }
     field = std::move(*value);
     return true;
 }
@@ -32,14 +28,10 @@ bool readPair(base::ItemReader& reader, std::string& field)
 bool readPair(base::ItemReader& reader, std::int16_t& field)
 {
     if (!reader.readText())
-    {
         return false;
-    }
     const std::optional<std::int16_t> value = reader.readInt16();
     if (!value)
-    {
         return false;
-    }
     field = *value;
     return true;
 }
@@ -47,14 +39,10 @@ bool readPair(base::ItemReader& reader, std::int16_t& field)
 bool readPair(base::ItemReader& reader, std::int32_t& field)
 {
     if (!reader.readText())
-    {
         return false;
-    }
     const std::optional<std::int32_t> value = reader.readInt32();
     if (!value)
-    {
         return false;
-    }
     field = *value;
     return true;
 }
@@ -62,14 +50,10 @@ bool readPair(base::ItemReader& reader, std::int32_t& field)
 bool readPair(base::ItemReader& reader, float& field)
 {
     if (!reader.readText())
-    {
         return false;
-    }
     const std::optional<float> value = reader.readFloat();
     if (!value)
-    {
         return false;
-    }
     field = *value;
     return true;
 }
@@ -79,12 +63,8 @@ bool readPair(base::ItemReader& reader, float& field)
 bool readAllPairs(base::ItemReader& r, StationSetup& s)
 {
     for (const SetupItemRow& row : setupItemRows())
-    {
         if (!visitItem(s, row, [&r](auto& field) { return readPair(r, field); }))
-        {
             return false;
-        }
-    }
     return true;
 }
 

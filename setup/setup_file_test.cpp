@@ -70,9 +70,7 @@ std::string setupText(const std::vector<std::string>& values, std::size_t pairs 
 {
     std::string text;
     for (std::size_t i = 0; i < pairs; ++i)
-    {
         text += "\"" + std::string(labels[i]) + "\"," + values[i] + "\r\n";
-    }
     return text;
 }
 
@@ -126,9 +124,7 @@ TEST(ReadSetupValues, DistinguishesFieldsOfTheSameType)
     const char* distinct[] = {"1.25", "3.5", "0.75", "4.5",  "11",   "12",   "13",
                               "14",   "15",  "16",   "17.5", "18.5", "19.5", "20.5"};
     for (std::size_t i = 0; i < 14; ++i)
-    {
         v[14 + i] = distinct[i];
-    }
     v[28] = "\"BCD\"";
     StationSetup s;
     ASSERT_EQ(readText(setupText(v), s), ReadStatus::Ok);

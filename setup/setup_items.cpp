@@ -99,12 +99,8 @@ constexpr std::array<SetupItemRow, setupItemCount> rows = {{
 constexpr bool inFileOrder()
 {
     for (std::size_t i = 0; i < rows.size(); ++i)
-    {
         if (static_cast<std::size_t>(rows[i].item) != i)
-        {
             return false;
-        }
-    }
     return true;
 }
 static_assert(inFileOrder(), "one row per item, in the order of SetupItem");

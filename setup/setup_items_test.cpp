@@ -32,9 +32,7 @@ std::vector<std::string> fileLines(const std::string& bytes)
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    {
         lines.push_back(bytes.substr(start, end - start));
-    }
     return lines;
 }
 
@@ -87,16 +85,12 @@ TEST(SetupItemTable, EachRowHasAFieldOfItsOwnThatTheFileCarriesThere)
         const std::vector<std::string> a = fileLines(before);
         const std::vector<std::string> b = fileLines(setup::setupFileText(s));
         for (std::size_t i = 0; i < a.size(); ++i)
-        {
             EXPECT_EQ(a[i] != b[i], i + 1 == static_cast<std::size_t>(row.number())) << i + 1;
-        }
     }
     // All at once, through the writer and the reader: every value back in its row's field.
     StationSetup all;
     for (const SetupItemRow& row : setup::setupItemRows())
-    {
         setDistinct(all, row);
-    }
     setup::computeCoordinates(all);
     std::istringstream in(setup::setupFileText(all));
     StationSetup back;
@@ -160,6 +154,7 @@ TEST(SetupItemTable, EveryRefusalComesFromTheRuleItsRowNames)
             seen.insert(row.rule);
             if (s.comPort == 0)
             {
+                // Without an interface only the station's own rules refuse.
                 EXPECT_TRUE(row.rule == ItemRule::Frequency || row.rule == ItemRule::ComPort);
             }
         }
@@ -167,12 +162,8 @@ TEST(SetupItemTable, EveryRefusalComesFromTheRuleItsRowNames)
     // Every rule the table names refused something.
     std::set<ItemRule> named;
     for (const SetupItemRow& row : setup::setupItemRows())
-    {
         if (row.rule != ItemRule::None)
-        {
             named.insert(row.rule);
-        }
-    }
     EXPECT_EQ(seen, named);
 }
 
@@ -185,9 +176,7 @@ TEST(SetupItemsText, EveryItemWithItsNumberLabelAndFileValue)
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line, '\r');)
-    {
         lines.push_back(line);
-    }
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[0], " 1  Callsign                    \"F6XYZ\"");
     EXPECT_EQ(lines[5], " 6  Latitude N/S                \"N\"");

@@ -23,12 +23,8 @@ std::string headerText(const std::string& text)
 {
     std::string out;
     for (const char c : text)
-    {
         if (c != '"' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)
-        {
             out += c;
-        }
-    }
     return out;
 }
 
@@ -50,9 +46,7 @@ std::string fileNumberText(std::int32_t value)
 std::string fileNumberText(float value)
 {
     if (!std::isfinite(value))
-    {
         return "0";
-    }
     char buffer[64];
     // The shortest text of the single; the reader goes through a double to the nearest single,
     // so the way back is checked, and 9 digits (or 17, the single's exact double) taken if it
@@ -62,25 +56,17 @@ std::string fileNumberText(float value)
     for (const int digits : {9, 17})
     {
         if (static_cast<float>(base::leadingNumber(text)) == value)
-        {
             break;
-        }
         result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                std::chars_format::general, digits);
         text.assign(buffer, result.ptr);
     }
     for (char& c : text)
-    {
         c = c == 'e' ? 'E' : c;
-    }
     if (text.compare(0, 2, "0.") == 0)
-    {
         text.erase(0, 1);
-    }
     else if (text.compare(0, 3, "-0.") == 0)
-    {
         text.erase(1, 1);
-    }
     return text;
 }
 
@@ -93,12 +79,8 @@ std::vector<SetupProblem> unwritableItems(const StationSetup& s)
 {
     std::vector<SetupProblem> problems;
     for (const SetupItemRow& row : setupItemRows())
-    {
         if (row.type() == ItemType::Text && !isWritableText(visitItem(s, row, TextValue{})))
-        {
             problems.push_back({row.item, "a text must not hold a double quote or a line end"});
-        }
-    }
     return problems;
 }
 
@@ -106,9 +88,7 @@ std::string setupFileText(const StationSetup& s)
 {
     std::string text;
     for (const SetupItemRow& row : setupItemRows())
-    {
         text += quoted(row.label) + "," + itemValueText(s, row.item) + lineEnd;
-    }
     return text;
 }
 

@@ -65,9 +65,7 @@ TEST(FileNumberText, EverySingleOfAWideSampleReadsBack)
         static_assert(sizeof value == sizeof b);
         std::memcpy(&value, &b, sizeof value);
         if (!std::isfinite(value))
-        {
             continue;
-        }
         ++checked;
         const std::string text = setup::fileNumberText(value);
         ASSERT_EQ(static_cast<float>(base::leadingNumber(text)), value) << text;
@@ -151,9 +149,7 @@ TEST(SetupFileText, GeneratedRecordsRoundTripWithTheSameVerdict)
         ASSERT_EQ(setup::checkSetup(back), verdict);
         (verdict ? valid : refused)++;
         if (HasFailure())
-        {
             return;
-        }
     }
     // Both sides of the checks were reached.
     EXPECT_GT(valid, 100);

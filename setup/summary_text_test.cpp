@@ -12,16 +12,10 @@ std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> result(1);
     for (char c : text)
-    {
         if (c == '\r')
-        {
             result.emplace_back();
-        }
         else
-        {
             result.back() += c;
-        }
-    }
     return result;
 }
 
@@ -29,9 +23,7 @@ std::size_t emptyLines(const std::string& text)
 {
     std::size_t count = 0;
     for (const std::string& line : lines(text))
-    {
         count += line.empty() ? 1 : 0;
-    }
     return count;
 }
 

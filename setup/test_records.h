@@ -119,9 +119,7 @@ class RecordGenerator
     float real(std::initializer_list<float> values)
     {
         if (std::bernoulli_distribution(0.1)(random_))
-        {
             return std::uniform_real_distribution<float>(-1000.0f, 1000.0f)(random_);
-        }
         const float v = pick<float>(values);
         // Sometimes the neighbouring single: just inside or just outside the edge.
         switch (std::uniform_int_distribution<int>(0, 3)(random_))

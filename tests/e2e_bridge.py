@@ -270,12 +270,13 @@ class Holds(BridgeTest):
         # Watchdogs shorter than the holds: the program's keep-alive keeps the bridge from
         # taking a hold for a hung program.
         s = self.bridge_station("--watchdog-ms", 1500, "--ptt-watchdog-s", 2,
-                                shown=(1, 2, 3, 4))
+                                shown=(1, 2, 3, 4), movable_clock=True)
         s.keys("M-t")
         s.wait_for("2,5 mn")
         s.click_text("1 mn", 1)
         s.wait_for("2,5 mn", absent=True)
-        # 20:30:00 in 1 mn periods: transmit.
+        # 20:30:00 in 1 mn periods: transmit. The clock is moved to just before it.
+        s.set_wall_clock(clock_offset("2027-01-19 20:29:57"))
         s.wait_until(lambda: self.rig.ptt() == 1, 30, "PTT on")
         for keys, shown in (("M-w", "Save (Track.ini)"), ("F1", "Enter The new azimuth")):
             with self.subTest(shown):

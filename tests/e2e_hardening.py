@@ -288,6 +288,11 @@ class Ending(HardeningTest):
                 self.assertTerminalRestored(flags)
                 s.wait_until(lambda: s.state().get("azimuth_motor") == "stop", 5,
                              "azimuth drive stopped")
+                # The simulator logs the elevation's stop byte a moment after the azimuth's.
+                for _ in range(50):
+                    if s.commands()[-2:] == [0, 16]:
+                        break
+                    time.sleep(0.1)
                 self.assertEqual(s.commands()[-2:], [0, 16])
                 s.close()
 

@@ -104,61 +104,73 @@ class ModalBoxes(StationTest):
         else:
             s.keys(*how)
 
-    def test_no_key_acts_behind_any_box(self):
-        for name, how, text, close in BOXES:
-            with self.subTest(box=name):
-                s = self.station(shown=(1, 2, 3, 5), places=PLACES)
-                s.start_boxsim(*SENSORS)
-                s.start(faketime=MOON_UP)
-                s.choose("Interface.DAT")
-                s.wait_for(" -         Antenna ")
-                s.wait_until(lambda: len(s.commands()) > 30, 10, "passes on the interface")
-                # The antenna window is the active one, so the arrows would jog.
-                s.click_text(" -         Antenna ", 12)
-                time.sleep(0.5)
-                self.open_box(s, how)
-                s.wait_for(text)
-                time.sleep(0.5)
-                sent = len(s.commands())
-                for key, effect in KEYS:
-                    with self.subTest(key=key):
-                        s.keys(key)
-                        time.sleep(0.3)
-                        self.assertTrue(s.alive())
-                        screen = s.screen()
-                        self.assertIn(text, screen)
-                        if effect:
-                            self.assertNotIn(effect, screen)
-                # A click on a menu title behind the box opens nothing either.
-                with self.subTest(click="File"):
-                    s.click(2, 1)
-                    time.sleep(0.3)
-                    self.assertIn(text, s.screen())
-                    self.assertNotIn("Ctrl+N", s.screen())
-                # While the box was open no pass ran and no command started a drive: the
-                # line only heard the program's keep-alive (and a period switch, if one fell).
-                self.assertEqual(set(s.commands()[sent:]) - {150, 3, 4}, set())
-                if close == "Escape":
-                    s.escape()
-                else:
-                    s.click_text(close, 1)
-                s.wait_for(text, absent=True)
-                # No second box waits underneath, no command was kept for later.
-                time.sleep(1.5)
+    def check_no_key_acts_behind(self, box):
+        _, how, text, close = next(b for b in BOXES if b[0] == box)
+        s = self.station(shown=(1, 2, 3, 5), places=PLACES)
+        s.start_boxsim(*SENSORS)
+        s.start(faketime=MOON_UP)
+        s.choose("Interface.DAT")
+        s.wait_for(" -         Antenna ")
+        s.wait_until(lambda: len(s.commands()) > 30, 10, "passes on the interface")
+        # The antenna window is the active one, so the arrows would jog.
+        s.click_text(" -         Antenna ", 12)
+        time.sleep(0.5)
+        self.open_box(s, how)
+        s.wait_for(text)
+        time.sleep(0.5)
+        sent = len(s.commands())
+        for key, effect in KEYS:
+            with self.subTest(key=key):
+                s.keys(key)
+                time.sleep(0.3)
+                self.assertTrue(s.alive())
                 screen = s.screen()
-                for _, _, other, _ in BOXES:
-                    self.assertNotIn(other, screen)
-                self.assertNotIn("Setup Filename", screen)
-                self.assertNotIn(" TRACKING", screen)
-                self.assertRegex(s.rows()[1][20:], r"^ - +Moon +▼")
-                self.assertFalse(any(c in DRIVES for c in s.commands()[sent:]),
-                                 s.commands()[sent:])
-                st = s.state()
-                self.assertEqual((st.get("azimuth_motor"), st.get("elevation_motor")),
-                                 ("stop", "stop"))
-                # And the program still answers: Quit works.
-                exit_code, _ = s.quit()
-                self.assertEqual(exit_code, 0)
+                self.assertIn(text, screen)
+                if effect:
+                    self.assertNotIn(effect, screen)
+        # A click on a menu title behind the box opens nothing either.
+        with self.subTest(click="File"):
+            s.click(2, 1)
+            time.sleep(0.3)
+            self.assertIn(text, s.screen())
+            self.assertNotIn("Ctrl+N", s.screen())
+        # While the box was open no pass ran and no command started a drive: the
+        # line only heard the program's keep-alive (and a period switch, if one fell).
+        self.assertEqual(set(s.commands()[sent:]) - {150, 3, 4}, set())
+        if close == "Escape":
+            s.escape()
+        else:
+            s.click_text(close, 1)
+        s.wait_for(text, absent=True)
+        # No second box waits underneath, no command was kept for later.
+        time.sleep(1.5)
+        screen = s.screen()
+        for _, _, other, _ in BOXES:
+            self.assertNotIn(other, screen)
+        self.assertNotIn("Setup Filename", screen)
+        self.assertNotIn(" TRACKING", screen)
+        self.assertRegex(s.rows()[1][20:], r"^ - +Moon +▼")
+        self.assertFalse(any(c in DRIVES for c in s.commands()[sent:]),
+                         s.commands()[sent:])
+        st = s.state()
+        self.assertEqual((st.get("azimuth_motor"), st.get("elevation_motor")),
+                         ("stop", "stop"))
+        # And the program still answers: Quit works.
+        exit_code, _ = s.quit()
+        self.assertEqual(exit_code, 0)
+
+    # One case a box, so that the boxes' cases run side by side.
+    def test_no_key_acts_behind_the_quit_box(self):
+        self.check_no_key_acts_behind("Quit")
+
+    def test_no_key_acts_behind_the_general_setup_box(self):
+        self.check_no_key_acts_behind("General setup")
+
+    def test_no_key_acts_behind_the_az_el_position_box(self):
+        self.check_no_key_acts_behind("Az/El Position")
+
+    def test_no_key_acts_behind_the_dxcc_prefix_box(self):
+        self.check_no_key_acts_behind("DXCC prefix")
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ import subprocess
 import time
 import unittest
 
-from harness import StationTest, WeakSignalProgram, free_udp_port
+from harness import StationTest, WeakSignalProgram, clock_offset, free_udp_port
 
 EPHEM = os.environ.get("VELORIN_EPHEM", "")
 # The Moon is up both at the example station and in Japan here.
@@ -129,7 +129,8 @@ class WeakSignalKeying(StationTest):
                                                      4: (8, 50)})
         s.start_boxsim("--az", 145, "--el", 49)
         # 15:59:55: the clock's own period would key the box at 16:00:00.
-        s.start(faketime="@2027-01-15 15:59:50", args=("--wsjtx", str(port), "--wsjtx-ptt"))
+        s.start(faketime="@2027-01-15 15:59:50", args=("--wsjtx", str(port), "--wsjtx-ptt"),
+                movable_clock=True)
         program = WeakSignalProgram(port)
         self.addCleanup(program.close)
         s.choose("Interface.DAT")
@@ -143,7 +144,9 @@ class WeakSignalKeying(StationTest):
     def test_the_box_transmits_when_the_program_does_and_lets_go_on_false_close_and_silence(
             self):
         s, program = self.start()
-        time.sleep(12)  # past 16:00:00
+        # Past 16:00:00: the clock is moved to just before it instead of waited for.
+        s.set_wall_clock(clock_offset("2027-01-15 15:59:58"))
+        s.wait_regex(r"16:00:0[2-9]", 10)
         self.assertNotIn(4, s.commands(), "the clock's period keyed nothing")
         for how in ("false", "close", "silence"):
             with self.subTest(how):

@@ -46,9 +46,7 @@ struct Passes
     {
         const TrafficActions a = trafficStep(seq, {t, t % 60, sourceIsMoon, elevation, dxChosen});
         if (a.indicator)
-        {
             indicators.emplace_back(t, a.indicator->caption);
-        }
         if (a.select != StationSelect::None)
             commands.emplace_back(t, a.select);
         if (a.periodLabelsVisible)
@@ -58,9 +56,7 @@ struct Passes
         if (a.updateDx)
             dxUpdates.push_back(t);
         if (a.blinkBackColour)
-        {
             blinks.emplace_back(t, *a.blinkBackColour);
-        }
         if (a.windowCaption)
         {
             captionChanges.push_back(t);

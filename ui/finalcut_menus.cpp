@@ -114,8 +114,8 @@ void TerminalBackend::Impl::buildMenus()
             const FKey k = acceleratorKey(item->shortcut());
             if (k != FKey::None)
                 w->addAccelerator(k);
-            w->addCallback("clicked",
-                           [this, item] { fromInput([&] { forms.chooseItem(*item); }); });
+            w->addCallback(
+                "clicked", [this, item] { fromInput([&] { forms.chooseItem(*item); }); });
             w->onAccelerator = [this, item]
             { fromInput([&] { forms.pressShortcut(item->shortcut()); }); };
             tv.items.emplace_back(item, w);

@@ -146,12 +146,10 @@ std::wstring labelText(const std::string& caption, int width, int rows)
         return L" ";
     std::vector<std::wstring> lines;
     for (const auto& line : splitLines(caption))
-    {
         if (rows > 1 && width > 0)
             wrapWords(toDisplayText(line), static_cast<std::size_t>(width), lines);
         else
             lines.push_back(toDisplayText(line));
-    }
     // The toolkit draws only the lines a label has: blank ones clear the rows of a longer text
     // shown before.
     while (static_cast<int>(lines.size()) < rows)

@@ -336,9 +336,7 @@ TEST_F(FormsTest, TabWalksTheFieldsInReadingOrderAcrossFramesThenTheButtons)
     EXPECT_EQ(forms.tab(w), &c);
     std::vector<std::string> walked;
     for (int i = 0; i < 7; ++i)
-    {
         walked.push_back(forms.tab(w)->name());
-    }
     EXPECT_EQ(walked, (std::vector<std::string>{"A", "D", "B", "List", "OK", "Cancel", "C"}));
     EXPECT_EQ(forms.tab(w, true), &cancel);
     EXPECT_EQ(forms.tab(w, true), &ok);
@@ -407,12 +405,11 @@ TEST(MinimisedTitles, EachHasAPlaceOfItsOwnAndRestoringGoesBack)
     const ui::Form* all[] = {&a, &b, &c, &wide};
     for (const ui::Form* x : all)
         for (const ui::Form* y : all)
-        {
             if (x != y)
             {
+                // The assertion is an if of its own: the braces keep the else its.
                 EXPECT_FALSE(titlesOverlap(*x, *y)) << x->name() << " over " << y->name();
             }
-        }
     // Where each stands when not minimised, for a layout to keep.
     EXPECT_EQ(b.restoredTop(), 3);
     EXPECT_EQ(b.restoredLeft(), 16);

@@ -18,7 +18,7 @@ bool Link::follows(const std::string& id, double nowS)
 
 void Link::take(const ReadResult& r, double nowS)
 {
-    if (r.status != ReadStatus::ok)
+    if (r.status != ReadStatus::Ok)
     {
         ++dropped_[statusName(r.status)];
         return;

@@ -13,7 +13,7 @@ class Reader
   public:
     Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    bool failed() const { return status_ != ReadStatus::ok; }
+    bool failed() const { return status_ != ReadStatus::Ok; }
     ReadStatus status() const { return status_; }
     bool atEnd() const { return at_ == size_; }
 
@@ -21,7 +21,7 @@ class Reader
     {
         if (failed() || size_ - at_ < bytes)
         {
-            fail(ReadStatus::tooShort);
+            fail(ReadStatus::TooShort);
             return 0;
         }
         std::uint64_t v = 0;
@@ -39,7 +39,7 @@ class Reader
             return {};
         if (length > maxTextBytes || length > size_ - at_)
         {
-            fail(ReadStatus::badText);
+            fail(ReadStatus::BadText);
             return {};
         }
         std::string s(reinterpret_cast<const char*>(data_ + at_), length);
@@ -57,7 +57,7 @@ class Reader
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;
-    ReadStatus status_ = ReadStatus::ok;
+    ReadStatus status_ = ReadStatus::Ok;
 };
 
 ReadResult failure(ReadStatus s)
@@ -70,20 +70,20 @@ ReadResult failure(ReadStatus s)
 ReadResult readDatagram(const std::uint8_t* data, std::size_t size)
 {
     if (size > maxDatagramBytes)
-        return failure(ReadStatus::tooLarge);
+        return failure(ReadStatus::TooLarge);
     Reader in(data, size);
     const std::uint32_t magic = in.u32();
     if (!in.failed() && magic != magicNumber)
-        return failure(ReadStatus::badMagic);
+        return failure(ReadStatus::BadMagic);
     const std::uint32_t schema = in.u32();
     if (!in.failed() && (schema < lowestSchema || schema > highestSchema))
-        return failure(ReadStatus::badSchema);
+        return failure(ReadStatus::BadSchema);
     const std::uint32_t type = in.u32();
     std::string id = in.text();
     if (in.failed())
         return failure(in.status());
 
-    ReadResult r{ReadStatus::ok, std::monostate{}};
+    ReadResult r{ReadStatus::Ok, std::monostate{}};
     switch (type)
     {
     case 0:
@@ -139,7 +139,7 @@ ReadResult readDatagram(const std::uint8_t* data, std::size_t size)
         r.message = Close{std::move(id)};
         break;
     default:
-        return failure(ReadStatus::otherType);
+        return failure(ReadStatus::OtherType);
     }
     if (in.failed())
         return failure(in.status());
@@ -150,19 +150,19 @@ const char* statusName(ReadStatus status)
 {
     switch (status)
     {
-    case ReadStatus::ok:
+    case ReadStatus::Ok:
         return "ok";
-    case ReadStatus::otherType:
+    case ReadStatus::OtherType:
         return "other type";
-    case ReadStatus::tooLarge:
+    case ReadStatus::TooLarge:
         return "too large";
-    case ReadStatus::tooShort:
+    case ReadStatus::TooShort:
         return "too short";
-    case ReadStatus::badMagic:
+    case ReadStatus::BadMagic:
         return "bad magic";
-    case ReadStatus::badSchema:
+    case ReadStatus::BadSchema:
         return "bad schema";
-    case ReadStatus::badText:
+    case ReadStatus::BadText:
         return "bad text";
     }
     return "?";

@@ -72,18 +72,18 @@ struct Close
 // What a datagram was found to be.
 enum class ReadStatus
 {
-    ok,        // a Heartbeat, Status or Close, whole
-    otherType, // a well-formed header of a message type this program does not use
-    tooLarge,  // longer than a datagram can be
-    tooShort,  // ends inside the header or inside a field
-    badMagic,  // not this protocol
-    badSchema, // a schema outside 2 ... 3
-    badText,   // a text whose length runs past the datagram or past maxTextBytes
+    Ok,        // a Heartbeat, Status or Close, whole
+    OtherType, // a well-formed header of a message type this program does not use
+    TooLarge,  // longer than a datagram can be
+    TooShort,  // ends inside the header or inside a field
+    BadMagic,  // not this protocol
+    BadSchema, // a schema outside 2 ... 3
+    BadText,   // a text whose length runs past the datagram or past maxTextBytes
 };
 
 struct ReadResult
 {
-    ReadStatus status = ReadStatus::tooShort;
+    ReadStatus status = ReadStatus::TooShort;
     std::variant<std::monostate, Heartbeat, Status, Close> message;
 };
 

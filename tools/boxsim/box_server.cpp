@@ -74,9 +74,7 @@ void BoxServer::sendDueStrays(Pty& pty, std::chrono::steady_clock::time_point no
     {
         const std::uint8_t value = strays_.nextValue();
         if (box::writeMasterByte(pty.masterFd(), value, writeTimeoutMs))
-        {
             log_.line("\"stray\":" + std::to_string(value));
-        }
         nextStray_ += strays_.nextGap();
     }
 }
@@ -97,28 +95,20 @@ void BoxServer::logCommand(std::uint8_t command, std::optional<std::uint8_t> ans
 void BoxServer::writeState()
 {
     if (options_.statePath.empty())
-    {
         return;
-    }
     std::string text = stateText(protocol_.model(), commands_.load());
     if (text == lastState_)
-    {
         return;
-    }
     // Written beside the file and renamed over it, so a reader never sees half a state.
     const std::string temporary = options_.statePath + ".tmp";
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << text;
         if (!out.flush())
-        {
             return;
-        }
     }
     if (std::rename(temporary.c_str(), options_.statePath.c_str()) == 0)
-    {
         lastState_ = std::move(text);
-    }
 }
 
 bool BoxServer::handle(Pty& pty, std::uint8_t command, bool ahead)
@@ -143,9 +133,7 @@ bool BoxServer::handle(Pty& pty, std::uint8_t command, bool ahead)
         // A hang-up drops what the slave has not read: give the last answer time to be taken.
         std::this_thread::sleep_for(std::chrono::milliseconds(hangupGraceMs));
         for (int waited = 0; waited < writeTimeoutMs && pty.unreadBySlave() > 0; ++waited)
-        {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
         pty.closeMaster();
         return false;
     }
@@ -177,9 +165,7 @@ void BoxServer::answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrive
     const bool sent = box::writeMasterByte(pty.masterFd(), answer, writeTimeoutMs);
     logCommand(command, sent ? std::optional<std::uint8_t>(answer) : std::nullopt, arrived, ahead);
     if (options_.strayEvery > 0 && n % options_.strayEvery == 0)
-    {
         (void)box::writeMasterByte(pty.masterFd(), strayByte, writeTimeoutMs);
-    }
 }
 
 ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
@@ -193,9 +179,7 @@ ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
     writeState();
     nextStray_ = std::chrono::steady_clock::now();
     if (strays_.active())
-    {
         nextStray_ += strays_.nextGap();
-    }
     while (!stop.load())
     {
         int waitMs = idlePollMs;
@@ -209,9 +193,7 @@ ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
         const int ready = ::poll(&p, 1, waitMs);
         sendDueStrays(pty, std::chrono::steady_clock::now());
         if (ready < 0 && errno != EINTR)
-        {
             return ServerEnd::Failed;
-        }
         if (ready > 0 && (p.revents & POLLIN) != 0)
         {
             std::uint8_t bytes[256];
@@ -230,18 +212,12 @@ ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
                 continue;
             }
             if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
-            {
                 return ServerEnd::Failed;
-            }
         }
         if (ready > 0 && (p.revents & (POLLHUP | POLLERR)) != 0)
-        {
             std::this_thread::sleep_for(std::chrono::milliseconds(noSlaveSleepMs));
-        }
         if (ready == 0)
-        {
             pty.releaseStaleExclusive();
-        }
         protocol_.tick();
         writeState();
     }

@@ -41,9 +41,7 @@ template <typename F> bool eventually(F done)
     for (int i = 0; i < 500; ++i)
     {
         if (done())
-        {
             return true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
@@ -85,17 +83,13 @@ class BoxServerTest : public ::testing::Test
     {
         stop = true;
         if (thread.joinable())
-        {
             thread.join();
-        }
     }
 
     std::optional<std::uint8_t> exchange(std::uint8_t command, int timeoutMs = answerTimeoutMs)
     {
         if (!device.writeByte(command))
-        {
             return std::nullopt;
-        }
         return device.readByte(timeoutMs);
     }
 
@@ -295,9 +289,7 @@ class Child
     {
         int status = 0;
         if (!eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }))
-        {
             return std::nullopt;
-        }
         pid_ = -1;
         return status;
     }
@@ -374,12 +366,8 @@ TEST(BoxsimExecutable, ALogThatCannotBeWrittenStopsAndTheBoxGoesOn)
     std::istringstream err(readFile(errPath));
     std::vector<std::string> aboutTheLog;
     for (std::string line; std::getline(err, line);)
-    {
         if (line.find("the log") != std::string::npos)
-        {
             aboutTheLog.push_back(line);
-        }
-    }
     EXPECT_EQ(aboutTheLog, (std::vector<std::string>{"velorin-boxsim: cannot write the log "
                                                      "/dev/full: No space left on device; "
                                                      "logging stopped"}))

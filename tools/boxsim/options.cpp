@@ -15,9 +15,7 @@ bool toCount(const std::string& text, long& value)
 {
     long long v = 0;
     if (!base::optionInteger(text, 0, std::numeric_limits<long>::max(), v))
-    {
         return false;
-    }
     value = static_cast<long>(v);
     return true;
 }
@@ -41,21 +39,13 @@ std::string checkAxis(const char* name, const box::AxisConfig& a)
 {
     const std::string n = name;
     if (a.minDeg >= a.maxDeg)
-    {
         return n + " limits: min must be below max";
-    }
     if (a.startDeg < a.minDeg || a.startDeg > a.maxDeg)
-    {
         return n + " start position outside the limits";
-    }
     if (a.speedDegPerS < 0.0)
-    {
         return n + " speed must not be negative";
-    }
     if (a.sensor.format == box::SensorFormat::Bin && a.sensor.rangeDeg == 0.0)
-    {
         return n + " range must not be 0 with BIN";
-    }
     return {};
 }
 
@@ -164,9 +154,7 @@ std::vector<std::string> optionNames()
     long swing = 0;
     std::vector<std::string> names;
     for (const base::Option& row : optionTable(scratch, level, swing))
-    {
         names.push_back(row.name);
-    }
     return names;
 }
 
@@ -184,9 +172,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     o.version = read.version;
     r.error = read.refusal;
     if (o.help || o.version || !r.error.empty())
-    {
         return r;
-    }
 
     if (level > 255 || swing > 255)
     {
@@ -197,9 +183,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     o.box.levelSwing = static_cast<int>(swing);
     r.error = checkAxis("azimuth", az);
     if (r.error.empty())
-    {
         r.error = checkAxis("elevation", el);
-    }
     return r;
 }
 

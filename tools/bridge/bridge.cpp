@@ -15,20 +15,14 @@ namespace
 std::optional<double> toNumber(const std::string& text)
 {
     if (text.empty())
-    {
         return std::nullopt;
-    }
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
     while (end != nullptr && (*end == ' ' || *end == '\t'))
-    {
         ++end;
-    }
     if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v))
-    {
         return std::nullopt;
-    }
     return v;
 }
 
@@ -36,9 +30,7 @@ std::optional<bool> yesNo(const Reply& r, const std::string& key)
 {
     const auto v = recordValue(r, key);
     if (!v || v->empty())
-    {
         return std::nullopt;
-    }
     return (*v)[0] == 'Y';
 }
 
@@ -55,9 +47,7 @@ std::optional<RotatorCaps> parseCaps(const Reply& r)
     const auto set = yesNo(r, "Can set Position");
     const auto get = yesNo(r, "Can get Position");
     if (!move || !set || !get)
-    {
         return std::nullopt;
-    }
     RotatorCaps caps;
     caps.canMove = *move;
     caps.canSetPosition = *set;
@@ -68,9 +58,7 @@ std::optional<RotatorCaps> parseCaps(const Reply& r)
         if (const auto text = recordValue(r, key))
         {
             if (const auto v = toNumber(*text))
-            {
                 value = *v;
-            }
         }
     };
     limit("Min Azimuth", caps.minAzimuthDeg);
@@ -85,24 +73,18 @@ std::optional<Position> parsePosition(const Reply& r)
     const auto az = recordValue(r, "Azimuth");
     const auto el = recordValue(r, "Elevation");
     if (!az || !el)
-    {
         return std::nullopt;
-    }
     const auto a = toNumber(*az);
     const auto e = toNumber(*el);
     if (!a || !e)
-    {
         return std::nullopt;
-    }
     return Position{*a, *e};
 }
 
 std::optional<double> parseLevel(const Reply& r)
 {
     if (r.records.empty())
-    {
         return std::nullopt;
-    }
     return toNumber(r.records.front());
 }
 
@@ -110,9 +92,7 @@ std::uint8_t levelByte(double value, const LevelScale& scale)
 {
     const double t = (value - scale.lowDb) / (scale.highDb - scale.lowDb) * 255.0;
     if (!(t > 0.0))
-    {
         return 0;
-    }
     return static_cast<std::uint8_t>(std::min(255L, std::lrint(std::fmin(t, 255.0))));
 }
 
@@ -121,13 +101,9 @@ std::optional<DriveMode> defaultDrive(const RotatorCaps& caps)
     // A target is safe by design: a bridge that dies (SIGKILL, a power cut of its computer)
     // leaves the rotator at most the target lead away, where a move would run on.
     if (caps.canSetPosition)
-    {
         return DriveMode::Target;
-    }
     if (caps.canMove)
-    {
         return DriveMode::Move;
-    }
     return std::nullopt;
 }
 
@@ -148,9 +124,7 @@ constexpr int stalePositionMs = 1000;
 bool isMoveOf(const Job& j, box::Axis axis)
 {
     if (j.command.rfind("M ", 0) != 0)
-    {
         return false;
-    }
     const int code = std::atoi(j.command.c_str() + 2);
     return axis == box::Axis::Azimuth ? (code == hamlibLeft || code == hamlibRight)
                                       : (code == hamlibUp || code == hamlibDown);
@@ -218,9 +192,7 @@ bool Bridge::waitIdle(std::chrono::milliseconds limit)
     std::unique_lock<std::mutex> lock(mutex_);
     bool idle = rotatorWorker_->waitIdle(lock, deadline);
     if (rigWorker_)
-    {
         idle = rigWorker_->waitIdle(lock, deadline) && idle;
-    }
     return idle && rotatorWorker_->isIdle();
 }
 
@@ -247,9 +219,7 @@ void Bridge::pushRotator(const std::string& command, const std::string& longName
                          bool first)
 {
     if (rotatorWorker_->isIdle())
-    {
         wireSince_ = clock_.now();
-    }
     rotatorWorker_->push(Job{command, longName, purpose}, first);
 }
 
@@ -257,9 +227,7 @@ void Bridge::pushRig(const std::string& command, const std::string& longName, Pu
                      bool first)
 {
     if (rigWorker_)
-    {
         rigWorker_->push(Job{command, longName, purpose}, first);
-    }
 }
 
 void Bridge::poll()
@@ -269,14 +237,10 @@ void Bridge::poll()
     // it stands still when asked more often, and a slow controller has one request on its way
     // at a time.
     if (!rotatorWorker_->isConnected() || rotatorWorker_->isPending("p"))
-    {
         return;
-    }
     const box::Nanos now = clock_.now();
     if (asked_ && now - askedAt_ < std::chrono::milliseconds(config_.pollMs))
-    {
         return;
-    }
     asked_ = true;
     askedAt_ = now;
     pushRotator("p", "get_pos", Purpose::Read);
@@ -285,9 +249,7 @@ void Bridge::poll()
 bool Bridge::awaitRotator(const std::function<bool()>& have)
 {
     if (have())
-    {
         return true;
-    }
     std::unique_lock<std::mutex> lock(mutex_, std::adopt_lock);
     rotatorWorker_->changed().wait_for(
         lock, firstValueWait, [&] { return have() || !failure_.empty() || rotatorAwaySince_; });
@@ -309,9 +271,7 @@ void Bridge::takePosition(const Position& p, double latencyMs)
         const auto measure = [&](double moved, int direction, long inForce, double& speed)
         {
             if (direction != 0 && inForce != 0 && inForce <= positionDrives_ && quiet && dt > 0.0)
-            {
                 speed = std::max(0.0, direction * moved / dt);
-            }
         };
         // Across north the azimuth may jump by a turn between two readings.
         const double turned = std::remainder(p.azimuthDeg - position_->azimuthDeg, 360.0);
@@ -347,23 +307,17 @@ void Bridge::driveLanded(const Job& job)
         {
             const long running = axis == box::Axis::Azimuth ? azimuthInForce_ : elevationInForce_;
             if (runningDirection(axis) != 0 && running == 0)
-            {
                 inForce(axis);
-            }
         }
         return;
     }
     const int code = std::atoi(job.command.c_str() + 2);
     if ((code == hamlibRight && azimuthDirection_ > 0) ||
         (code == hamlibLeft && azimuthDirection_ < 0))
-    {
         inForce(box::Axis::Azimuth);
-    }
     if ((code == hamlibUp && elevationDirection_ > 0) ||
         (code == hamlibDown && elevationDirection_ < 0))
-    {
         inForce(box::Axis::Elevation);
-    }
 }
 
 double Bridge::latencyTravelDeg(box::Axis axis) const
@@ -392,9 +346,7 @@ Position Bridge::shownPosition() const
 {
     Position p = *position_;
     if (rotatorAwaySince_)
-    {
         return p;
-    }
     // Never onto an end stop: the program is to see a stop only once the rotator has been read
     // there, and the guard has stopped it.
     const TravelPosition travel = corrected();
@@ -429,9 +381,7 @@ TravelPosition Bridge::corrected() const
 bool Bridge::isAtStop(box::Axis axis, int direction) const
 {
     if (!position_ || direction == 0)
-    {
         return false;
-    }
     const TravelPosition p = corrected();
     if (axis == box::Axis::Azimuth)
     {
@@ -491,9 +441,7 @@ void Bridge::sendMove(box::Axis axis, int direction, bool first)
 void Bridge::sendTargets(Purpose purpose, bool first)
 {
     if (!position_)
-    {
         return;
-    }
     // A stopped axis is held where its stop landed, or where it stands.
     const double az =
         azimuthDirection_ != 0 ? azimuthTarget() : azimuthHold_.value_or(position_->azimuthDeg);
@@ -520,31 +468,21 @@ void Bridge::drive(box::Axis axis, int direction)
             log_.event("end stop",
                        std::string(axisName(axis)) + " start refused " + stopText(axis, direction));
             if (running != 0)
-            {
                 drive(axis, 0);
-            }
             return;
         }
         if (running != direction)
-        {
             inForce = 0;
-        }
         hold.reset();
         running = direction;
         if (config_.drive == DriveMode::Move)
-        {
             sendMove(axis, direction);
-        }
         else
-        {
             sendTargets(Purpose::Change);
-        }
         return;
     }
     if (running == 0)
-    {
         return;
-    }
     if (config_.drive == DriveMode::Target && position_)
     {
         // With its speed known the axis is held where the program was shown it (where this
@@ -566,9 +504,7 @@ void Bridge::drive(box::Axis axis, int direction)
     rotatorWorker_->dropQueued([axis](const Job& j) { return isMoveOf(j, axis); });
     const int otherDirection = runningDirection(other);
     if (otherDirection != 0)
-    {
         sendMove(other, otherDirection, true);
-    }
     // One stop does for both axes.
     rotatorWorker_->dropQueued([](const Job& j) { return j.command == "S"; });
     pushRotator("S", "stop", Purpose::Change, true);
@@ -586,9 +522,7 @@ void Bridge::afterPosition()
         }
     }
     if (config_.drive == DriveMode::Target && (azimuthDirection_ != 0 || elevationDirection_ != 0))
-    {
         sendTargets(Purpose::Renew);
-    }
 }
 
 void Bridge::rotatorDone(const Job& job, const Reply& r)
@@ -596,13 +530,9 @@ void Bridge::rotatorDone(const Job& job, const Reply& r)
     // The next queued request goes out now.
     wireSince_ = clock_.now();
     if (!job.command.empty())
-    {
         log_.request(rotator_.name(), job.command, r, job.purpose);
-    }
     if (r.ok() && isDrive(job))
-    {
         driveLanded(job);
-    }
     if (r.status == ReplyStatus::Lost || r.status == ReplyStatus::Timeout)
     {
         if (!rotatorAwaySince_)
@@ -636,13 +566,9 @@ void Bridge::rotatorDone(const Job& job, const Reply& r)
     const bool wasStop = job.command == "S" || (job.command.rfind("P ", 0) == 0 &&
                                                 azimuthDirection_ == 0 && elevationDirection_ == 0);
     if (wasStop)
-    {
         log_.event("stop refused", why);
-    }
     else
-    {
         safetyStopLocked(why);
-    }
     failure_ = why;
 }
 
@@ -657,18 +583,12 @@ void Bridge::rotatorReconnected()
     // Whatever the controller was last told, it stops first; then what runs is sent again
     // (in target mode with the next position).
     if (config_.caps.canStop)
-    {
         pushRotator("S", "stop", Purpose::Change);
-    }
     if (config_.drive == DriveMode::Move)
     {
         for (const box::Axis axis : {box::Axis::Azimuth, box::Axis::Elevation})
-        {
             if (runningDirection(axis) != 0)
-            {
                 sendMove(axis, runningDirection(axis));
-            }
-        }
     }
     poll();
 }
@@ -676,9 +596,7 @@ void Bridge::rotatorReconnected()
 void Bridge::rigDone(const Job& job, const Reply& r)
 {
     if (!job.command.empty())
-    {
         log_.request(rig_->name(), job.command, r, job.purpose);
-    }
     if (r.status == ReplyStatus::Lost || r.status == ReplyStatus::Timeout)
     {
         if (!rigAway_)
@@ -791,9 +709,7 @@ std::optional<std::uint8_t> Bridge::answer(std::uint8_t command)
         latch = b;
         result = high ? b.high : b.low;
         if (!high)
-        {
             latch.reset();
-        }
     };
     if (c)
     {

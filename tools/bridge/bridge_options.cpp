@@ -18,9 +18,7 @@ base::OptionTake integer(int& field, int min, int max)
         {
             long long v = 0;
             if (!base::optionInteger(text, min, max, v))
-            {
                 return false;
-            }
             field = static_cast<int>(v);
             return true;
         });
@@ -31,9 +29,7 @@ base::OptionTake integer(int& field, int min, int max)
 LevelScale levelScaleFor(const BridgeOptions& o)
 {
     if (o.levelScale)
-    {
         return *o.levelScale;
-    }
     return o.levelName == "RAWSTR" ? LevelScale{0.0, 255.0} : LevelScale{};
 }
 
@@ -115,9 +111,7 @@ base::OptionTable optionTable(BridgeOptions& o)
              {
                  const auto e = parseEndpoint(v);
                  if (e)
-                 {
                      o.rotctld = *e;
-                 }
                  return e.has_value();
              })},
         {"--rigctld", "HOST:PORT",
@@ -172,9 +166,7 @@ base::OptionTable optionTable(BridgeOptions& o)
                  if (colon == std::string::npos ||
                      !base::optionNumber(v.substr(0, colon), s.lowDb) ||
                      !base::optionNumber(v.substr(colon + 1), s.highDb) || !(s.lowDb < s.highDb))
-                 {
                      return false;
-                 }
                  o.levelScale = s;
                  return true;
              })},
@@ -190,9 +182,7 @@ std::vector<std::string> optionNames()
     BridgeOptions scratch;
     std::vector<std::string> names;
     for (const base::Option& row : optionTable(scratch))
-    {
         names.push_back(row.name);
-    }
     return names;
 }
 
@@ -206,13 +196,9 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     o.version = read.version;
     r.error = read.refusal;
     if (o.help || o.version || !r.error.empty())
-    {
         return r;
-    }
     if (o.setupPath.empty())
-    {
         r.error = "no setup file (--setup FILE)";
-    }
     return r;
 }
 

@@ -166,9 +166,7 @@ TEST(BridgeOptions, TheHelpNamesEveryOption)
     const std::string help = usageText();
     // The shell completion offers what the help names.
     for (const std::string& name : optionNames())
-    {
         EXPECT_NE(help.find("  " + name + " "), std::string::npos) << name;
-    }
     // The safe default drive, and why.
     EXPECT_NE(help.find("(default: target when the backend\n                        can go to a "
                         "position, otherwise move: a bridge that is\n                        "

@@ -36,9 +36,7 @@ ServerEnd serve(LinkPty& pty, Bridge& bridge, EventLog& log, const std::atomic<b
         pollfd p{pty.masterFd(), POLLIN, 0};
         const int ready = ::poll(&p, 1, idlePollMs);
         if (ready < 0 && errno != EINTR)
-        {
             return ended(bridge, "pty failed", ServerEnd::Failed);
-        }
         if (ready > 0)
         {
             if ((p.revents & POLLIN) != 0)
@@ -55,18 +53,12 @@ ServerEnd serve(LinkPty& pty, Bridge& bridge, EventLog& log, const std::atomic<b
                 {
                     const std::optional<std::uint8_t> answer = bridge.answer(bytes[i]);
                     if (bridge.config().paceUs > 0)
-                    {
                         std::this_thread::sleep_until(pace.due(arrived));
-                    }
                     if (answer && !box::writeMasterByte(pty.masterFd(), *answer, writeTimeoutMs))
-                    {
                         log.event("answer not sent", std::to_string(bytes[i]));
-                    }
                 }
                 if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
-                {
                     return ended(bridge, "pty failed", ServerEnd::Failed);
-                }
             }
             else if ((p.revents & (POLLHUP | POLLERR)) != 0)
             {

@@ -42,9 +42,7 @@ template <typename F> bool eventually(F done)
     for (int i = 0; i < 300; ++i)
     {
         if (done())
-        {
             return true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
@@ -89,9 +87,7 @@ class BridgeServerTest : public ::testing::Test
     static int exchange(int fd, std::uint8_t b)
     {
         if (::write(fd, &b, 1) != 1)
-        {
             return -1;
-        }
         pollfd p{fd, POLLIN, 0};
         std::uint8_t a = 0;
         return ::poll(&p, 1, 5000) == 1 && ::read(fd, &a, 1) == 1 ? a : -1;
@@ -306,12 +302,8 @@ TEST(BridgeExecutable, ALogThatCannotBeWrittenStopsAndTheRotatorIsServedOn)
     std::ifstream in(errPath);
     std::vector<std::string> aboutTheLog;
     for (std::string line; std::getline(in, line);)
-    {
         if (line.find("the log") != std::string::npos)
-        {
             aboutTheLog.push_back(line);
-        }
-    }
     EXPECT_EQ(aboutTheLog, (std::vector<std::string>{"velorin-bridge: cannot write the log "
                                                      "/dev/full: No space left on device; "
                                                      "logging stopped"}));

@@ -28,9 +28,7 @@ std::string outsideTravelText(const StationView& view, const Position& p)
     const bool elevationOut =
         c.elevation < view.elevationStopLow() || c.elevation > view.elevationStopHigh();
     if (!azimuthOut && !elevationOut)
-    {
         return "";
-    }
     char text[512];
     std::snprintf(text, sizeof text,
                   "the rotator stands at azimuth %.2f, elevation %.2f, outside the setup's travel "
@@ -54,9 +52,7 @@ Started start(const BridgeOptions& options, EventLog& log, const std::atomic<boo
     };
 
     if (setup::loadSetupFromFile(options.setupPath, s.station) != setup::ReadStatus::Ok)
-    {
         return refuse("cannot read the setup file " + options.setupPath);
-    }
     box::SensorScale scale;
     if (!setup::checkSetup(s.station) ||
         !sensorScale(s.station.azimuthFormat, s.station.azimuthRange, s.station.azimuthOffset,
@@ -117,23 +113,15 @@ Started start(const BridgeOptions& options, EventLog& log, const std::atomic<boo
                       replyStatusText(capsReply.status) + ")");
     }
     if (!caps->canGetPosition)
-    {
         return refuse("the rotator backend cannot report its position");
-    }
     const std::optional<DriveMode> fallback = defaultDrive(*caps);
     if (!fallback)
-    {
         return refuse("the rotator backend can neither move nor go to a position");
-    }
     const DriveMode drive = options.drive.value_or(*fallback);
     if (drive == DriveMode::Move && !caps->canMove)
-    {
         return refuse("the rotator backend cannot move (try --drive target)");
-    }
     if (drive == DriveMode::Target && !caps->canSetPosition)
-    {
         return refuse("the rotator backend cannot go to a position (try --drive move)");
-    }
     const Reply positionReply = s.rotator->request("p", "get_pos", deadline());
     log.request("rotctld", "p", positionReply, Purpose::Read);
     const std::optional<Position> position =

@@ -41,9 +41,7 @@ class BridgeStartTest : public ::testing::Test
         std::ofstream out(dir / "INTERFACE.TCV", std::ios::binary);
         out << "\"Correction values\",\"F6XYZ\",\"Interface.DAT\"\r\n";
         for (int i = 0; i < 36; ++i)
-        {
             out << "\"[" << 10 * i << "]\"," << azimuth << ",0\r\n";
-        }
     }
 
     fs::path dir;
@@ -76,9 +74,7 @@ TEST_F(BridgeStartTest, ARotatorOutsideTheTravelIsReportedNotFolded)
         SCOPED_TRACE(c.name);
         fs::remove(dir / "INTERFACE.TCV");
         if (c.correction != nullptr)
-        {
             writeCorrections(c.correction);
-        }
         rotDaemon.setPosition(c.azimuth, c.elevation);
         const Started s = start(options, log);
         ASSERT_EQ(s.refusal, "");

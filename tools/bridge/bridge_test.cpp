@@ -51,9 +51,7 @@ template <typename F> bool eventually(F done)
     for (int i = 0; i < 500; ++i)
     {
         if (done())
-        {
             return true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
@@ -89,9 +87,7 @@ class BridgeTest : public ::testing::Test
         for (const std::uint8_t b : bytes)
         {
             if (b == 150)
-            {
                 clock.advance(std::chrono::milliseconds(config.pollMs));
-            }
             const auto a = bridge->answer(b);
             answers.push_back(a ? int{*a} : -1);
             settle();
@@ -643,9 +639,7 @@ TEST_F(BridgeTest, AfterAPauseThePassWaitsForAFreshPositionNotTheOldOne)
     clock.advance(std::chrono::seconds(5));
     std::vector<int> answers;
     for (const std::uint8_t b : pass)
-    {
         answers.push_back(*bridge->answer(b));
-    }
     EXPECT_NEAR(decoded(station(), answers).first, 150.0, 0.01);
     settle();
 }
@@ -685,9 +679,7 @@ TEST_F(BridgeTest, TheTravelALatencyCostsIsAllowedFor)
     clock.advance(std::chrono::milliseconds(100));
     std::vector<int> later{150};
     for (const std::uint8_t b : std::vector<std::uint8_t>{128, 160, 192, 224})
-    {
         later.push_back(*bridge->answer(b));
-    }
     carried(decoded(station(), later).first, 115.0);
     settle();
     send({0});
@@ -756,9 +748,7 @@ TEST_F(BridgeTest, ARestartIsCarriedAtTheKnownSpeedFromWhenItsMoveTookEffect)
     clock.advance(std::chrono::milliseconds(10));
     std::vector<int> answers{150};
     for (const std::uint8_t b : std::vector<std::uint8_t>{128, 160, 192, 224})
-    {
         answers.push_back(*bridge->answer(b));
-    }
     carried(decoded(station(), answers).first, 107.9);
     // The first position under the move measures no speed from the one before it (which has
     // the standstill in it): the known speed carries it.
@@ -1113,9 +1103,7 @@ TEST_F(BridgeTest, AStationsLogKeepsWhatChangesSomethingAndEveryFailureWithUtcTi
     const std::vector<std::string> lines = logLines(path);
     std::vector<std::string> kinds;
     for (const std::string& l : lines)
-    {
         kinds.push_back(l.substr(0, l.find(",\"status\"")).substr(0, 60));
-    }
     const std::vector<std::string> expected = {
         R"("daemon":"rotctld","request":"M 16 100")",
         R"("daemon":"rotctld","request":"S")",
@@ -1129,9 +1117,7 @@ TEST_F(BridgeTest, AStationsLogKeepsWhatChangesSomethingAndEveryFailureWithUtcTi
     };
     // The two daemons' stops in either order.
     if (kinds.size() == expected.size())
-    {
         std::sort(kinds.begin() + 5, kinds.begin() + 7);
-    }
     EXPECT_EQ(kinds, expected);
     std::ifstream in(path);
     std::string first;

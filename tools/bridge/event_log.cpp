@@ -36,14 +36,10 @@ void EventLog::request(const std::string& daemon, const std::string& command, co
                        Purpose purpose)
 {
     if (!trace_ && purpose != Purpose::Change && reply.ok())
-    {
         return;
-    }
     std::string records = "[";
     for (std::size_t i = 0; i < reply.records.size(); ++i)
-    {
         records += (i ? "," : "") + jsonString(reply.records[i]);
-    }
     records += "]";
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.3f", reply.elapsedMs);
@@ -51,14 +47,10 @@ void EventLog::request(const std::string& daemon, const std::string& command, co
                          ",\"request\":" + jsonString(command) + ",\"status\":\"" +
                          replyStatusText(reply.status) + "\"";
     if (reply.status == ReplyStatus::Ok || reply.status == ReplyStatus::Refused)
-    {
         fields += ",\"code\":" + std::to_string(reply.code);
-    }
     fields += ",\"reply\":" + records;
     if (!reply.detail.empty())
-    {
         fields += ",\"detail\":" + jsonString(reply.detail);
-    }
     write(fields + ",\"elapsedMs\":" + elapsed);
 }
 
@@ -71,9 +63,7 @@ void EventLog::event(const std::string& what, const std::string& reason)
 void EventLog::command(std::uint8_t command, std::optional<std::uint8_t> answer)
 {
     if (!trace_ && answer)
-    {
         return;
-    }
     write("\"command\":" + std::to_string(command) +
           ",\"answer\":" + (answer ? std::to_string(*answer) : std::string("null")));
 }

@@ -62,9 +62,7 @@ int main(int argc, char** argv)
         return 2;
     }
     for (const std::string& warning : started.warnings)
-    {
         std::fprintf(stderr, "velorin-bridge: %s\n", warning.c_str());
-    }
 
     bridge::LinkPty pty;
     if (!pty.open(error) || !link.make(pty.slavePath(), error))

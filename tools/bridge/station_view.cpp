@@ -23,9 +23,7 @@ bool sensorScale(const std::string& format, float range, float offset, box::Sens
 {
     const std::optional<setup::SensorFormat> f = setup::sensorFormatOf(format);
     if (!f)
-    {
         return false;
-    }
     scale.format = *f == setup::SensorFormat::Bin ? box::SensorFormat::Bin : box::SensorFormat::Bcd;
     scale.rangeDeg = range;
     scale.offsetDeg = offset;
@@ -51,9 +49,7 @@ StationView::StationView(const setup::StationSetup& station,
 double StationView::travelOf(double a) const
 {
     if (!acrossNorth_)
-    {
         return a;
-    }
     // The turn on the travel, or the one nearest to it: beyond the nearer stop.
     double best = a;
     double bestDistance = std::numeric_limits<double>::infinity();
@@ -92,9 +88,7 @@ double StationView::azimuthSensorAngle(double a) const
     {
         const double v = t + 360.0 * turns;
         if (v >= low && v <= high)
-        {
             return v;
-        }
     }
     return t;
 }

@@ -15,12 +15,8 @@ std::optional<std::int64_t> firstOf(const std::vector<MoonEvent>& events, EventK
                                     std::int64_t from, std::int64_t to)
 {
     for (const MoonEvent& e : events)
-    {
         if (e.kind == kind && e.seconds >= from && e.seconds < to)
-        {
             return e.seconds;
-        }
-    }
     return std::nullopt;
 }
 
@@ -52,13 +48,9 @@ DaySummary summariseDay(Ephemeris& ephemeris, std::int64_t dayStart)
     std::vector<MoonEvent> homeEvents;
     std::vector<MoonEvent> dxEvents;
     if (settings.dx)
-    {
         findMoonEventsAtBoth(home, dx, searchFrom, searchTo, minEl, homeEvents, dxEvents);
-    }
     else
-    {
         homeEvents = findMoonEvents(home, searchFrom, searchTo, minEl);
-    }
     day.rise = firstOf(homeEvents, EventKind::Rise, dayStart, dayEnd);
     day.set = firstOf(homeEvents, EventKind::Set, dayStart, dayEnd);
     for (const MoonEvent& e : homeEvents)
@@ -90,19 +82,13 @@ DaySummary summariseDay(Ephemeris& ephemeris, std::int64_t dayStart)
             const bool startsToday = !w.cutAtStart && w.start >= dayStart && w.start < dayEnd;
             if (startsToday &&
                 (!day.window || w.end - w.start > day.window->end - day.window->start))
-            {
                 day.window = w;
-            }
         }
         // None starts this day, but one that began before goes on all day (a Moon that does
         // not set at either station): the day shows it from its 0h, marked as begun earlier.
         for (const UpInterval& w : windows)
-        {
             if (!day.window && w.start <= dayStart && w.end >= dayEnd)
-            {
                 day.window = UpInterval{dayStart, w.end, true, w.cutAtEnd};
-            }
-        }
     }
     const double rateAtStart = distanceRate(ephemeris, dayStart);
     const double rateAtEnd = distanceRate(ephemeris, dayEnd);
@@ -121,17 +107,11 @@ bool rankedBefore(const DaySummary& a, const DaySummary& b)
     const std::int64_t ma = windowMinutes(a);
     const std::int64_t mb = windowMinutes(b);
     if (ma != mb)
-    {
         return ma > mb;
-    }
     if (a.pathLossDb.has_value() != b.pathLossDb.has_value())
-    {
         return a.pathLossDb.has_value();
-    }
     if (a.pathLossDb && *a.pathLossDb != *b.pathLossDb)
-    {
         return *a.pathLossDb < *b.pathLossDb;
-    }
     return a.dayStart < b.dayStart;
 }
 
@@ -140,9 +120,7 @@ void summariseDays(Ephemeris& ephemeris, std::int64_t first, int days,
 {
     const std::int64_t start = first - ((first % secondsPerDay) + secondsPerDay) % secondsPerDay;
     for (int d = 0; d < days; ++d)
-    {
         each(summariseDay(ephemeris, start + d * secondsPerDay));
-    }
 }
 
 std::vector<DaySummary> rankDays(std::vector<DaySummary> days)

@@ -72,9 +72,7 @@ std::string windowText(const UpInterval& w, std::int64_t dayStart)
     std::string text = (w.cutAtStart ? "<" : "") + clock(w.start) + "-" + clock(w.end);
     const std::int64_t endDay = (toMinute(w.end) - dayStart) / secondsPerDay;
     if (endDay > 0)
-    {
         text += "+" + std::to_string(endDay);
-    }
     return text + (w.cutAtEnd ? ">" : "");
 }
 
@@ -83,20 +81,14 @@ std::string tableText(const std::vector<std::string>& cells, bool withDx)
 {
     std::vector<Column> columns(std::begin(homeColumns), std::end(homeColumns));
     if (withDx)
-    {
         columns.insert(columns.end(), std::begin(dxColumns), std::end(dxColumns));
-    }
     std::string text = cells[0];
     text.append(columns[0].width - std::min(columns[0].width, cells[0].size()), ' ');
     for (std::size_t c = 1; c < columns.size(); ++c)
-    {
         text += "  " + padLeft(cells[c], columns[c].width);
-    }
     text += "  " + cells[columns.size()];
     while (!text.empty() && text.back() == ' ')
-    {
         text.pop_back();
-    }
     return text + "\n";
 }
 
@@ -104,9 +96,7 @@ std::string csvText(const std::vector<std::string>& cells)
 {
     std::string text;
     for (std::size_t c = 0; c < cells.size(); ++c)
-    {
         text += (c == 0 ? "" : ",") + cells[c];
-    }
     return text + "\n";
 }
 
@@ -116,16 +106,10 @@ std::string dayTableHeader(bool withDx)
 {
     std::vector<std::string> titles;
     for (const Column& c : homeColumns)
-    {
         titles.emplace_back(c.title);
-    }
     if (withDx)
-    {
         for (const Column& c : dxColumns)
-        {
             titles.emplace_back(c.title);
-        }
-    }
     titles.emplace_back(markTitle);
     return tableText(titles, withDx);
 }
@@ -242,9 +226,7 @@ void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputF
                   [&](const DaySummary& day)
                   {
                       if (ranked || kept != nullptr)
-                      {
                           all.push_back(day);
-                      }
                       if (!ranked)
                       {
                           out << line(day, withDx);
@@ -252,17 +234,11 @@ void writeDaySummary(Ephemeris& ephemeris, std::int64_t first, int days, OutputF
                       }
                   });
     if (ranked)
-    {
         for (const DaySummary& day : rankDays(all))
-        {
             out << line(day, withDx);
-        }
-    }
     out.flush();
     if (kept != nullptr)
-    {
         *kept = std::move(all);
-    }
 }
 
 } // namespace ephem

@@ -55,13 +55,9 @@ std::vector<std::string> split(const std::string& text, char separator)
     std::string part;
     std::istringstream in(text);
     while (std::getline(in, part, separator))
-    {
         parts.push_back(part);
-    }
     if (!text.empty() && text.back() == separator)
-    {
         parts.emplace_back();
-    }
     return parts;
 }
 
@@ -84,9 +80,7 @@ Reading readTable(const std::string& line, bool withDx)
     std::vector<std::string> cells;
     std::istringstream in(line);
     for (std::string cell; in >> cell;)
-    {
         cells.push_back(cell == "-" ? "" : cell);
-    }
     const std::vector<const char*> names =
         withDx ? std::vector<const char*>{"date",  "rise", "set",    "transit", "maxEl",  "dec",
                                           "range", "path", "dxRise", "dxSet",   "window", "h:min"}
@@ -94,9 +88,7 @@ Reading readTable(const std::string& line, bool withDx)
                                           "maxEl", "dec",  "range", "path"};
     Reading r;
     for (std::size_t c = 0; c < names.size() && c < cells.size(); ++c)
-    {
         r[names[c]] = cells[c];
-    }
     r["mark"] = cells.size() > names.size() ? cells.back() : "";
     if (withDx)
     {
@@ -172,13 +164,9 @@ std::string jsonValue(const std::string& line, const std::string& key)
     std::size_t to = line.find_first_of(",}", from);
     std::string value = line.substr(from, to - from);
     if (value == "null")
-    {
         return "";
-    }
     if (value.front() == '"')
-    {
         value = value.substr(1, value.size() - 2);
-    }
     return value;
 }
 

@@ -49,12 +49,8 @@ constexpr std::int64_t maxSvgRows = 100000; // a curve's points in a picture
 std::string asLines(std::string text)
 {
     for (char& c : text)
-    {
         if (c == '\r')
-        {
             c = '\n';
-        }
-    }
     return text;
 }
 
@@ -64,9 +60,7 @@ std::string newFileError(const std::string& path, const char* option)
 {
     struct stat status;
     if (::lstat(path.c_str(), &status) == 0)
-    {
         return std::string(option) + ": " + path + " exists (an output file is always a new one)";
-    }
     return "";
 }
 
@@ -78,9 +72,7 @@ bool writeNewFile(const std::string& path, const char* option, const std::string
     options.neverReplace = true;
     const base::AtomicWrite written = base::writeFileAtomically(path, text, options);
     if (written.failed == base::WriteStep::None)
-    {
         return true;
-    }
     err << "velorin-ephem: " << option << ": " << path
         << (written.error == EEXIST ? " exists (an output file is always a new one)"
                                     : std::string(" not written: ") + std::strerror(written.error))
@@ -130,9 +122,7 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
             const Sample s = ephemeris.sample(astro::fromSecondsSince1900(t));
             writer.row(s);
             if (withGrid && onEventGrid(t, first, last))
-            {
                 piece.grid.push_back({t, s.elevation, s.dx ? s.dx->elevation : 0.0});
-            }
         }
     };
     auto hand = [&out, &feed](const Piece& piece)
@@ -151,16 +141,12 @@ void writeRows(const PlanSettings& settings, OutputFormat format, bool withDx, s
                                   {
                                       std::unique_ptr<Ephemeris>& mine = ephemerides[worker];
                                       if (!mine)
-                                      {
                                           mine = std::make_unique<Ephemeris>(settings);
-                                      }
                                       compute(*mine, index, piece);
                                   });
     Piece piece;
     while (pool.next(piece))
-    {
         hand(piece);
-    }
     out.flush();
 }
 
@@ -191,9 +177,7 @@ bool writeEvents(std::ostream& out, std::ostream& err, const Events& found,
     const std::vector<EventRecord> records =
         eventRecords(found.home, withDx ? &found.dx : nullptr, windows);
     if (format == OutputFormat::Json)
-    {
         out << eventsJson(records);
-    }
     out.flush();
     return eventsCsvFile.empty() ||
            writeNewFile(eventsCsvFile, "--events-csv", eventsCsv(records), err);
@@ -213,16 +197,12 @@ bool writeTableSvg(const PlanSettings& settings, std::int64_t first, std::int64_
     plot.windows = windows;
     plot.minElevation = settings.minElevation;
     if (settings.dx)
-    {
         plot.dx.emplace();
-    }
     for (std::int64_t t = first; t <= last; t += step)
     {
         plot.home.push_back(ephemeris.moonElevation(false, t));
         if (plot.dx)
-        {
             plot.dx->push_back(ephemeris.moonElevation(true, t));
-        }
     }
     return writeNewFile(path, "--svg", elevationSvg(plot), err);
 }
@@ -238,13 +218,9 @@ int finishTable(std::ostream& out, std::ostream& err, const Events& found,
                                upIntervals(found.dx, found.dxUp, first, last))
                : std::vector<UpInterval>{};
     if (!writeEvents(out, err, found, windows, withDx, o.minElevation, format, o.eventsCsvFile))
-    {
         return exitNotWritten;
-    }
     if (!o.svgFile.empty() && !writeTableSvg(settings, first, last, step, windows, o.svgFile, err))
-    {
         return exitNotWritten;
-    }
     return exitOk;
 }
 
@@ -323,19 +299,13 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 o.frequencyMHz.value_or(defaultFrequencyMHz)};
     }
     if (o.heightM)
-    {
         home.heightM = *o.heightM;
-    }
     if (o.frequencyMHz)
-    {
         home.frequencyMHz = *o.frequencyMHz;
-    }
 
     std::optional<DxStation> dx;
     if (o.dxLatitude)
-    {
         dx = DxStation{static_cast<float>(*o.dxLatitude), static_cast<float>(*o.dxLongitude)};
-    }
     if (!o.dxLocator.empty())
     {
         // The centre of the square (the option reading refused a malformed locator).
@@ -359,12 +329,12 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return exitBadInput;
         }
         const dx::LookupResult found = dx::lookUpPrefixInFile(file, o.dxPrefix);
-        if (found.status == dx::LookupStatus::notFound)
+        if (found.status == dx::LookupStatus::NotFound)
         {
             err << "velorin-ephem: DXCC prefix not found in " << file << ": " << o.dxPrefix << "\n";
             return exitBadInput;
         }
-        if (found.status == dx::LookupStatus::databaseError)
+        if (found.status == dx::LookupStatus::DatabaseError)
         {
             err << "velorin-ephem: DXCC database was not read: " << file << "\n";
             return exitBadInput;
@@ -477,9 +447,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
             }
             homeScan.feed(g.seconds, g.home);
             if (withDx)
-            {
                 dxScan.feed(g.seconds, g.dx);
-            }
         };
         writeRows(settings, format, withDx, first, last, step, out, feed);
         found.home = homeScan.events();
@@ -514,9 +482,7 @@ int runEphem(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     writeRows(settings, format, withDx, first, last, step, out, {});
     if (!withEvents)
-    {
         return exitOk;
-    }
     const Events found = events.get();
     return finishTable(out, err, found, settings, o, format, first, last, step);
 }

@@ -46,16 +46,10 @@ std::string stationFile(const std::string& name,
     for (std::size_t n = 0; n < keepLines && std::getline(in, line); ++n)
     {
         if (!line.empty() && line.back() == '\r')
-        {
             line.pop_back();
-        }
         for (const auto& [label, value] : items)
-        {
             if (line.rfind("\"" + label + "\",", 0) == 0)
-            {
                 line = "\"" + label + "\"," + value;
-            }
-        }
         out << line << "\r\n";
     }
     return path;
@@ -407,9 +401,7 @@ TEST(EphemPlanner, EventsAreTheSameWhetherTheRowsFeedTheSearch)
                 std::vector<std::string> args = station;
                 args.insert(args.end(), {"--from", "1994-01-02T00:00:00", "--to", to});
                 if (*mode != '\0')
-                {
                     args.push_back(mode);
-                }
                 SCOPED_TRACE(testing::Message() << to << " " << station.size() << " " << mode);
                 std::vector<std::string> alone = args;
                 alone.insert(alone.end(), {"--step", "7"});
@@ -460,9 +452,7 @@ TEST(EphemPlanner, WindowsCutByTheTableAndShapedByTheLocalHorizon)
         std::istringstream cells(line);
         std::vector<std::string> cell(14);
         for (std::string& c : cell)
-        {
             cells >> c;
-        }
         const double el = std::stod(cell[3]);
         const double dxEl = std::stod(cell[13]);
         const bool mark = line.back() == '*';
@@ -548,9 +538,7 @@ TEST(EphemOutput, NoNegativeZero)
                                          "--from",    "2027-01-01", "--to",         "2027-02-01",
                                          "--step",    "10",         "--csv"};
         if (*mode != '\0')
-        {
             args.push_back(mode);
-        }
         const Outcome table = run(args);
         ASSERT_EQ(table.status, 0) << table.err;
         std::istringstream lines(table.out);
@@ -640,9 +628,7 @@ std::string jsonText(const std::string& line, const std::string& key)
     }
     const std::size_t value = at + key.size() + 3;
     if (line.compare(value, 4, "null") == 0)
-    {
         return "null";
-    }
     return line.substr(value + 1, line.find('"', value + 1) - value - 1);
 }
 
@@ -664,9 +650,7 @@ TEST(EphemPlanner, DaysListTheWindowThatStartsThatDayWhole)
             SCOPED_TRACE(testing::Message() << dxLocator << " " << mode);
             std::vector<std::string> station = {"--locator", "JN18eu", "--dx-locator", dxLocator};
             if (*mode != '\0')
-            {
                 station.push_back(mode);
-            }
             std::vector<std::string> tableArgs = station;
             tableArgs.insert(tableArgs.end(), {"--from", "2027-01-01T00:00:00", "--to",
                                                "2027-02-03T00:00:00", "--step", "60"});
@@ -785,21 +769,15 @@ TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
     std::vector<std::pair<std::string, double>> distance;
     std::string line;
     while (std::getline(rows, line) && line.rfind("{\"utc\":", 0) == 0)
-    {
         distance.emplace_back(jsonText(line, "utc").substr(0, 10), jsonValue(line, "distanceKm"));
-    }
     std::vector<std::string> perigees, apogees;
     for (std::size_t i = 1; i + 1 < distance.size(); ++i)
     {
         const double d = distance[i].second;
         if (d < distance[i - 1].second && d <= distance[i + 1].second)
-        {
             perigees.push_back(distance[i].first);
-        }
         if (d > distance[i - 1].second && d >= distance[i + 1].second)
-        {
             apogees.push_back(distance[i].first);
-        }
     }
     ASSERT_GE(perigees.size(), 2u);
     ASSERT_GE(apogees.size(), 2u);
@@ -810,13 +788,9 @@ TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
     {
         plain.push_back(line);
         if (line.find("\"perigee\":true") != std::string::npos)
-        {
             markedPerigees.push_back(jsonText(line, "date"));
-        }
         if (line.find("\"apogee\":true") != std::string::npos)
-        {
             markedApogees.push_back(jsonText(line, "date"));
-        }
     }
     EXPECT_EQ(markedPerigees, perigees);
     EXPECT_EQ(markedApogees, apogees);
@@ -828,9 +802,7 @@ TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
         withStation({"--from", "2027-01-01", "--days", "62", "--json", "--rank"}));
     std::vector<std::string> ranked;
     while (std::getline(rankedLines, line))
-    {
         ranked.push_back(line);
-    }
     ASSERT_EQ(ranked.size(), plain.size());
     for (std::size_t i = 1; i < ranked.size(); ++i)
     {
@@ -839,6 +811,7 @@ TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
         EXPECT_LE(minutes, before) << ranked[i];
         if (minutes == before)
         {
+            // Equal windows: the smaller path loss first.
             EXPECT_LE(jsonValue(ranked[i - 1], "pathLossDb"), jsonValue(ranked[i], "pathLossDb"));
         }
     }
@@ -941,14 +914,10 @@ TEST(EphemPlanner, EventsInMachineForm)
                   std::string::npos);
         csvExpected += event + "," + jsonText(line, "station") + "," + utc + ",";
         if (!window)
-        {
             csvExpected += caption(jsonValue(line, "elevation"), "##0.000");
-        }
         csvExpected += ",";
         if (window)
-        {
             csvExpected += std::to_string(static_cast<int>(jsonValue(line, "minutes")));
-        }
         csvExpected += line.find("\"cut\":true") != std::string::npos ? ",1\n" : ",0\n";
     }
     // The text names a transit "transit, El 68.46 deg": compare the kind only.
@@ -957,9 +926,7 @@ TEST(EphemPlanner, EventsInMachineForm)
     {
         const std::size_t transit = entry.find("transit");
         if (transit != std::string::npos)
-        {
             entry = entry.substr(0, transit) + "transit " + entry.substr(entry.size() - 16);
-        }
         listedKinds.insert(entry);
     }
     EXPECT_EQ(fromJson, listedKinds);

@@ -62,9 +62,7 @@ Instant computeInstant(const astro::HomeStation& home, astro::SourceKind source,
         result.dx = astro::updateDxGeometry(forDx, source, result.home.elevation, home,
                                             dx->latitude, dx->longitude, time);
         if (result.dx)
-        {
             result.dxCaptions = captionsOf(*result.dx, caption(result.dx->distanceKm, "####0"));
-        }
     }
     return result;
 }
@@ -116,9 +114,7 @@ Sample designColumns(const astro::AstronomyState& a, const astro::HorizonPositio
 Ephemeris::Ephemeris(const PlanSettings& settings) : settings_(settings)
 {
     if (settings_.precise)
-    {
         model_ = std::make_unique<astro::precise::Model>(settings_.preciseSettings);
-    }
     const astro::HomeStation& h = settings_.home;
     homePlace_ = astro::observerPlace(h.latitude, h.heightM);
     if (settings_.dx)
@@ -164,9 +160,7 @@ Sample Ephemeris::designSample(const astro::UtcTime& utc)
 {
     const PlanSettings& p = settings_;
     if (p.source == astro::SourceKind::Moon)
-    {
         return moonSample(utc);
-    }
     Instant i = computeInstant(p.home, p.source, std::nullopt, utc);
     const astro::AstronomyState& a = i.state;
     Sample s = designColumns(a, i.home, i.dayNumber, p.home.longitudeHours);
@@ -176,9 +170,7 @@ Sample Ephemeris::designSample(const astro::UtcTime& utc)
     s.elevationCaption = std::move(i.sourceElevationCaption);
     s.path = std::move(i.path);
     if (p.source == astro::SourceKind::Sun)
-    {
         s.distanceKm = astro::sunDistanceAu(a) * auKm;
-    }
     return s;
 }
 
@@ -273,9 +265,7 @@ Sample Ephemeris::preciseSample(const astro::UtcTime& utc)
     s.azimuthCaption = caption(s.azimuth, "##0.00");
     s.elevationCaption = caption(s.elevation, "##0.00");
     if (p.source != astro::SourceKind::Moon)
-    {
         return s;
-    }
 
     s.dopplerHz = v.ownEchoDopplerHz;
     s.rotationDopplerFactor = v.rotationDopplerFactor;

@@ -54,13 +54,9 @@ std::vector<UpInterval> intersect(const std::vector<UpInterval>& a,
             both.push_back({start, end, cutAtStart, cutAtEnd});
         }
         if (a[i].end < b[j].end)
-        {
             ++i;
-        }
         else
-        {
             ++j;
-        }
     }
     return both;
 }

@@ -27,16 +27,12 @@ std::vector<MoonEvent> bruteForce(const ElevationAt& f, std::int64_t from, std::
         if ((previous >= minElevation) != (e >= minElevation))
         {
             if (e < minElevation && top)
-            {
                 events.push_back(*top);
-            }
             events.push_back({t, e >= minElevation ? EventKind::Rise : EventKind::Set, e});
             top.reset();
         }
         if (e >= minElevation && !events.empty() && (!top || e > top->elevation))
-        {
             top = MoonEvent{t, EventKind::Transit, e};
-        }
         previous = e;
     }
     return events;
@@ -54,9 +50,7 @@ void expectSameEvents(const std::vector<MoonEvent>& found, const std::vector<Moo
                              found[i - 1].kind == EventKind::Rise &&
                              found[i + 1].kind == EventKind::Set;
         if (found[i].kind != EventKind::Transit || between)
-        {
             checked.push_back(found[i]);
-        }
     }
     ASSERT_EQ(checked.size(), scan.size());
     for (std::size_t i = 0; i < checked.size(); ++i)
@@ -115,12 +109,11 @@ TEST(FindMoonEvents, AgreeWithABruteForceScan)
                     findMoonEvents(f, t0, t0 + 2 * 86400, minElevation);
                 expectSameEvents(found, bruteForce(f, t0, t0 + 2 * 86400, minElevation, 20), 20);
                 for (const MoonEvent& e : found)
-                {
                     if (e.kind != EventKind::Transit)
                     {
-                        EXPECT_NEAR(e.elevation, minElevation, 0.01); // a second's motion
+                        // A rise or a set at the elevation asked, within a second's motion.
+                        EXPECT_NEAR(e.elevation, minElevation, 0.01);
                     }
-                }
             }
         }
     }
@@ -210,9 +203,7 @@ TEST(FindMoonEvents, EachEdgeIsPinnedToItsSecond)
             for (const MoonEvent& e : atDx ? dxEvents : homeEvents)
             {
                 if (e.kind == EventKind::Transit)
-                {
                     continue;
-                }
                 Ephemeris fresh(settings);
                 const double before = fresh.moonElevation(atDx, e.seconds - 1);
                 Ephemeris other(settings);

@@ -51,13 +51,9 @@ std::string setLatitude(std::optional<double>& field, const std::string& v)
 {
     const auto value = parseReal(v);
     if (!value)
-    {
         return "not a number: " + v;
-    }
     if (*value < -90.0 || *value > 90.0)
-    {
         return "latitude beyond +-90 degrees: " + v;
-    }
     field = value;
     return "";
 }
@@ -66,13 +62,9 @@ std::string setLongitude(std::optional<double>& field, const std::string& v)
 {
     const auto value = parseReal(v);
     if (!value)
-    {
         return "not a number: " + v;
-    }
     if (*value < -180.0 || *value > 180.0)
-    {
         return "longitude beyond +-180 degrees: " + v;
-    }
     field = value;
     return "";
 }
@@ -99,9 +91,7 @@ std::string setReal(double& field, const std::string& v, double low, double high
 {
     const auto value = parseReal(v);
     if (!value)
-    {
         return "not a number: " + v;
-    }
     if (*value < low || *value > high)
     {
         char range[80];
@@ -135,9 +125,7 @@ std::string setTableTime(std::optional<astro::UtcTime>& field, const std::string
 std::string setLocator(std::string& field, const std::string& v)
 {
     if (!astro::locatorCentre(v))
-    {
         return "malformed locator: " + v;
-    }
     field = v;
     return "";
 }
@@ -170,9 +158,7 @@ const OptionRow optionTable[] = {
          const auto value = parseInteger(v, std::numeric_limits<std::int16_t>::min(),
                                          std::numeric_limits<std::int16_t>::max());
          if (!value)
-         {
              return "not a whole number of metres in -32768 ... 32767: " + v;
-         }
          o.heightM = static_cast<std::int16_t>(*value);
          return "";
      },
@@ -182,9 +168,7 @@ const OptionRow optionTable[] = {
      {
          const auto value = parseInteger(v, 0, 99999);
          if (!value)
-         {
              return "not a whole number of MHz in 0 ... 99999: " + v;
-         }
          o.frequencyMHz = static_cast<std::int32_t>(*value);
          return "";
      },
@@ -200,9 +184,7 @@ const OptionRow optionTable[] = {
      {
          const auto kind = sourceFromOptionName(v);
          if (!kind)
-         {
              return "unknown source: " + v;
-         }
          o.source = *kind;
          return "";
      },
@@ -242,9 +224,7 @@ const OptionRow optionTable[] = {
      {
          const auto value = parseInteger(v, 1, 100000);
          if (!value)
-         {
              return "not a whole number of minutes in 1 ... 100000: " + v;
-         }
          o.stepMinutes = static_cast<int>(*value);
          return "";
      },
@@ -254,9 +234,7 @@ const OptionRow optionTable[] = {
      {
          const auto value = parseInteger(v, 1, 3660);
          if (!value)
-         {
              return "not a whole number of days in 1 ... 3660: " + v;
-         }
          o.days = static_cast<int>(*value);
          return "";
      },
@@ -296,9 +274,7 @@ const OptionRow optionTable[] = {
          double value = 0.0;
          const std::string error = setReal(value, v, -1000.0, 1000.0, "seconds");
          if (error.empty())
-         {
              o.deltaTSeconds = value;
-         }
          return error;
      },
      "with --precise: TT - UT1 in seconds instead of the table of observed\n"
@@ -347,33 +323,21 @@ std::string checkCombinations(const Options& o)
     const int homeSources =
         (o.setupFile.empty() ? 0 : 1) + (coordinates ? 1 : 0) + (o.locator.empty() ? 0 : 1);
     if (homeSources > 1)
-    {
         return "give the home station once: --setup, --lat/--lon or --locator";
-    }
     if (homeSources == 0)
-    {
         return "no home station: give --setup FILE, --lat DEG --lon DEG or --locator LOC";
-    }
     if (coordinates && !(o.latitude && o.longitude))
-    {
         return o.latitude ? "--lat needs --lon" : "--lon needs --lat";
-    }
 
     const bool dxCoordinates = o.dxLatitude || o.dxLongitude;
     const int dxSources =
         (dxCoordinates ? 1 : 0) + (o.dxLocator.empty() ? 0 : 1) + (o.dxPrefix.empty() ? 0 : 1);
     if (dxSources > 1)
-    {
         return "give the DX station once: --dx-lat/--dx-lon, --dx-locator or --dx-prefix";
-    }
     if (!o.dxccFile.empty() && o.dxPrefix.empty())
-    {
         return "--dxcc needs --dx-prefix";
-    }
     if (dxCoordinates && !(o.dxLatitude && o.dxLongitude))
-    {
         return o.dxLatitude ? "--dx-lat needs --dx-lon" : "--dx-lon needs --dx-lat";
-    }
 
     if (!o.precise)
     {
@@ -381,101 +345,61 @@ std::string checkCombinations(const Options& o)
         {
             const std::string error = poleLatitudeError("--lat", *o.latitude);
             if (!error.empty())
-            {
                 return error;
-            }
         }
         if (o.dxLatitude)
         {
             const std::string error = poleLatitudeError("--dx-lat", *o.dxLatitude);
             if (!error.empty())
-            {
                 return error;
-            }
         }
         if (o.deltaTSeconds)
-        {
             return "--delta-t needs --precise";
-        }
         if (o.pressureHPa)
-        {
             return "--pressure needs --precise";
-        }
         if (o.temperatureC)
-        {
             return "--temperature needs --precise";
-        }
     }
     if (o.json && o.csv)
-    {
         return "--json and --csv exclude each other";
-    }
     if (!o.eventsCsvFile.empty())
     {
         if (!o.from || o.days)
-        {
             return "--events-csv needs --from and --to";
-        }
         if (o.source != astro::SourceKind::Moon)
-        {
             return "--events-csv lists the Moon's events: leave out --source";
-        }
     }
     if (!o.svgFile.empty())
     {
         if (!o.from && !o.days)
-        {
             return "--svg needs --from and --to, or --days";
-        }
         if (o.source != astro::SourceKind::Moon)
-        {
             return "--svg draws the Moon: leave out --source";
-        }
         if (o.days && !o.dxLatitude && o.dxLocator.empty() && o.dxPrefix.empty())
-        {
             return "--svg with --days draws the mutual windows: give a DX station";
-        }
     }
     if (o.rank && !o.days)
-    {
         return "--rank needs --days";
-    }
     if (o.days)
     {
         if (o.source != astro::SourceKind::Moon)
-        {
             return "--days summarises the Moon: leave out --source";
-        }
         if (o.to)
-        {
             return "--days and --to exclude each other";
-        }
         if (o.stepMinutes)
-        {
             return "--step and --days exclude each other";
-        }
         if (o.from && o.utc)
-        {
             return "--utc and --from exclude each other";
-        }
         return "";
     }
     if (o.from.has_value() != o.to.has_value())
-    {
         return o.from ? "--from needs --to" : "--to needs --from";
-    }
     if (o.from && o.utc)
-    {
         return "--utc and --from/--to exclude each other";
-    }
     if (o.stepMinutes && !o.from)
-    {
         return "--step needs --from and --to";
-    }
     if (o.from && astro::secondsSince1900(*o.from) > astro::secondsSince1900(*o.to))
-    {
         return "--from is after --to";
-    }
     return "";
 }
 
@@ -494,21 +418,15 @@ std::optional<astro::SourceKind> sourceFromOptionName(const std::string& name)
                    [](unsigned char c)
                    { return c == ' ' ? '-' : static_cast<char>(std::tolower(c)); });
     for (int i = 0; i < 9; ++i)
-    {
         if (key == sourceNames[i])
-        {
             return static_cast<astro::SourceKind>(i);
-        }
-    }
     return std::nullopt;
 }
 
 std::string poleLatitudeError(const std::string& what, double latitude)
 {
     if (latitude != 90.0 && latitude != -90.0)
-    {
         return "";
-    }
     return what + ": a latitude of exactly " + (latitude > 0 ? "90" : "-90") +
            " degrees is computed only with --precise (the tracking program's formula puts "
            "the observer at the other pole)";
@@ -527,14 +445,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
     o.help = read.help;
     o.version = read.version;
     if (o.help || o.version)
-    {
         return {o, ""};
-    }
     const std::string error = read.refusal.empty() ? checkCombinations(o) : read.refusal;
     if (!error.empty())
-    {
         return {std::nullopt, error};
-    }
     return {o, ""};
 }
 
@@ -555,17 +469,13 @@ std::string helpText()
     {
         std::string left = std::string("  ") + row.name;
         if (row.valueName != nullptr)
-        {
             left += std::string(" ") + row.valueName;
-        }
         left.resize(left.size() < 22 ? 22 : left.size() + 1, ' ');
         // Continuation lines of a help text line up under its first line.
         std::string help = row.help;
         for (std::size_t at = help.find('\n'); at != std::string::npos;
              at = help.find('\n', at + 1))
-        {
             help.insert(at + 1, std::string(left.size(), ' '));
-        }
         text += left + help + "\n";
     }
     text += "\nOutput: a readout of one instant, or a planning table (--from/--to) with the\n"

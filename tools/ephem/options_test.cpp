@@ -137,12 +137,10 @@ TEST(Options, EveryOptionInBothSpellings)
         SCOPED_TRACE(joined ? "--name=VALUE" : "--name VALUE");
         std::vector<std::string> args;
         for (const auto& [name, value] : valued)
-        {
             if (joined)
                 args.push_back(name + "=" + value);
             else
                 args.insert(args.end(), {name, value});
-        }
         args.insert(args.end(), flags.begin(), flags.end());
         const ParsedOptions p = parseOptions(args);
         ASSERT_TRUE(p.options.has_value()) << p.error;
@@ -212,9 +210,7 @@ TEST(Options, HelpNamesEveryOption)
          {"--help", "--version", "--setup", "--lat", "--lon", "--height", "--freq", "--locator",
           "--utc", "--source", "--dx-lat", "--dx-lon", "--dx-locator", "--dx-prefix", "--dxcc",
           "--from", "--to", "--step", "--json"})
-    {
         EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
-    }
     EXPECT_TRUE(parseOptions({"--help"}).options->help);
 }
 

@@ -29,9 +29,7 @@ std::string quoted(const std::string& text)
     for (char c : text)
     {
         if (c == '"' || c == '\\')
-        {
             out += '\\';
-        }
         out += c;
     }
     return out + "\"";
@@ -92,9 +90,7 @@ bool hasDistance(astro::SourceKind source)
 std::string csvName(std::string name)
 {
     for (char& c : name)
-    {
         c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
     return name;
 }
 
@@ -102,9 +98,7 @@ std::vector<std::string> headerCells(astro::SourceKind source, bool withDx)
 {
     std::vector<std::string> header = {"UTC", "Az deg", "El deg", "Dec deg", "GHA deg"};
     if (hasDistance(source))
-    {
         header.push_back("Range km");
-    }
     if (source == astro::SourceKind::Moon)
     {
         header.insert(header.end(), {"Doppler Hz", "Loss dB", "Path dB", "Sun deg", "Illum"});
@@ -204,9 +198,7 @@ std::string instantTable(const Sample& s, const astro::HomeStation& home,
         {"Elevation", s.elevationCaption, "deg"},
     };
     if (hasDistance(s.source))
-    {
         lines.push_back({"Range", fixed(s.distanceKm, 0), "km, geocentric"});
-    }
     if (s.path)
     {
         lines.push_back({"Doppler", s.path->freqDoppler, "Hz"});
@@ -237,17 +229,13 @@ std::string instantTable(const Sample& s, const astro::HomeStation& home,
     }
     std::size_t valueWidth = 0;
     for (const Line& line : lines)
-    {
         valueWidth = std::max(valueWidth, line.value.size());
-    }
     std::string out;
     for (const Line& line : lines)
     {
         std::string row = padRight(line.name, 17) + padLeft(line.value, valueWidth);
         if (!line.unit.empty())
-        {
             row += "  " + line.unit;
-        }
         out += row + "\n";
     }
     return out;
@@ -261,9 +249,7 @@ std::vector<std::size_t> columnWidths(astro::SourceKind source, bool withDx)
 {
     std::vector<std::size_t> widths;
     for (const std::string& h : headerCells(source, withDx))
-    {
         widths.push_back(h.size());
-    }
     widths[0] = 19;
     return widths;
 }
@@ -319,9 +305,7 @@ void RowWriter::line(const std::vector<std::string>& cells)
             buffer_ += padLeft(cells[c], widths_[c]);
         }
         while (buffer_.size() > start && buffer_.back() == ' ')
-        {
             buffer_.pop_back();
-        }
     }
     endRow();
 }
@@ -330,9 +314,7 @@ void RowWriter::endRow()
 {
     buffer_ += '\n';
     if (out_ != nullptr && buffer_.size() >= flushBytes)
-    {
         flush();
-    }
 }
 
 void RowWriter::row(const Sample& s)
@@ -373,18 +355,14 @@ void RowWriter::row(const Sample& s)
     astro::formatUtcInto(s.utc, utc);
     utc[19] = 'Z';
     if (!csv)
-    {
         utc[10] = ' ';
-    }
     cell(utc, csv ? 20 : 19);
     textCell(s.azimuthCaption);
     textCell(s.elevationCaption);
     textCell(caption(s.declination, "##0.00"));
     textCell(caption(s.greenwichHourAngle, "##0.00"));
     if (hasDistance(source_))
-    {
         textCell(caption(s.distanceKm, "####0"));
-    }
     if (source_ == astro::SourceKind::Moon && s.path)
     {
         textCell(s.path->freqDoppler);
@@ -405,9 +383,7 @@ void RowWriter::row(const Sample& s)
         }
     }
     while (!csv && n > 0 && text[n - 1] == ' ')
-    {
         --n;
-    }
     buffer_.append(text, n);
     endRow();
 }
@@ -415,9 +391,7 @@ void RowWriter::row(const Sample& s)
 void RowWriter::flush()
 {
     if (out_ == nullptr)
-    {
         return;
-    }
     if (!buffer_.empty())
     {
         out_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
@@ -456,9 +430,7 @@ std::string eventsText(const std::string& title, const std::vector<MoonEvent>& e
     std::string out = "\nMoon at the " + title + " (up at or above " + fixed(minElevation, 1) +
                       " deg), UTC to the minute:";
     if (events.empty())
-    {
         return out + " no rise, set or transit in this table\n";
-    }
     out += "\n";
     for (const MoonEvent& e : events)
     {
@@ -497,9 +469,7 @@ std::vector<EventRecord> eventRecords(const std::vector<MoonEvent>& home,
     };
     add(home, "home");
     if (dx != nullptr)
-    {
         add(*dx, "dx");
-    }
     for (const UpInterval& w : windows)
     {
         const std::int64_t minutes = (toMinute(w.end) - toMinute(w.start)) / 60;
@@ -542,9 +512,7 @@ std::string windowsText(const std::vector<UpInterval>& windows)
 {
     std::string out = "\nMoon up at both stations (Both *), edges to the minute:";
     if (windows.empty())
-    {
         return out + " never in this table\n";
-    }
     out += "\n";
     for (const UpInterval& w : windows)
     {
@@ -552,17 +520,11 @@ std::string windowsText(const std::vector<UpInterval>& windows)
         out += "  " + minuteTime(w.start) + "  to  " + minuteTime(w.end) + "  " +
                duration(minutes) + " h:min";
         if (w.cutAtStart && w.cutAtEnd)
-        {
             out += "  cut by both ends of the table";
-        }
         else if (w.cutAtStart)
-        {
             out += "  cut by the start of the table";
-        }
         else if (w.cutAtEnd)
-        {
             out += "  cut by the end of the table";
-        }
         out += "\n";
     }
     return out;

@@ -101,9 +101,7 @@ TEST(JsonLine, SameKeysInBothModesAndNullWhereAValueDoesNotExist)
         std::string keys;
         for (std::size_t at = line.find("\":"); at != std::string::npos;
              at = line.find("\":", at + 2))
-        {
             keys += line.substr(line.rfind('"', at - 1), at - line.rfind('"', at - 1)) + " ";
-        }
         return keys;
     };
     const astro::UtcTime t{1994, 1, 2, 12, 0, 0}; // the Moon below the DX station's horizon
@@ -130,9 +128,7 @@ std::string written(OutputFormat format, astro::SourceKind source,
     {
         RowWriter writer(out, format, source, true);
         for (const astro::UtcTime& t : at)
-        {
             writer.row(sampleAt(t, source));
-        }
     }
     return out.str();
 }

@@ -54,14 +54,10 @@ std::int64_t labelHours(std::int64_t spanSeconds)
     {
         hours = h;
         if (spanSeconds / (h * secondsPerHour) <= 24)
-        {
             return h;
-        }
     }
     while (spanSeconds / (hours * secondsPerHour) > 24)
-    {
         hours *= 2;
-    }
     return hours;
 }
 
@@ -115,9 +111,7 @@ std::string elevationSvg(const ElevationPlot& plot)
     for (std::int64_t t = floorTo(plot.first, tick); t <= plot.last; t += tick)
     {
         if (t < plot.first)
-        {
             continue;
-        }
         const bool midnight = t % secondsPerDay == 0;
         svg += line(x(t), plotTop, x(t), bottom,
                     midnight ? "class=\"day\" stroke=\"#555555\"" : "stroke=\"#eeeeee\"");
@@ -133,9 +127,7 @@ std::string elevationSvg(const ElevationPlot& plot)
         }
     }
     if (hours >= 24 || floorTo(plot.first, secondsPerDay) != plot.first)
-    {
         svg += text(plotLeft, bottom + 48.0, "start", minuteTime(plot.first) + " UTC");
-    }
 
     auto curve = [&](const std::vector<double>& values, const char* id, const char* colour)
     {
@@ -207,17 +199,11 @@ std::string daysSvg(const std::vector<DaySummary>& days, double minElevation)
         const DaySummary& day = days[d];
         const double left = dayBarsLeft + static_cast<double>(d) * pixels;
         if (d % labelEvery == 0)
-        {
             svg += text(left, bottom + 16.0, "start", minuteTime(day.dayStart).substr(5, 5));
-        }
         if (day.perigee || day.apogee)
-        {
             svg += text(left + pixels / 2.0, bottom + 32.0, "middle", day.perigee ? "P" : "A");
-        }
         if (!day.window)
-        {
             continue;
-        }
         const std::int64_t start = toMinute(day.window->start);
         const double y =
             dayBarsTop + static_cast<double>(start - day.dayStart) / secondsPerHour * dayHourPixels;

@@ -28,9 +28,9 @@ class LineSource
 
     enum class Step
     {
-        line,
-        end,
-        error,
+        Line,
+        End,
+        Error,
     };
 
     Step next(std::string& line, std::string& message, ReadStatus& status)
@@ -40,11 +40,11 @@ class LineSource
         {
             if (in_.bad())
             {
-                status = ReadStatus::readError;
+                status = ReadStatus::ReadError;
                 message = "the input could not be read";
-                return Step::error;
+                return Step::Error;
             }
-            return Step::end;
+            return Step::End;
         }
         ++number_;
         for (;;)
@@ -54,17 +54,17 @@ class LineSource
                 break;
             if (line.size() == maxLineBytes)
             {
-                status = ReadStatus::malformed;
+                status = ReadStatus::Malformed;
                 message = "the line is longer than " + std::to_string(maxLineBytes) + " bytes";
-                return Step::error;
+                return Step::Error;
             }
             line += static_cast<char>(c);
         }
         if (in_.bad())
         {
-            status = ReadStatus::readError;
+            status = ReadStatus::ReadError;
             message = "the input could not be read";
-            return Step::error;
+            return Step::Error;
         }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -74,11 +74,11 @@ class LineSource
             char text[64];
             std::snprintf(text, sizeof text, "byte 0x%02X at column %zu is not text",
                           static_cast<unsigned>(static_cast<unsigned char>(line[bad])), bad + 1);
-            status = ReadStatus::malformed;
+            status = ReadStatus::Malformed;
             message = text;
-            return Step::error;
+            return Step::Error;
         }
-        return Step::line;
+        return Step::Line;
     }
 
     int number() const { return number_; }
@@ -384,7 +384,7 @@ ReadResult readCountryDat(std::istream& in)
     ReadResult result;
     LineSource source(in);
     std::string line, message;
-    ReadStatus status = ReadStatus::ok;
+    ReadStatus status = ReadStatus::Ok;
 
     bool inList = false;     // an entity line was read and its ';' not yet
     int lastListLine = 0;    // the last line that belongs to the open list
@@ -394,13 +394,13 @@ ReadResult readCountryDat(std::istream& in)
     for (;;)
     {
         const LineSource::Step step = source.next(line, message, status);
-        if (step == LineSource::Step::error)
+        if (step == LineSource::Step::Error)
             return fail(result, status, source.number(), message);
-        const bool atEnd = step == LineSource::Step::end;
+        const bool atEnd = step == LineSource::Step::End;
         const bool isEntityLine = !atEnd && line.find(':') != std::string::npos;
 
         if (inList && (atEnd || isEntityLine))
-            return fail(result, ReadStatus::malformed, lastListLine,
+            return fail(result, ReadStatus::Malformed, lastListLine,
                         "the alias list of " + result.entities.back().name +
                             " does not end with ';'");
         if (atEnd)
@@ -419,7 +419,7 @@ ReadResult readCountryDat(std::istream& in)
                 begin = colon + 1;
             }
             if (fields.size() != 8 || !isBlankLine(line.substr(begin)) || isBlank(line[0]))
-                return fail(result, ReadStatus::malformed, source.number(),
+                return fail(result, ReadStatus::Malformed, source.number(),
                             "expected an entity line: eight fields, each ended by ':'");
             CountryEntity entity;
             entity.line = source.number();
@@ -427,7 +427,7 @@ ReadResult readCountryDat(std::istream& in)
                 readEntityFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5],
                                  fields[6], fields[7], entity);
             if (!fault.empty())
-                return fail(result, ReadStatus::malformed, source.number(), fault);
+                return fail(result, ReadStatus::Malformed, source.number(), fault);
             result.entities.push_back(std::move(entity));
             inList = true;
             lastListLine = source.number();
@@ -435,7 +435,7 @@ ReadResult readCountryDat(std::istream& in)
         }
 
         if (!pendingItem.empty())
-            return fail(result, ReadStatus::malformed, pendingLine,
+            return fail(result, ReadStatus::Malformed, pendingLine,
                         "no ',' after \"" + pendingItem + "\"");
         lastListLine = source.number();
         CountryEntity& entity = result.entities.back();
@@ -456,21 +456,21 @@ ReadResult readCountryDat(std::istream& in)
                 break;
             }
             if (item.empty() && c == ',')
-                return fail(result, ReadStatus::malformed, source.number(),
+                return fail(result, ReadStatus::Malformed, source.number(),
                             "an empty item in the alias list");
             if (!item.empty())
             {
                 CountryAlias alias;
                 const std::string fault = readItem(item, source.number(), entity.position, alias);
                 if (!fault.empty())
-                    return fail(result, ReadStatus::malformed, source.number(), fault);
+                    return fail(result, ReadStatus::Malformed, source.number(), fault);
                 entity.aliases.push_back(std::move(alias));
             }
             item.clear();
             if (c == ';')
             {
                 if (!isBlankLine(line.substr(at + 1)))
-                    return fail(result, ReadStatus::malformed, source.number(),
+                    return fail(result, ReadStatus::Malformed, source.number(),
                                 "text after the ';' that ends the alias list");
                 inList = false;
                 break;
@@ -478,7 +478,7 @@ ReadResult readCountryDat(std::istream& in)
         }
     }
     if (result.entities.empty())
-        return fail(result, ReadStatus::malformed, source.number(), "no entity in the file");
+        return fail(result, ReadStatus::Malformed, source.number(), "no entity in the file");
     return result;
 }
 
@@ -487,13 +487,13 @@ ReadResult readCountryCsv(std::istream& in)
     ReadResult result;
     LineSource source(in);
     std::string line, message;
-    ReadStatus status = ReadStatus::ok;
+    ReadStatus status = ReadStatus::Ok;
     for (;;)
     {
         const LineSource::Step step = source.next(line, message, status);
-        if (step == LineSource::Step::error)
+        if (step == LineSource::Step::Error)
             return fail(result, status, source.number(), message);
-        if (step == LineSource::Step::end)
+        if (step == LineSource::Step::End)
             break;
         if (isBlankLine(line))
             continue;
@@ -508,13 +508,13 @@ ReadResult readCountryCsv(std::istream& in)
         }
         fields.push_back(trim(line.substr(begin)));
         if (fields.size() != 10)
-            return fail(result, ReadStatus::malformed, source.number(),
+            return fail(result, ReadStatus::Malformed, source.number(),
                         "expected ten fields separated by ',', found " +
                             std::to_string(fields.size()));
         const std::string& dxcc = fields[2];
         if (dxcc.empty() || dxcc.size() > 4 ||
             dxcc.find_first_not_of("0123456789") != std::string::npos)
-            return fail(result, ReadStatus::malformed, source.number(),
+            return fail(result, ReadStatus::Malformed, source.number(),
                         "the DXCC number is not a number: \"" + dxcc + "\"");
         CountryEntity entity;
         entity.line = source.number();
@@ -522,11 +522,11 @@ ReadResult readCountryCsv(std::istream& in)
             readEntityFields(fields[1], fields[4], fields[5], fields[3], fields[6], fields[7],
                              fields[8], fields[0], entity);
         if (!fault.empty())
-            return fail(result, ReadStatus::malformed, source.number(), fault);
+            return fail(result, ReadStatus::Malformed, source.number(), fault);
 
         std::string aliases = fields[9];
         if (aliases.empty() || aliases.back() != ';')
-            return fail(result, ReadStatus::malformed, source.number(),
+            return fail(result, ReadStatus::Malformed, source.number(),
                         "the alias list of " + entity.name + " does not end with ';'");
         aliases.pop_back();
         std::string::size_type at = 0;
@@ -542,18 +542,18 @@ ReadResult readCountryCsv(std::istream& in)
             const std::string item = aliases.substr(at, end - at);
             at = end;
             if (item.find(';') != std::string::npos)
-                return fail(result, ReadStatus::malformed, source.number(),
+                return fail(result, ReadStatus::Malformed, source.number(),
                             "a ';' inside the alias list of " + entity.name);
             CountryAlias alias;
             const std::string itemFault = readItem(item, source.number(), entity.position, alias);
             if (!itemFault.empty())
-                return fail(result, ReadStatus::malformed, source.number(), itemFault);
+                return fail(result, ReadStatus::Malformed, source.number(), itemFault);
             entity.aliases.push_back(std::move(alias));
         }
         result.entities.push_back(std::move(entity));
     }
     if (result.entities.empty())
-        return fail(result, ReadStatus::malformed, source.number(), "no entity in the file");
+        return fail(result, ReadStatus::Malformed, source.number(), "no entity in the file");
     return result;
 }
 

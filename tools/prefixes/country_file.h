@@ -62,20 +62,20 @@ struct CountryEntity
 };
 
 // Result of reading a country file:
-//   ok          every entity read; `entities` holds them in file order
-//   malformed   the text is not a country file: `line` and `message` say where and why, and
+//   Ok          every entity read; `entities` holds them in file order
+//   Malformed   the text is not a country file: `line` and `message` say where and why, and
 //               `entities` holds what came before (callers must not use it as a whole file)
-//   readError   the stream failed before its end
+//   ReadError   the stream failed before its end
 enum class ReadStatus
 {
-    ok,
-    malformed,
-    readError,
+    Ok,
+    Malformed,
+    ReadError,
 };
 
 struct ReadResult
 {
-    ReadStatus status = ReadStatus::ok;
+    ReadStatus status = ReadStatus::Ok;
     int line = 0;        // 1-based line of the fault
     std::string message; // what is wrong, without the line number
     std::vector<CountryEntity> entities;

@@ -66,7 +66,7 @@ TEST_P(FixtureTest, EntitiesAliasesAndOverrides)
     const ReadResult r =
         readFile(GetParam() ? PREFIXES_TESTDATA "/fixture.csv" : PREFIXES_TESTDATA "/fixture.dat",
                  GetParam());
-    ASSERT_EQ(r.status, ReadStatus::ok) << r.line << ": " << r.message;
+    ASSERT_EQ(r.status, ReadStatus::Ok) << r.line << ": " << r.message;
     ASSERT_EQ(r.entities.size(), 8u);
 
     const CountryEntity& japan = r.entities[0];
@@ -135,7 +135,7 @@ TEST(CountryDat, LineEndsBlankLinesAndUtf8NamesAreText)
     for (const std::string& text : {lf, crlf, lf.substr(0, lf.size() - 1)})
     {
         const ReadResult r = readDat(text);
-        ASSERT_EQ(r.status, ReadStatus::ok) << r.line << ": " << r.message;
+        ASSERT_EQ(r.status, ReadStatus::Ok) << r.line << ": " << r.message;
         ASSERT_EQ(r.entities.size(), 1u);
         EXPECT_EQ(r.entities[0].name, "Curaçao");
         ASSERT_EQ(r.entities[0].aliases.size(), 2u);
@@ -222,7 +222,7 @@ TEST(CountryDat, MalformedInputNamesTheLine)
     {
         SCOPED_TRACE(c.name);
         const ReadResult r = readDat(c.text);
-        EXPECT_EQ(r.status, ReadStatus::malformed);
+        EXPECT_EQ(r.status, ReadStatus::Malformed);
         EXPECT_EQ(r.line, c.line);
         EXPECT_EQ(r.message, c.message);
     }
@@ -235,7 +235,7 @@ TEST(CountryDat, ALineOfTenMegabytesIsRefusedWithoutReadingItWhole)
     text += ";\n";
     std::istringstream in(text);
     const ReadResult r = readCountryDat(in);
-    EXPECT_EQ(r.status, ReadStatus::malformed);
+    EXPECT_EQ(r.status, ReadStatus::Malformed);
     EXPECT_EQ(r.line, 3);
     EXPECT_EQ(r.message, "the line is longer than 1048576 bytes");
     EXPECT_LT(in.tellg(), 2 * 1024 * 1024) << "the reading stopped at the limit";
@@ -245,7 +245,7 @@ TEST(CountryDat, AFailingStreamIsAReadError)
 {
     std::istringstream in("Japan:  25:  45:  AS:  36.40:  -138.38:  -9.0:  JA:\n    JA;\n");
     in.setstate(std::ios::badbit);
-    EXPECT_EQ(readCountryDat(in).status, ReadStatus::readError);
+    EXPECT_EQ(readCountryDat(in).status, ReadStatus::ReadError);
 }
 
 TEST(CountryCsv, MalformedInputNamesTheLine)
@@ -281,7 +281,7 @@ TEST(CountryCsv, MalformedInputNamesTheLine)
         SCOPED_TRACE(c.name);
         std::istringstream in(c.text);
         const ReadResult r = readCountryCsv(in);
-        EXPECT_EQ(r.status, ReadStatus::malformed);
+        EXPECT_EQ(r.status, ReadStatus::Malformed);
         EXPECT_EQ(r.line, c.line);
         EXPECT_EQ(r.message, c.message);
     }

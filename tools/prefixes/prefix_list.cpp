@@ -21,8 +21,8 @@ std::string upperCase(std::string text)
 // "Japan (prefix, line 4)", "Vienna Intl Ctr (not DXCC, whole call, line 8)".
 std::string describe(const PrefixRecord& r)
 {
-    const char* kind = r.kind == PrefixKind::primaryPrefix ? "primary prefix"
-                       : r.kind == PrefixKind::prefix      ? "prefix"
+    const char* kind = r.kind == PrefixKind::PrimaryPrefix ? "primary prefix"
+                       : r.kind == PrefixKind::Prefix      ? "prefix"
                                                            : "whole call";
     return r.entityName + " (" + (r.isDxcc ? "" : "not DXCC, ") + kind + ", line " +
            std::to_string(r.line) + ")";
@@ -94,10 +94,10 @@ PrefixList buildPrefixList(const std::vector<CountryEntity>& entities)
                 kept = std::move(record);
         };
 
-        add(entity.primaryPrefix, entity.position, PrefixKind::primaryPrefix, entity.line);
+        add(entity.primaryPrefix, entity.position, PrefixKind::PrimaryPrefix, entity.line);
         for (const CountryAlias& alias : entity.aliases)
             add(alias.text, alias.ownPosition ? *alias.ownPosition : entity.position,
-                alias.isWholeCall ? PrefixKind::wholeCall : PrefixKind::prefix, alias.line);
+                alias.isWholeCall ? PrefixKind::WholeCall : PrefixKind::Prefix, alias.line);
     }
     return list;
 }

@@ -20,9 +20,9 @@ constexpr std::size_t maxPrefixLength = 5;
 // What gave a record, in the order of precedence when two entities give the same text.
 enum class PrefixKind
 {
-    primaryPrefix,
-    prefix,
-    wholeCall,
+    PrimaryPrefix,
+    Prefix,
+    WholeCall,
 };
 
 struct PrefixRecord
@@ -31,7 +31,7 @@ struct PrefixRecord
     std::string entityName; // no TAB, no comma
     Position position;
     bool isDxcc = true;
-    PrefixKind kind = PrefixKind::prefix;
+    PrefixKind kind = PrefixKind::Prefix;
     int line = 0; // where the country file gave it
 };
 

@@ -26,7 +26,7 @@ PrefixList fixtureList()
 {
     std::ifstream in(PREFIXES_TESTDATA "/fixture.dat", std::ios::binary);
     const ReadResult r = readCountryDat(in);
-    EXPECT_EQ(r.status, ReadStatus::ok) << r.line << ": " << r.message;
+    EXPECT_EQ(r.status, ReadStatus::Ok) << r.line << ": " << r.message;
     return buildPrefixList(r.entities);
 }
 
@@ -71,7 +71,7 @@ TEST(PrefixList, EveryRecordReadsBackThroughTheLookup)
         SCOPED_TRACE(c.entry);
         std::istringstream in(text);
         const dx::LookupResult r = dx::lookUpPrefix(in, c.entry);
-        ASSERT_EQ(r.status, dx::LookupStatus::found);
+        ASSERT_EQ(r.status, dx::LookupStatus::Found);
         EXPECT_EQ(r.record.entityName, c.entity);
         EXPECT_FLOAT_EQ(r.record.dxLatitude, c.latitude);
         EXPECT_FLOAT_EQ(r.record.dxLongitude, c.longitude);
@@ -79,7 +79,7 @@ TEST(PrefixList, EveryRecordReadsBackThroughTheLookup)
     for (const char* absent : {"JA1ABC", "JA1ZZ", "KH6", "=W1AW", "4U1VI"})
     {
         std::istringstream in(text);
-        EXPECT_EQ(dx::lookUpPrefix(in, absent).status, dx::LookupStatus::notFound) << absent;
+        EXPECT_EQ(dx::lookUpPrefix(in, absent).status, dx::LookupStatus::NotFound) << absent;
     }
 }
 

@@ -36,9 +36,9 @@ constexpr const char* usage =
 
 enum class Verbosity
 {
-    quiet,
-    normal,
-    verbose,
+    Quiet,
+    Normal,
+    Verbose,
 };
 
 base::OptionTake setVerbosity(Verbosity& field, Verbosity value)
@@ -56,11 +56,11 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
                 const DefaultFiles& defaults)
 {
     bool fromCsv = false;
-    Verbosity verbosity = Verbosity::normal;
+    Verbosity verbosity = Verbosity::Normal;
     const base::OptionTable table = {
         {"--from-csv", nullptr, base::setFlag(fromCsv)},
-        {"--quiet", nullptr, setVerbosity(verbosity, Verbosity::quiet)},
-        {"--verbose", nullptr, setVerbosity(verbosity, Verbosity::verbose)},
+        {"--quiet", nullptr, setVerbosity(verbosity, Verbosity::Quiet)},
+        {"--verbose", nullptr, setVerbosity(verbosity, Verbosity::Verbose)},
     };
     const base::CommandLineRead line = base::readCommandLine(args, table, 2);
     if (line.help || line.version)
@@ -102,7 +102,7 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     std::istringstream in(contents.bytes);
     const ReadResult read = fromCsv ? readCountryCsv(in) : readCountryDat(in);
-    if (read.status != ReadStatus::ok)
+    if (read.status != ReadStatus::Ok)
     {
         err << tool << input << ", line " << read.line << ": " << read.message << "\n"
             << tool << output << " not written\n";
@@ -116,9 +116,9 @@ int runPrefixes(const std::vector<std::string>& args, std::ostream& out, std::os
         err << tool << fault << "\n" << tool << output << " not written\n";
         return 1;
     }
-    if (verbosity == Verbosity::quiet)
+    if (verbosity == Verbosity::Quiet)
         return 0;
-    if (verbosity == Verbosity::verbose)
+    if (verbosity == Verbosity::Verbose)
         for (const std::string& note : list.notes)
             out << tool << note << "\n";
     out << tool << output << ": " << list.records.size() << " prefixes of " << read.entities.size()

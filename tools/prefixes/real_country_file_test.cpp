@@ -56,7 +56,7 @@ class RealCountryFileTest : public ::testing::Test
         if (!in.is_open())
             GTEST_SKIP() << installedDat << " is not installed (package hamradio-files)";
         read = readCountryDat(in);
-        ASSERT_EQ(read.status, ReadStatus::ok) << read.line << ": " << read.message;
+        ASSERT_EQ(read.status, ReadStatus::Ok) << read.line << ": " << read.message;
 
         std::ifstream again(installedDat, std::ios::binary);
         for (std::string line; std::getline(again, line);)
@@ -99,7 +99,7 @@ TEST_F(RealCountryFileTest, EveryPrimaryPrefixIsFoundAtItsEntitysPosition)
         SCOPED_TRACE(e.primary + " " + e.name);
         ASSERT_LE(e.primary.size(), maxPrefixLength);
         const dx::LookupResult r = dx::lookUpPrefixInFile(database, e.primary);
-        ASSERT_EQ(r.status, dx::LookupStatus::found);
+        ASSERT_EQ(r.status, dx::LookupStatus::Found);
         EXPECT_EQ(r.record.entityName, recordName(e.name));
         EXPECT_NEAR(r.record.dxLatitude, e.latitude, halfMinuteDeg);
         EXPECT_NEAR(r.record.dxLongitude, -e.longitudeWest, halfMinuteDeg) << "west positive";
@@ -152,7 +152,7 @@ TEST_F(RealCountryFileTest, TheCsvFormGivesTheSameEntitiesAndPositions)
     if (!in.is_open())
         GTEST_SKIP() << installedCsv << " is not installed";
     const ReadResult csv = readCountryCsv(in);
-    ASSERT_EQ(csv.status, ReadStatus::ok) << csv.line << ": " << csv.message;
+    ASSERT_EQ(csv.status, ReadStatus::Ok) << csv.line << ": " << csv.message;
     ASSERT_EQ(csv.entities.size(), read.entities.size());
     for (std::size_t k = 0; k < csv.entities.size(); ++k)
     {

@@ -35,9 +35,7 @@ const char* const usage =
 bool endsWithTcv(const std::string& name)
 {
     if (name.size() < 4)
-    {
         return false;
-    }
     std::string end = name.substr(name.size() - 4);
     std::transform(end.begin(), end.end(), end.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -62,15 +60,11 @@ int check(const std::vector<std::string>& files, std::ostream& out)
         {
             for (const std::string& w :
                  endsWithTcv(file) ? std::vector<std::string>{} : setupFileWarnings(file))
-            {
                 out << file << ": warning: " << w << "\n";
-            }
             out << file << ": ok\n";
         }
         for (const std::string& p : problems)
-        {
             out << file << ": " << p << "\n";
-        }
         allValid = allValid && problems.empty();
     }
     return allValid ? exitOk : exitRefused;
@@ -102,14 +96,10 @@ std::vector<std::string> setupFileProblems(const std::string& path)
         // Not read at all (missing, not a regular file, too large): the checks of an empty
         // record would only mislead.
         if (base::readStationFile(path).status != base::FileStatus::Ok)
-        {
             return problems;
-        }
     }
     for (const setup::SetupProblem& p : setup::setupProblems(s))
-    {
         problems.push_back(p.text);
-    }
     return problems;
 }
 
@@ -117,14 +107,10 @@ std::vector<std::string> setupFileWarnings(const std::string& path)
 {
     setup::StationSetup s;
     if (setup::loadSetupFromFile(path, s) != setup::ReadStatus::Ok || !setup::checkSetup(s))
-    {
         return {};
-    }
     std::vector<std::string> warnings;
     for (const antenna::UnreachableStop& u : antenna::unreachableStops(s))
-    {
         warnings.push_back(antenna::unreachableStopText(u));
-    }
     return warnings;
 }
 
@@ -133,14 +119,10 @@ std::vector<std::string> correctionFileProblems(const std::string& path)
     setup::CorrectionTable table;
     const setup::CorrectionLoad load = setup::loadCorrectionFromFile(path, table);
     if (!load.opened)
-    {
         return {setup::readErrorText(path)};
-    }
     std::vector<std::string> problems = load.refusals;
     if (load.readError)
-    {
         problems.push_back("the file ends before the 36 groups [0] ... [350] are complete");
-    }
     return problems;
 }
 

@@ -33,12 +33,8 @@ std::size_t at(int i)
 Page pageOf(ui::FormId form)
 {
     for (int p = 0; p < pageCount; ++p)
-    {
         if (std::strcmp(form.name, pages[p].name) == 0)
-        {
             return static_cast<Page>(p);
-        }
-    }
     return Page::Station;
 }
 
@@ -50,9 +46,7 @@ ui::ControlId correctionBox(int i)
 void setCaption(ui::Control& c, const std::string& text)
 {
     if (c.caption() != text)
-    {
         c.setCaption(text);
-    }
 }
 
 // The windows the model shows: the chooser with its list filled anew, or the page; the first
@@ -68,9 +62,7 @@ void showWindows(Editor& e, bool always)
     {
         // Typing goes at once into the first field of whichever page is shown.
         for (const ui::FormId page : pages)
-        {
             forms.form(page).focusFirst();
-        }
     }
     ui::Form& chooser = forms.form(FeuilleChoixFichier);
     if (now.chooserOpenings != was.chooserOpenings)
@@ -99,37 +91,25 @@ void showWindows(Editor& e, bool always)
 void render(Editor& e, bool alwaysShowWindows = false)
 {
     if (!e.fieldBoxes[0])
-    {
         return; // not connected yet
-    }
     const EditorModel& m = e.model;
     showWindows(e, alwaysShowWindows);
     e.mainWindow->setCaption(m.windowCaption());
     for (int p = 0; p < pageCount; ++p)
-    {
         e.pageForms[at(p)]->setCaption(m.pageCaption(static_cast<Page>(p)));
-    }
     if (m.revision() == e.shownRevision)
-    {
         return;
-    }
     e.shownRevision = m.revision();
     for (int i = 0; i < fieldCount; ++i)
     {
         setCaption(*e.fieldBoxes[at(i)], m.fieldText(i));
         if (ui::Control* mk = e.fieldMarks[at(i)])
-        {
             mk->setVisible(m.marked(i));
-        }
     }
     for (int i = 0; i < correctionFieldCount; ++i)
-    {
         setCaption(*e.correctionBoxes[at(i)], m.correctionText(i));
-    }
     for (int g = 0; g < correctionGroups; ++g)
-    {
         e.correctionMarks[at(g)]->setVisible(m.correctionMarked(g));
-    }
     for (int p = 0; p < pageCount; ++p)
     {
         ui::Control& area = *e.statusAreas[at(p)];
@@ -152,9 +132,7 @@ void chooserOk(Editor& e)
     const ui::Control& list = e.forms.control(ListeFichier);
     const int i = list.listIndex();
     if (i < 0 || i >= static_cast<int>(list.items().size()))
-    {
         return;
-    }
     e.model.chooseFile(list.items()[at(i)]);
     render(e);
 }
@@ -218,9 +196,7 @@ void connectHandlers(Editor& e)
         };
     }
     for (int g = 0; g < correctionGroups; ++g)
-    {
         e.correctionMarks[at(g)] = &forms.control(correctionMark(g));
-    }
     const ui::ControlId statuses[pageCount] = {StationStatus, AntennaStatus, CorrectionStatus};
     const ui::ItemId views[pageCount] = {MenuVue::Station, MenuVue::Antenna, MenuVue::Corrections};
     for (int p = 0; p < pageCount; ++p)
@@ -234,12 +210,16 @@ void connectHandlers(Editor& e)
     e.saveItem = &forms.item(MenuFichier::Save);
     e.saveAnywayItem = &forms.item(MenuFichier::SaveAnyway);
 
-    forms.item(MenuFichier::New).onClick = command(e, [](EditorModel& m) { m.askNewSetup(); });
-    forms.item(MenuFichier::Open).onClick = command(e, [](EditorModel& m) { m.askOpen(); });
-    forms.item(MenuFichier::Save).onClick = command(e, [](EditorModel& m) { m.save(); });
-    forms.item(MenuFichier::SaveAnyway).onClick =
-        command(e, [](EditorModel& m) { m.saveAnyway(); });
-    forms.item(MenuFichier::Quit).onClick = command(e, [](EditorModel& m) { m.askQuit(); });
+    forms.item(MenuFichier::New).onClick = command(
+        e, [](EditorModel& m) { m.askNewSetup(); });
+    forms.item(MenuFichier::Open).onClick = command(
+        e, [](EditorModel& m) { m.askOpen(); });
+    forms.item(MenuFichier::Save).onClick = command(
+        e, [](EditorModel& m) { m.save(); });
+    forms.item(MenuFichier::SaveAnyway).onClick = command(
+        e, [](EditorModel& m) { m.saveAnyway(); });
+    forms.item(MenuFichier::Quit).onClick = command(
+        e, [](EditorModel& m) { m.askQuit(); });
     forms.item(MenuVue::Station).onClick = [&e] { showPage(e, FeuilleStation); };
     forms.item(MenuVue::Antenna).onClick = [&e] { showPage(e, FeuilleAntenne); };
     forms.item(MenuVue::Corrections).onClick = [&e] { showPage(e, FeuilleCorrection); };
@@ -248,13 +228,12 @@ void connectHandlers(Editor& e)
     list.onClick = [&e]
     {
         if (e.forms.control(ListeFichier).listIndex() >= 0)
-        {
             e.forms.control(BoutonOK).setEnabled(true);
-        }
     };
     list.onDoubleClick = [&e] { chooserOk(e); };
     forms.control(BoutonOK).onClick = [&e] { chooserOk(e); };
-    forms.control(BoutonNouveau).onClick = command(e, [](EditorModel& m) { m.chooserNew(); });
+    forms.control(BoutonNouveau).onClick = command(
+        e, [](EditorModel& m) { m.chooserNew(); });
     forms.control(BoutonAnnuler).onClick = command(e, [](EditorModel& m) { m.cancelChooser(); });
     render(e);
 }

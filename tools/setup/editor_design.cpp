@@ -250,9 +250,7 @@ void defineStationPage(ui::Forms& forms)
             frame(f, {FeuilleStation, "Group", number++}, {top, 0, height, 78}, g.caption);
         int row = 0;
         for (const Row& r : g.rows)
-        {
             addRow(f, FeuilleStation, row++, r, &box);
-        }
         top += height;
     }
     label(f, StationStatus, {top, 1, 21 - top, 76}, "", nullptr, 7, 0);
@@ -291,14 +289,10 @@ void defineAntennaPage(ui::Forms& forms)
     label(f, {FeuilleAntenne, "Heading", 0}, {0, 0, 1, 78}, " Azimuth", nullptr, 1, 15);
     int top = 1;
     for (const Row& r : azimuth)
-    {
         addRow(f, FeuilleAntenne, top++, r, nullptr);
-    }
     label(f, {FeuilleAntenne, "Heading", 1}, {top++, 0, 1, 78}, " Elevation", nullptr, 1, 15);
     for (const Row& r : elevation)
-    {
         addRow(f, FeuilleAntenne, top++, r, nullptr);
-    }
     label(f, AntennaStatus, {top, 1, 21 - top, 76}, "", nullptr, 7, 0);
 }
 
@@ -334,9 +328,7 @@ void defineCorrectionPage(ui::Forms& forms)
 const FieldInfo& fieldInfo(int i)
 {
     if (i < 0 || i >= fieldCount)
-    {
         throw std::out_of_range("no setup field " + std::to_string(i));
-    }
     return fieldTable()[static_cast<std::size_t>(i)];
 }
 

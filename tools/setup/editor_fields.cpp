@@ -54,9 +54,7 @@ constexpr std::array<EditorField, fieldCount> fields = {{
 const EditorField& editorField(int i)
 {
     if (i < 0 || i >= fieldCount)
-    {
         throw std::out_of_range("no setup field " + std::to_string(i));
-    }
     return fields[static_cast<std::size_t>(i)];
 }
 
@@ -70,9 +68,7 @@ FieldKind fieldKind(int i)
 {
     editorField(i);
     if (i == locatorField)
-    {
         return FieldKind::Locator;
-    }
     switch (setup::setupItemRow(fieldItem(i)).type())
     {
     case setup::ItemType::Text:

@@ -29,9 +29,7 @@ std::string trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
-    {
         return "";
-    }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -45,23 +43,18 @@ bool isCoordinateItem(int i)
 // before the point), texts as they are.
 std::string fieldTextOf(const setup::StationSetup& s, int i)
 {
-    return setup::visitItem(s, setup::setupItemRow(fieldItem(i)),
-                            [](const auto& value) -> std::string
-                            {
-                                using T = std::decay_t<decltype(value)>;
-                                if constexpr (std::is_same_v<T, std::string>)
-                                {
-                                    return value;
-                                }
-                                else if constexpr (std::is_same_v<T, float>)
-                                {
-                                    return numberFieldText(value);
-                                }
-                                else
-                                {
-                                    return std::to_string(value);
-                                }
-                            });
+    return setup::visitItem(
+        s, setup::setupItemRow(fieldItem(i)),
+        [](const auto& value) -> std::string
+        {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                return value;
+            else if constexpr (std::is_same_v<T, float>)
+                return numberFieldText(value);
+            else
+                return std::to_string(value);
+        });
 }
 
 // Whether a value differs from another, bit for bit for a real (-0 is not 0 in the file).
@@ -95,9 +88,7 @@ std::pair<std::string, bool> takeField(setup::StationSetup& s, int i, const std:
                                 if constexpr (std::is_same_v<T, std::string>)
                                 {
                                     if (!setup::isWritableText(text))
-                                    {
                                         return {"must not hold a double quote", false};
-                                    }
                                     value = text;
                                 }
                                 else if constexpr (std::is_same_v<T, float>)
@@ -111,9 +102,7 @@ std::pair<std::string, bool> takeField(setup::StationSetup& s, int i, const std:
                                     value = static_cast<T>(whole);
                                 }
                                 if (!why.empty() || !differs(field, value))
-                                {
                                     return {why, false};
-                                }
                                 field = std::move(value);
                                 return {"", true};
                             });
@@ -151,9 +140,7 @@ std::optional<std::string> otherCaseOf(const std::string& path)
     const auto taken =
         setup::nameTakenInAnyCase(name, p.has_parent_path() ? p.parent_path().string() : ".");
     if (!taken || *taken == name)
-    {
         return std::nullopt;
-    }
     return p.has_parent_path() ? (p.parent_path() / *taken).string() : *taken;
 }
 
@@ -163,9 +150,7 @@ std::string takenText(const std::string& existing, const std::string& name)
     std::string text =
         existing + " already exists: open it with File > Open, or choose another name.";
     if (existing != name)
-    {
         text += "\r(" + name + " differs from it only in letter case.)";
-    }
     return text;
 }
 
@@ -184,9 +169,7 @@ float correctionEntry(const setup::CorrectionTable& t, int i)
 std::string capitalised(std::string text)
 {
     if (!text.empty())
-    {
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    }
     return text;
 }
 
@@ -265,18 +248,14 @@ void EditorModel::chooserNew()
     chooserShown_ = false;
     askNewSetup();
     if (!opened_)
-    {
         openChooser();
-    }
     update();
 }
 
 void EditorModel::askOpen()
 {
     if (mayDiscardChanges())
-    {
         openChooser();
-    }
 }
 
 void EditorModel::openSetup(const std::string& path)
@@ -285,17 +264,13 @@ void EditorModel::openSetup(const std::string& path)
     {
         tell(path + " is no longer there: it was removed or renamed.", base::Icon::Critical);
         if (!opened_)
-        {
             openChooser();
-        }
         update();
         return;
     }
     setup::StationSetup s;
     if (setup::loadSetupFromFile(path, s) != setup::ReadStatus::Ok)
-    {
         tell(setup::readErrorText(path), base::Icon::Critical);
-    }
     record_ = s;
     openRecord(path, true);
     update();
@@ -304,15 +279,11 @@ void EditorModel::openSetup(const std::string& path)
 void EditorModel::askNewSetup()
 {
     if (!mayDiscardChanges())
-    {
         return;
-    }
     const std::string typed = operator_.input(
         "Name of the new setup file\r(.DAT is added when it is missing):", "New setup");
     if (!trimmed(typed).empty())
-    {
         newSetup(typed);
-    }
 }
 
 bool EditorModel::newSetup(const std::string& typed)
@@ -338,17 +309,13 @@ bool EditorModel::newSetup(const std::string& typed)
 void EditorModel::save()
 {
     if (saveOffered_)
-    {
         write();
-    }
 }
 
 void EditorModel::saveAnyway()
 {
     if (!opened_ || !allFieldsTaken() || !correctionFieldsTaken())
-    {
         return;
-    }
     std::string first;
     bool setupRefused = false;
     for (const Refusal& r : setupRefused_)
@@ -360,17 +327,13 @@ void EditorModel::saveAnyway()
         }
     }
     if (first.empty() && !correctionsRefused_.empty())
-    {
         first = correctionsRefused_.front().text;
-    }
     const std::string question = setupRefused ? "The tracker would refuse this setup:\r" +
                                                     capitalised(first) + "\r\rSave it anyway?"
                                               : "The tracker would refuse these corrections:\r" +
                                                     capitalised(first) + "\r\rSave them anyway?";
     if (!first.empty() && !ask(question, "Save anyway"))
-    {
         return;
-    }
     write();
 }
 
@@ -378,17 +341,13 @@ void EditorModel::askQuit()
 {
     if (!opened_ || !modified() ||
         ask("The changes are not saved.\r\rQuit without saving them?", programTitle))
-    {
         endRequested_ = true;
-    }
 }
 
 void EditorModel::showPage(Page page)
 {
     if (!opened_)
-    {
         return;
-    }
     page_ = page;
     chooserShown_ = false;
     update();
@@ -428,9 +387,7 @@ void EditorModel::editField(int i, const std::string& text)
     if (!changed && why == fieldErrors_[at(i)] &&
         (!coordinateTaken || (fieldErrors_[at(locatorField)].empty() &&
                               fieldTexts_[at(locatorField)] == locatorOfRecord(record_))))
-    {
         return; // the same value again: nothing the checks look at has changed
-    }
     fieldErrors_[at(i)] = std::move(why);
     if (coordinateTaken)
     {
@@ -489,12 +446,8 @@ bool EditorModel::correctionMarked(int group) const
 bool EditorModel::allFieldsTaken() const
 {
     for (int i = 0; i < setupFieldCount; ++i)
-    {
         if (!fieldErrors_[at(i)].empty())
-        {
             return false;
-        }
-    }
     return true;
 }
 
@@ -524,9 +477,7 @@ std::string EditorModel::windowCaption() const
 {
     std::string caption = programTitle;
     if (opened_)
-    {
         caption += " - " + modelText(setupFile_.path) + (modified() ? " *" : "");
-    }
     return caption;
 }
 
@@ -606,33 +557,21 @@ void EditorModel::makeNew(const std::string& path)
 void EditorModel::loadFields()
 {
     for (int i = 0; i < setupFieldCount; ++i)
-    {
         fieldTexts_[at(i)] = fieldTextOf(record_, i); // file bytes, as they are
-    }
     fieldTexts_[at(locatorField)] = locatorOfRecord(record_);
     for (std::string& why : fieldErrors_)
-    {
         why.clear();
-    }
     for (int i = 0; i < correctionFieldCount; ++i)
-    {
         correctionTexts_[at(i)] = numberFieldText(correctionEntry(corrections_, i));
-    }
     for (std::string& why : correctionErrors_)
-    {
         why.clear();
-    }
 }
 
 bool EditorModel::correctionFieldsTaken() const
 {
     for (const std::string& why : correctionErrors_)
-    {
         if (!why.empty())
-        {
             return false;
-        }
-    }
     return true;
 }
 
@@ -645,19 +584,13 @@ bool EditorModel::saveDocument(Document& doc, const std::string& text)
         doc.file);
     if (r.status == setup::SaveStatus::Exists &&
         ask(name + " already exists.\r\rReplace it?", "Save"))
-    {
         r = setup::saveFile(doc.path, text, setup::SaveMode::Replace);
-    }
     else if (r.status == setup::SaveStatus::Changed &&
              ask(name + " was changed by another program since it was opened.\r\rReplace it?",
                  "Save"))
-    {
         r = setup::saveFile(doc.path, text, setup::SaveMode::Replace);
-    }
     else if (r.status == setup::SaveStatus::Exists || r.status == setup::SaveStatus::Changed)
-    {
         return false; // the operator keeps the other file: nothing written
-    }
     if (r.status != setup::SaveStatus::Saved)
     {
         tell(setup::saveFailureText(name, r), base::Icon::Critical);
@@ -710,21 +643,13 @@ std::vector<EditorModel::Refusal> EditorModel::setupRefusals() const
     {
         const std::string& why = fieldErrors_[at(i)];
         if (!why.empty())
-        {
             out.push_back({i, std::string(fieldName(i)) + ": " + why});
-        }
     }
     for (const auto& p : setup::unwritableItems(record_))
-    {
         out.push_back({static_cast<int>(p.item), p.text});
-    }
     if (allFieldsTaken())
-    {
         for (const auto& p : setup::setupProblems(record_))
-        {
             out.push_back({static_cast<int>(p.item), p.text});
-        }
-    }
     return out;
 }
 
@@ -756,13 +681,9 @@ std::vector<EditorModel::Refusal> EditorModel::correctionRefusals() const
 std::string EditorModel::summaryLine(bool refused, bool correctionsRefused) const
 {
     if (!allFieldsTaken() || !correctionFieldsTaken())
-    {
         return "Correct the marked fields: nothing can be saved before.";
-    }
     if (refused)
-    {
         return "The tracker would refuse this setup: File > Save anyway asks first.";
-    }
     if (correctionsRefused)
     {
         return "The tracker would refuse these corrections and track without them: File > "
@@ -789,9 +710,7 @@ void EditorModel::update()
     }
     correctionMarks_.fill(false);
     for (const Refusal& r : correctionsRefused_)
-    {
         correctionMarks_[at(r.field)] = true;
-    }
 
     // Each page: its own refusals, then how many are refused on each other page.
     std::array<std::vector<std::string>, pageCount> own;
@@ -839,25 +758,15 @@ std::string newSetupName(const std::string& typed, std::string& why)
     const std::string name = trimmed(typed);
     why.clear();
     if (name.empty())
-    {
         why = "A file name is needed.";
-    }
     else if (name.find('/') != std::string::npos)
-    {
         why = "A setup file name must not hold '/': the setup is made in this directory.";
-    }
     else if (name[0] == '.')
-    {
         why = "A setup file name must not begin with a dot: the chooser would not list it.";
-    }
     else if (name.find_first_of("\"\r\n\t") != std::string::npos)
-    {
         why = "A setup file name must not hold a double quote or a control character.";
-    }
     if (!why.empty())
-    {
         return "";
-    }
     return setup::isSetupFileName(name) ? name : name + ".DAT";
 }
 

@@ -32,9 +32,7 @@ class ScriptedOperator : public Operator
     {
         questions.push_back(q);
         if (answers.empty())
-        {
             throw std::logic_error("unexpected question: " + q.text);
-        }
         const bool yes = answers.front();
         answers.pop_front();
         return yes;
@@ -61,9 +59,7 @@ class EditorModelTest : public ::testing::Test
     {
         std::string pattern = (fs::temp_directory_path() / "velorin-modelXXXXXX").string();
         if (!mkdtemp(pattern.data()))
-        {
             throw std::runtime_error("no temporary directory");
-        }
         dir = pattern;
         fs::current_path(dir);
     }
@@ -82,9 +78,7 @@ class EditorModelTest : public ::testing::Test
     {
         std::vector<std::string> n;
         for (const auto& e : fs::directory_iterator(dir))
-        {
             n.push_back(e.path().filename().string());
-        }
         std::sort(n.begin(), n.end());
         return n;
     }
@@ -121,13 +115,9 @@ TEST_F(EditorModelTest, TypingIntoAFieldSetsItsOwnItemOnly)
             const std::string was = setup::itemValueText(before, other.item);
             const std::string now = setup::itemValueText(model.record(), other.item);
             if (other.item == row.item)
-            {
                 EXPECT_EQ(now, row.type() == setup::ItemType::Text ? "\"" + typed + "\"" : typed);
-            }
             else
-            {
                 EXPECT_EQ(now, was) << other.label;
-            }
         }
     }
 }

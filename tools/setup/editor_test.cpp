@@ -30,9 +30,7 @@ class EditorTest : public ::testing::Test
     {
         std::string pattern = (fs::temp_directory_path() / "velorin-setupXXXXXX").string();
         if (!mkdtemp(pattern.data()))
-        {
             throw std::runtime_error("no temporary directory");
-        }
         dir = pattern;
         source = previous / "../..";
         fs::current_path(dir);
@@ -80,9 +78,7 @@ class EditorTest : public ::testing::Test
     {
         std::vector<std::string> n;
         for (const auto& e : fs::directory_iterator(dir))
-        {
             n.push_back(e.path().filename().string());
-        }
         std::sort(n.begin(), n.end());
         return n;
     }
@@ -130,9 +126,7 @@ TEST_F(EditorTest, LocatorFillsTheCoordinatesAndTheCoordinatesGiveTheLocator)
         {I::LatitudeHemisphere, "N"}, {I::LongitudeDegrees, "2"},   {I::LongitudeMinutes, "22"},
         {I::LongitudeSeconds, "30"},  {I::LongitudeHemisphere, "E"}};
     for (const auto& [item, t] : filled)
-    {
         EXPECT_EQ(text(item), t) << static_cast<int>(item);
-    }
     EXPECT_NEAR(editor.record.latitude, 48.0 + 51 / 60.0 + 15 / 3600.0, 1e-12);
     EXPECT_EQ(forms.control(locator()).caption(), "jn18EU"); // what was typed stays
 
@@ -509,9 +503,7 @@ TEST_F(EditorTest, EveryPageHasItsFirstFieldFocusedAndTabWalksItsRows)
     {
         std::vector<std::string> n;
         for (const ui::Control* c : forms.form(page).tabOrder())
-        {
             n.push_back(c->name() + std::to_string(c->index()));
-        }
         return n;
     };
     // Row by row as the page shows them: the locator after the location, the four items of a
@@ -519,9 +511,7 @@ TEST_F(EditorTest, EveryPageHasItsFirstFieldFocusedAndTabWalksItsRows)
     const std::vector<int> station = {0, 1, locatorField, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     std::vector<std::string> expected;
     for (const int i : station)
-    {
         expected.push_back("Field" + std::to_string(i));
-    }
     EXPECT_EQ(names(FeuilleStation), expected);
     expected.clear();
     for (const I item : {I::AzimuthHysteresisStart, I::AzimuthHysteresisStop, I::AzimuthEndStopCcw,
@@ -529,9 +519,7 @@ TEST_F(EditorTest, EveryPageHasItsFirstFieldFocusedAndTabWalksItsRows)
                          I::AzimuthFormat, I::ElevationHysteresisStart, I::ElevationHysteresisStop,
                          I::ElevationEndStopLow, I::ElevationEndStopHigh, I::ParkingElevation,
                          I::ElevationOffset, I::ElevationRange, I::ElevationFormat})
-    {
         expected.push_back("Field" + std::to_string(static_cast<int>(item)));
-    }
     EXPECT_EQ(names(FeuilleAntenne), expected);
     const auto corrections = names(FeuilleCorrection);
     ASSERT_EQ(corrections.size(), 72u);
@@ -579,9 +567,7 @@ TEST_F(EditorTest, EveryExampleAndGeneratedRecordRoundTripsThroughTheFields)
     }
     setup::test::RecordGenerator generator(11);
     for (int i = 0; i < 2000; ++i)
-    {
         records.push_back(generator.next());
-    }
     int n = 0;
     for (const setup::StationSetup& s : records)
     {
@@ -613,9 +599,7 @@ TEST_F(EditorTest, EveryExampleAndGeneratedRecordRoundTripsThroughTheFields)
         EXPECT_EQ(setup::checkSetup(back), verdict);
         fs::remove(name);
         if (HasFailure())
-        {
             return;
-        }
     }
 }
 

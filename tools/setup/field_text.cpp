@@ -15,9 +15,7 @@ std::string modelText(const std::string& utf8)
 {
     if (std::all_of(utf8.begin(), utf8.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    {
         return utf8;
-    }
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i)
@@ -42,18 +40,12 @@ std::string modelText(const std::string& utf8)
 std::string numberFieldText(float value)
 {
     if (!std::isfinite(value))
-    {
         return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    }
     std::string text = setup::fileNumberText(value);
     if (text.compare(0, 1, ".") == 0)
-    {
         text.insert(0, "0");
-    }
     else if (text.compare(0, 2, "-.") == 0)
-    {
         text.insert(1, "0");
-    }
     return text;
 }
 
@@ -64,9 +56,7 @@ std::string trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
-    {
         return "";
-    }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -79,9 +69,7 @@ bool isDigit(char c)
 std::size_t digitsFrom(const std::string& text, std::size_t at)
 {
     while (at < text.size() && isDigit(text[at]))
-    {
         ++at;
-    }
     return at;
 }
 
@@ -107,18 +95,14 @@ bool isRealText(const std::string& text)
         i = fraction;
     }
     if (!digits)
-    {
         return false;
-    }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
     {
         ++i;
         i += i < text.size() && (text[i] == '+' || text[i] == '-') ? 1 : 0;
         const std::size_t exponent = digitsFrom(text, i);
         if (exponent == i)
-        {
             return false;
-        }
         i = exponent;
     }
     return i == text.size();
@@ -130,21 +114,15 @@ std::string parseWhole(const std::string& typed, long long min, long long max, l
 {
     const std::string text = trimmed(typed);
     if (!isWholeText(text))
-    {
         return text.empty() ? "a number is needed" : "must be a whole number, digits only";
-    }
     const std::string range =
         "must lie between " + std::to_string(min) + " and " + std::to_string(max);
     const std::size_t digits = text.find_first_not_of("+-0");
     if (digits != std::string::npos && text.size() - digits > 18)
-    {
         return range;
-    }
     const long long v = std::stoll(text);
     if (v < min || v > max)
-    {
         return range;
-    }
     value = v;
     return "";
 }
@@ -153,15 +131,11 @@ std::string parseReal(const std::string& typed, float& value)
 {
     const std::string text = trimmed(typed);
     if (!isRealText(text))
-    {
         return text.empty() ? "a number is needed" : "must be a number such as 2, -0.5 or 1E+3";
-    }
     // The reader's own conversion, so that the file gives back what was typed.
     const double v = base::leadingNumber(text);
     if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
-    {
         return "lies beyond the single range (about 3.4E+38)";
-    }
     value = static_cast<float>(v);
     return "";
 }

@@ -15,9 +15,7 @@ int main(int argc, char** argv)
     std::string file;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (const auto code = setuptool::runCommandLine(args, std::cout, std::cerr, file))
-    {
         return base::finishStandardOutput("velorin-setup", *code);
-    }
     try
     {
         ui::Forms forms;

@@ -15,14 +15,10 @@ namespace
 std::string fitted(const std::string& text, std::size_t width)
 {
     if (text.size() <= width)
-    {
         return text;
-    }
     const std::string ellipsis = "...";
     if (width <= ellipsis.size())
-    {
         return ellipsis.substr(0, width);
-    }
     return text.substr(0, width - ellipsis.size()) + ellipsis;
 }
 
@@ -42,16 +38,12 @@ std::string statusAreaText(const std::vector<std::string>& lines, const std::str
     if (lines.size() <= room)
     {
         for (const std::string& line : lines)
-        {
             shown.push_back(fitted(line, w));
-        }
     }
     else if (room > 0)
     {
         for (std::size_t i = 0; i + 1 < room; ++i)
-        {
             shown.push_back(fitted(lines[i], w));
-        }
         const std::string more = " (and " + std::to_string(lines.size() - room) + " more)";
         const std::size_t keep = w > more.size() ? w - more.size() : 0;
         shown.push_back(fitted(lines[room - 1], keep) + more);
@@ -61,9 +53,7 @@ std::string statusAreaText(const std::vector<std::string>& lines, const std::str
 
     std::string text;
     for (std::size_t i = 0; i < shown.size(); ++i)
-    {
         text += (i > 0 ? "\r" : "") + shown[i];
-    }
     return text;
 }
 

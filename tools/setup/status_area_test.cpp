@@ -70,9 +70,7 @@ TEST(StatusArea, TheSummaryStandsWholeBelowTheLinesThatFit)
         const auto rows = rowsOf(text);
         EXPECT_LE(rows.size(), static_cast<std::size_t>(c.rows));
         for (const std::string& row : rows)
-        {
             EXPECT_LE(row.size(), static_cast<std::size_t>(c.width)) << row;
-        }
     }
 }
 
