@@ -60,9 +60,8 @@ MUTATIONS = [
      "constexpr double moonLongitudePeriod = 27.32158214;"),
     ("installed prefix database second", "dx/prefix_database.cpp",
      "if (std::filesystem::exists(where.own, ec))", "if (false)"),
-    ("version before the end of options", "base/program_info.cpp",
-     "        if (a == \"--\")\n        {\n            return false;",
-     "        if (a == \"--\")\n        {\n            continue;"),
+    ("an abbreviated option refused", "base/command_line.cpp",
+     "if (name == nullptr || written != name->name)", "if (name == nullptr)"),
 ]
 
 

@@ -194,8 +194,13 @@ TEST_F(BoxServerTest, CommandSentBeforeTheAnswerCameIsLoggedAhead)
     // Paced: 150 and 128 written together, as a station does that took a stray byte for the
     // answer of 150; then 160 after its answer, as in step.
     start({});
-    ASSERT_TRUE(device.writeByte(150));
-    ASSERT_TRUE(device.writeByte(128));
+    // Both bytes in one write, so that 128 is there before the answer of 150 leaves however
+    // late this thread is scheduled.
+    const int fd = ::open(pty.slavePath().c_str(), O_WRONLY | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    const std::uint8_t both[] = {150, 128};
+    ASSERT_EQ(::write(fd, both, sizeof both), 2);
+    ::close(fd);
     EXPECT_EQ(device.readByte(answerTimeoutMs), 150);
     EXPECT_EQ(device.readByte(answerTimeoutMs), 128);
     EXPECT_EQ(exchange(160), 0);
