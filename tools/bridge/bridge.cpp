@@ -218,6 +218,8 @@ bool Bridge::isRotatorConnected() const
 void Bridge::pushRotator(const std::string& command, const std::string& longName, Purpose purpose,
                          bool first)
 {
+    if (rotatorWorker_->isIdle())
+        wireSince_ = clock_.now();
     rotatorWorker_->push(Job{command, longName, purpose}, first);
 }
 
@@ -261,47 +263,89 @@ void Bridge::takePosition(const Position& p, double latencyMs)
     if (position_)
     {
         const double dt = seconds(now - measuredAt_);
-        const auto measure =
-            [dt](double moved, int direction, int& measuredDirection, double& speed)
+        // Only two positions both read under the running drive measure its speed: one read
+        // before its move or target took effect has the standstill in it. In move mode a
+        // drive request between the two (the other axis' move, a stop) may have held the
+        // controller up as well; in target mode the renewed targets are the steady run.
+        const bool quiet = config_.drive == DriveMode::Target || positionDrives_ == drivesLanded_;
+        const auto measure = [&](double moved, int direction, long inForce, double& speed)
         {
-            if (direction == 0)
-                speed = 0.0;
-            else if (direction == measuredDirection && dt > 0.0)
+            if (direction != 0 && inForce != 0 && inForce <= positionDrives_ && quiet && dt > 0.0)
                 speed = std::max(0.0, direction * moved / dt);
-            measuredDirection = direction;
         };
         // Across north the azimuth may jump by a turn between two readings.
         const double turned = std::remainder(p.azimuthDeg - position_->azimuthDeg, 360.0);
-        measure(turned, azimuthDirection_, azimuthSpeedDirection_, azimuthSpeed_);
-        measure(p.elevationDeg - position_->elevationDeg, elevationDirection_,
-                elevationSpeedDirection_, elevationSpeed_);
+        measure(turned, azimuthDirection_, azimuthInForce_, azimuthSpeed_);
+        measure(p.elevationDeg - position_->elevationDeg, elevationDirection_, elevationInForce_,
+                elevationSpeed_);
     }
     position_ = p;
+    positionDrives_ = drivesLanded_;
     measuredAt_ = now;
     ++positionCount_;
     latencyMs_ = latencyMs;
 }
 
+void Bridge::driveLanded(const Job& job)
+{
+    ++drivesLanded_;
+    const box::Nanos now = clock_.now();
+    const auto inForce = [&](box::Axis axis)
+    {
+        (axis == box::Axis::Azimuth ? azimuthInForce_ : elevationInForce_) = drivesLanded_;
+        (axis == box::Axis::Azimuth ? azimuthInForceAt_ : elevationInForceAt_) = now;
+    };
+    if (job.command == "S")
+    {
+        // Both axes stand; a running one is in force again once its move is answered.
+        azimuthInForce_ = elevationInForce_ = 0;
+        return;
+    }
+    if (job.command.rfind("P ", 0) == 0)
+    {
+        for (const box::Axis axis : {box::Axis::Azimuth, box::Axis::Elevation})
+        {
+            const long running = axis == box::Axis::Azimuth ? azimuthInForce_ : elevationInForce_;
+            if (runningDirection(axis) != 0 && running == 0)
+                inForce(axis);
+        }
+        return;
+    }
+    const int code = std::atoi(job.command.c_str() + 2);
+    if ((code == hamlibRight && azimuthDirection_ > 0) ||
+        (code == hamlibLeft && azimuthDirection_ < 0))
+        inForce(box::Axis::Azimuth);
+    if ((code == hamlibUp && elevationDirection_ > 0) ||
+        (code == hamlibDown && elevationDirection_ < 0))
+        inForce(box::Axis::Elevation);
+}
+
 double Bridge::latencyTravelDeg(box::Axis axis) const
 {
-    const double speed = axis == box::Axis::Azimuth ? azimuthSpeed_ : elevationSpeed_;
-    const int measured =
-        axis == box::Axis::Azimuth ? azimuthSpeedDirection_ : elevationSpeedDirection_;
-    if (speed <= 0.0 || measured != runningDirection(axis))
+    const bool azimuth = axis == box::Axis::Azimuth;
+    const double speed = azimuth ? azimuthSpeed_ : elevationSpeed_;
+    if (speed <= 0.0 || runningDirection(axis) == 0 ||
+        (azimuth ? azimuthInForce_ : elevationInForce_) == 0)
+    {
+        // Standing, or its move not yet taken effect (a stop now would go out before it runs).
         return 0.0;
-    // A stop sent now waits for the request on its way and then takes its own time.
+    }
+    // A stop sent now waits for the request on its way and then takes its own time; the axis
+    // runs from the position read, or from when its move took effect if that came later.
+    const box::Nanos now = clock_.now();
     const double latency = latencyMs_ / 1000.0;
-    double onWay = 0.0;
-    if (rotatorWorker_->isPending("p"))
-        onWay = std::max(0.0, latency - seconds(clock_.now() - askedAt_));
-    const double horizon = seconds(clock_.now() - measuredAt_) + onWay + latency;
+    const double onWay =
+        rotatorWorker_->isIdle() ? 0.0 : std::max(0.0, latency - seconds(now - wireSince_));
+    const box::Nanos from =
+        std::max(measuredAt_, azimuth ? azimuthInForceAt_ : elevationInForceAt_);
+    const double horizon = seconds(now - from) + onWay + latency;
     return std::min(speed * horizon, config_.targetLeadDeg);
 }
 
 Position Bridge::shownPosition() const
 {
     Position p = *position_;
-    if (config_.drive != DriveMode::Move || rotatorAwaySince_)
+    if (rotatorAwaySince_)
         return p;
     // Never onto an end stop: the program is to see a stop only once the rotator has been read
     // there, and the guard has stopped it.
@@ -398,9 +442,11 @@ void Bridge::sendTargets(Purpose purpose, bool first)
 {
     if (!position_)
         return;
-    // A stopped axis is held where it stands.
-    const double az = azimuthDirection_ != 0 ? azimuthTarget() : position_->azimuthDeg;
-    const double el = elevationDirection_ != 0 ? elevationTarget() : position_->elevationDeg;
+    // A stopped axis is held where its stop landed, or where it stands.
+    const double az =
+        azimuthDirection_ != 0 ? azimuthTarget() : azimuthHold_.value_or(position_->azimuthDeg);
+    const double el = elevationDirection_ != 0 ? elevationTarget()
+                                               : elevationHold_.value_or(position_->elevationDeg);
     char command[64];
     std::snprintf(command, sizeof command, "P %.2f %.2f", az, el);
     // Only the latest target counts.
@@ -411,6 +457,8 @@ void Bridge::sendTargets(Purpose purpose, bool first)
 void Bridge::drive(box::Axis axis, int direction)
 {
     int& running = axis == box::Axis::Azimuth ? azimuthDirection_ : elevationDirection_;
+    std::optional<double>& hold = axis == box::Axis::Azimuth ? azimuthHold_ : elevationHold_;
+    long& inForce = axis == box::Axis::Azimuth ? azimuthInForce_ : elevationInForce_;
     const box::Axis other = axis == box::Axis::Azimuth ? box::Axis::Elevation : box::Axis::Azimuth;
     if (direction != 0)
     {
@@ -423,6 +471,9 @@ void Bridge::drive(box::Axis axis, int direction)
                 drive(axis, 0);
             return;
         }
+        if (running != direction)
+            inForce = 0;
+        hold.reset();
         running = direction;
         if (config_.drive == DriveMode::Move)
             sendMove(axis, direction);
@@ -432,7 +483,18 @@ void Bridge::drive(box::Axis axis, int direction)
     }
     if (running == 0)
         return;
+    if (config_.drive == DriveMode::Target && position_)
+    {
+        // With its speed known the axis is held where the program was shown it (where this
+        // stop lands), not sent back to where it was last read; otherwise where it stands.
+        if (latencyTravelDeg(axis) > 0.0)
+        {
+            const Position shown = shownPosition();
+            hold = axis == box::Axis::Azimuth ? shown.azimuthDeg : shown.elevationDeg;
+        }
+    }
     running = 0;
+    inForce = 0;
     if (config_.drive == DriveMode::Target)
     {
         sendTargets(Purpose::Change, true);
@@ -465,8 +527,12 @@ void Bridge::afterPosition()
 
 void Bridge::rotatorDone(const Job& job, const Reply& r)
 {
+    // The next queued request goes out now.
+    wireSince_ = clock_.now();
     if (!job.command.empty())
         log_.request(rotator_.name(), job.command, r, job.purpose);
+    if (r.ok() && isDrive(job))
+        driveLanded(job);
     if (r.status == ReplyStatus::Lost || r.status == ReplyStatus::Timeout)
     {
         if (!rotatorAwaySince_)
@@ -511,6 +577,9 @@ void Bridge::rotatorReconnected()
     log_.event("rotctld reconnected");
     rotatorAwaySince_.reset();
     asked_ = false;
+    azimuthInForce_ = elevationInForce_ = 0;
+    azimuthHold_.reset();
+    elevationHold_.reset();
     // Whatever the controller was last told, it stops first; then what runs is sent again
     // (in target mode with the next position).
     if (config_.caps.canStop)
@@ -774,6 +843,9 @@ void Bridge::safetyStopLocked(const std::string& reason)
     failure_.clear();
     azimuthDirection_ = 0;
     elevationDirection_ = 0;
+    azimuthInForce_ = elevationInForce_ = 0;
+    azimuthHold_.reset();
+    elevationHold_.reset();
     azimuthLatch_.reset();
     elevationLatch_.reset();
     // Ahead of everything queued; no move or target queued before it goes out after it.

@@ -7,8 +7,9 @@
 //   150            a pass begins: the position is asked (p) unless one is on its way or the
 //                  last was asked less than pollMs ago; each position that comes checks the end
 //                  stops and, in target mode, renews the running drives' targets
-//   128/160 192/224 the latest position as the setup's sensor bytes (in move mode carried on
-//                  by a running axis' speed over the time a stop would take to land)
+//   128/160 192/224 the latest position as the setup's sensor bytes, carried on by a running
+//                  axis' speed over the time a stop would take to land (in target mode a stop
+//                  holds the axis there)
 //   1/2, 18/17     azimuth CW/CCW, elevation up/down; 0/16 stop one axis, the other running on
 //   4/3            PTT on/off (T 1 / T 0) when a rig is given
 //   149            the rig's latest level (l STRENGTH or l RAWSTR, asked at most every
@@ -156,8 +157,10 @@ class Bridge
     // Waits, bounded, until `have` holds, rotctld is away or a request failed.
     bool awaitRotator(const std::function<bool()>& have);
     void takePosition(const Position& p, double latencyMs);
-    // The position the program is shown: the latest, and in move mode a running axis carried on
-    // by its speed over the position's age and the time a stop sent now would take to land.
+    // A drive request answered: which running axes it puts in force.
+    void driveLanded(const Job& job);
+    // The position the program is shown: the latest, a running axis carried on by its speed
+    // over the position's age and the time a stop sent now would take to land.
     Position shownPosition() const;
     // Travel of the axis, degrees, over the time a request takes to land (a target's lead).
     double latencyTravelDeg(box::Axis axis) const;
@@ -198,10 +201,22 @@ class Bridge
     bool asked_ = false;               // a position has been asked
     bool passBegun_ = false;           // a pass has begun and its reads are not done
     double latencyMs_ = 0.0;           // round trip of the last position request
-    double azimuthSpeed_ = 0.0;        // degrees per second of a running axis, from its positions
+    // Degrees per second of each axis, from two positions read while its drive was in force;
+    // kept over a stop, as the motor's, for the next start.
+    double azimuthSpeed_ = 0.0;
     double elevationSpeed_ = 0.0;
-    int azimuthSpeedDirection_ = 0; // the direction the speed was measured in
-    int elevationSpeedDirection_ = 0;
+    long drivesLanded_ = 0;   // drive requests (M, P, S) rotctld has answered
+    long positionDrives_ = 0; // drivesLanded_ when position_ came
+    // drivesLanded_ when the running drive of the axis took effect (its move or first target
+    // answered), and when; 0 while it has not.
+    long azimuthInForce_ = 0;
+    long elevationInForce_ = 0;
+    box::Nanos azimuthInForceAt_{0};
+    box::Nanos elevationInForceAt_{0};
+    box::Nanos wireSince_{0}; // when the request to rotctld now on its way went out
+    // Target mode: where a stopped axis is held (where its stop lands), until it starts again.
+    std::optional<double> azimuthHold_;
+    std::optional<double> elevationHold_;
     std::optional<box::SensorBytes> azimuthLatch_;
     std::optional<box::SensorBytes> elevationLatch_;
     int azimuthDirection_ = 0;

@@ -714,6 +714,79 @@ TEST_F(BridgeTest, TheTravelALatencyCostsIsAllowedFor)
     rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
 }
 
+TEST_F(BridgeTest, ARestartIsCarriedAtTheKnownSpeedFromWhenItsMoveTookEffect)
+{
+    // The azimuth ran CW at 10 degrees a second and was stopped at 110.
+    rotDaemon.setPosition(100.0, 10.0);
+    send(pass);
+    send({1});
+    send(pass);
+    clock.advance(std::chrono::milliseconds(1000 - config.pollMs));
+    rotDaemon.setPosition(110.0, 10.0);
+    send(pass);
+    send({0});
+    send(pass);
+    asked();
+    // CCW again on a controller that takes 200 ms a request: a position is on its way when
+    // the program starts the axis, its move lands 250 ms later.
+    rotDaemon.setBehaviour("p", {B::Normal, 200, ""});
+    rotDaemon.setNextBehaviour("M", {B::Normal, 300, ""});
+    clock.advance(std::chrono::milliseconds(config.pollMs));
+    ASSERT_TRUE(bridge->answer(150));
+    ASSERT_TRUE(bridge->answer(2));
+    ASSERT_TRUE(eventually([&] { return rotDaemon.received() == Requests{"p", "M 8 100"}; }));
+    clock.advance(std::chrono::milliseconds(250));
+    settle();
+    // Shown where a stop sent now lands: 10 ms of travel since the move took effect and the
+    // stop's 200 ms, though the last position (110) was read before it. A loaded machine only
+    // measures a longer latency, which carries further.
+    const auto carried = [](double shown, double quiet)
+    {
+        EXPECT_LE(shown, quiet + 0.1);
+        EXPECT_GE(shown, quiet - 1.5);
+    };
+    clock.advance(std::chrono::milliseconds(10));
+    std::vector<int> answers{150};
+    for (const std::uint8_t b : std::vector<std::uint8_t>{128, 160, 192, 224})
+        answers.push_back(*bridge->answer(b));
+    carried(decoded(station(), answers).first, 107.9);
+    // The first position under the move measures no speed from the one before it (which has
+    // the standstill in it): the known speed carries it.
+    clock.advance(std::chrono::milliseconds(250 - config.pollMs));
+    rotDaemon.setPosition(107.5, 10.0);
+    carried(decoded(station(), send(pass)).first, 105.5);
+    settle();
+}
+
+TEST_F(BridgeTest, InTargetModeTheProgramSeesWhereAStopLandsAndTheStopHoldsTheAxisThere)
+{
+    // The azimuth running CW at 10 degrees a second towards its target, a controller taking
+    // 200 ms a request: the program is shown where a stop sent now lands (0.2 s on), and its
+    // stop is that target, not the position last read, which the rotator has already passed.
+    config.targetLeadDeg = 10.0;
+    make(station(), DriveMode::Target);
+    rotDaemon.setPosition(100.0, 10.0);
+    send(pass);
+    send({1});
+    send(pass);
+    clock.advance(std::chrono::milliseconds(1000 - config.pollMs));
+    rotDaemon.setPosition(110.0, 10.0);
+    rotDaemon.setBehaviour("p", {B::Normal, 200, ""});
+    asked();
+    const auto carried = [](double shown, double quiet)
+    {
+        EXPECT_GE(shown, quiet - 0.1);
+        EXPECT_LE(shown, quiet + 1.5);
+    };
+    carried(decoded(station(), send(pass)).first, 112.0);
+    asked();
+    send({0});
+    const Requests stop = asked();
+    ASSERT_EQ(stop.size(), 1u);
+    carried(std::stod(stop[0].substr(2)), 112.0);
+    rotDaemon.setBehaviour("p", {B::Normal, 0, ""});
+}
+
 TEST_F(BridgeTest, ALostRotctldIsReconnectedAndTheProgramToldOnlyWhenItStaysAwayForTheDeadline)
 {
     config.timeoutMs = 2000;
