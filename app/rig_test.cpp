@@ -68,6 +68,17 @@ struct RigRun
         }
     }
     const std::string& line() { return p.caption(AffRig); }
+    // Runs passes at the same instant until the rig's line satisfies `shown` (at most 5 s).
+    template <typename Shown> bool shownWithin(Shown shown)
+    {
+        return p.ui.runUntil(
+            [this, &shown]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return shown(line());
+            },
+            5000);
+    }
 };
 
 TEST(RigTuning, EachModeTunesReceiveAndTheTransmitPeriodsStartOnly)
@@ -94,15 +105,15 @@ TEST(RigTuning, EachModeTunesReceiveAndTheTransmitPeriodsStartOnly)
         if (c.first)
         {
             ASSERT_TRUE(run.lastSetting(c.first));
-            run.p.ui.runPasses(1);
-            EXPECT_EQ(run.line(), c.shown);
+            // The rig has the setting; its answer reaches the window at a pass after it came.
+            EXPECT_TRUE(run.shownWithin([&c](const std::string& l) { return l == c.shown; }))
+                << run.line();
             EXPECT_TRUE(run.p.control(AffRig).visible());
         }
         run.passesUntil(5, 0, 0);
         ASSERT_TRUE(run.lastSetting(c.transmit));
-        run.p.ui.runPasses(1);
-        EXPECT_EQ(run.line().rfind(std::string("Rig ") + rig::dopplerModeName(c.mode) + " TX ", 0),
-                  0u)
+        const std::string tx = std::string("Rig ") + rig::dopplerModeName(c.mode) + " TX ";
+        EXPECT_TRUE(run.shownWithin([&tx](const std::string& l) { return l.rfind(tx, 0) == 0; }))
             << run.line();
         // Through the transmit period, its 10 s and a Doppler that moves by 25 Hz: nothing.
         const std::size_t atStart = run.settings().size();
