@@ -99,7 +99,7 @@ DaySummary summariseDay(Ephemeris& ephemeris, std::int64_t dayStart)
 
 std::int64_t windowMinutes(const DaySummary& day)
 {
-    return day.window ? (toMinute(day.window->end) - toMinute(day.window->start)) / 60 : 0;
+    return day.window ? intervalMinutes(*day.window) : 0;
 }
 
 bool rankedBefore(const DaySummary& a, const DaySummary& b)

@@ -68,6 +68,11 @@ std::int64_t toMinute(std::int64_t seconds)
     return minutes * 60;
 }
 
+std::int64_t intervalMinutes(const UpInterval& w)
+{
+    return (toMinute(w.end) - toMinute(w.start)) / 60;
+}
+
 std::vector<UpInterval> mutualWindows(const std::vector<UpInterval>& a,
                                       const std::vector<UpInterval>& b)
 {

@@ -40,6 +40,9 @@ std::vector<UpInterval> intersect(const std::vector<UpInterval>& a,
 // Seconds rounded to the nearest minute.
 std::int64_t toMinute(std::int64_t seconds);
 
+// Length of a stretch in whole minutes, between its edges rounded to the minute.
+std::int64_t intervalMinutes(const UpInterval& w);
+
 // The mutual windows of two stations' stretches: those of intersect whose edges do not round
 // to the same minute (a window of no length is no window).
 std::vector<UpInterval> mutualWindows(const std::vector<UpInterval>& a,

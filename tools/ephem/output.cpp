@@ -472,7 +472,7 @@ std::vector<EventRecord> eventRecords(const std::vector<MoonEvent>& home,
         add(*dx, "dx");
     for (const UpInterval& w : windows)
     {
-        const std::int64_t minutes = (toMinute(w.end) - toMinute(w.start)) / 60;
+        const std::int64_t minutes = intervalMinutes(w);
         records.push_back({"windowStart", "both", w.start, std::nullopt, minutes, w.cutAtStart});
         records.push_back({"windowEnd", "both", w.end, std::nullopt, minutes, w.cutAtEnd});
     }
@@ -516,7 +516,7 @@ std::string windowsText(const std::vector<UpInterval>& windows)
     out += "\n";
     for (const UpInterval& w : windows)
     {
-        const std::int64_t minutes = (toMinute(w.end) - toMinute(w.start)) / 60;
+        const std::int64_t minutes = intervalMinutes(w);
         out += "  " + minuteTime(w.start) + "  to  " + minuteTime(w.end) + "  " +
                duration(minutes) + " h:min";
         if (w.cutAtStart && w.cutAtEnd)
