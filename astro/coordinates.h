@@ -5,6 +5,7 @@
 // observer's height, the Earth's flattening and a fixed-atmosphere refraction.
 #include "astro/astronomy_state.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace astro
@@ -37,6 +38,11 @@ double arcCosine(double x);
 double normaliseOnce(double x);
 // Repeated correction: while below 0 add 2 pi, then while above 2 pi subtract 2 pi.
 double normaliseRepeated(double x);
+// The fractional part of x, 0 <= result < 1 (of a negative x too).
+inline double frac(double x)
+{
+    return x - std::floor(x);
+}
 
 // Mean obliquity of the ecliptic of date (Newcomb), in degrees.
 //   t  Julian centuries of 36525 days from 1900 January 0.5 UT

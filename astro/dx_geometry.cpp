@@ -13,7 +13,7 @@ namespace astro
 namespace
 {
 
-constexpr double earthRadiusKm = 6368.0; // for the great-circle distance
+constexpr double greatCircleEarthRadiusKm = 6368.0; // for the great-circle distance
 constexpr float hourDegrees = 15.0f;
 
 } // namespace
@@ -42,7 +42,7 @@ DxPath prepareDxPath(const HomeStation& home, float dxLatitude, float dxLongitud
     const double cosC = std::cos(lambdaDx - lambdaHome) * std::cos(phiDx) * std::cos(phiHome) +
                         std::sin(phiDx) * std::sin(phiHome);
     const double c = arcCosine(cosC);
-    path.distanceKm = toDegrees(toRadians(earthRadiusKm) * c);
+    path.distanceKm = toDegrees(toRadians(greatCircleEarthRadiusKm) * c);
     return path;
 }
 

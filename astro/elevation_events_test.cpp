@@ -74,15 +74,15 @@ TEST(NextRiseAndSet, NoneBeyondTheLimitAndTheGridStopsOnceBothAreFound)
 
 TEST(MoonElevationAt, AsThePassShowsItWithAFullMoonComputation)
 {
-    const Observer home{52.1, 5.1 / 15.0, 12};
+    const Observer observer{52.1, 5.1 / 15.0, 12};
     const UtcTime at{2027, 1, 15, 3, 20, 0};
     AstronomyState state;
     bool moonRefresh = true;
     bool sunRefresh = true;
-    const HorizonPosition pass = updateSourcePosition(state, SourceKind::Moon, home, timeOfDay(at),
-                                                      moonRefresh, sunRefresh, 1296);
-    EXPECT_EQ(moonElevationAt(observerPlace(home.latitude, home.heightM), home.longitudeHours,
-                              secondsSince1900(at)),
+    const HorizonPosition pass = updateSourcePosition(state, SourceKind::Moon, observer,
+                                                      timeOfDay(at), moonRefresh, sunRefresh, 1296);
+    EXPECT_EQ(moonElevationAt(observerPlace(observer.latitude, observer.heightM),
+                              observer.longitudeHours, secondsSince1900(at)),
               pass.elevation);
 }
 

@@ -348,11 +348,6 @@ double sumParallax(double start, const Elements& el, const double* cosines,
     return sum;
 }
 
-double frac(double x)
-{
-    return x - std::floor(x);
-}
-
 } // namespace
 
 void computeMoonSeries(AstronomyState& state)

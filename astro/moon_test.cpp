@@ -2,6 +2,7 @@
 #include "astro/coordinates.h"
 #include "astro/moon.h"
 #include "astro/sources.h"
+#include "astro/test_observer.h"
 #include "astro/time_base.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@ namespace astro
 {
 namespace
 {
-
-const Observer paris{48.0, 2.0 / 15.0, 100}; // 48 N, 2 E, 100 m
 
 // Worked example: 1994 January 1, 0h UT (day number 34333.5, T = 0.94), degrees to the
 // digits given there.

@@ -12,9 +12,9 @@ namespace astro
 namespace
 {
 
-constexpr float earthRadiusKm = 6378.14f;        // distance from the parallax
-constexpr double referenceDistanceKm = 357000.0; // zero of the extra path loss
-constexpr double lossDbPerDecade = 40.0;         // echo power falls with distance^4
+constexpr float equatorialEarthRadiusKm = 6378.14f; // distance from the parallax
+constexpr double referenceDistanceKm = 357000.0;    // zero of the extra path loss
+constexpr double lossDbPerDecade = 40.0;            // echo power falls with distance^4
 constexpr float ten = 10.0f;
 
 // Radial velocity model: a sine over the anomalistic month, zero at an apogee passage.
@@ -62,7 +62,7 @@ float extraPathLossDb(double distanceKm)
 
 double moonDistanceKm(const AstronomyState& state)
 {
-    return earthRadiusKm / std::sin(state.horizontalParallax);
+    return equatorialEarthRadiusKm / std::sin(state.horizontalParallax);
 }
 
 void updatePathQuantities(AstronomyState& state, std::int32_t frequencyMHz)

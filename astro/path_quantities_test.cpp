@@ -2,6 +2,7 @@
 #include "astro/coordinates.h"
 #include "astro/moon.h"
 #include "astro/path_quantities.h"
+#include "astro/test_observer.h"
 #include "astro/time_base.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@ namespace astro
 {
 namespace
 {
-
-const Observer paris{48.0, 2.0 / 15.0, 100}; // 48 N, 2 E, 100 m
 
 TEST(ExtraPathLoss, ReferenceDistanceAndParallax)
 {

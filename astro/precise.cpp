@@ -19,7 +19,7 @@ namespace
 
 constexpr double auM = 149597870700.0;          // astronomical unit, m (IAU 2012)
 constexpr double speedOfLightMps = 299792458.0; // m/s
-constexpr double secondsPerDay = 86400.0;
+constexpr double dayS = static_cast<double>(secondsPerDay);
 constexpr double earthRotationRate = 7.292115855306589e-5; // rad/s, d(ERA)/dt in SI seconds
 constexpr double earthEquatorialRadiusKm = 6378.137;       // WGS84
 constexpr double julianDate1900 = 2415020.5;               // 1900 January 1, 0h
@@ -220,15 +220,15 @@ void Model::setDaySecond(std::int64_t day, double second)
 {
     const UtcTime t = fromSecondsSince1900(day * 86400);
     double taiMinusUtc = 0.0;
-    if (eraDat(t.year, t.month, t.day, second / secondsPerDay, &taiMinusUtc) < 0)
+    if (eraDat(t.year, t.month, t.day, second / dayS, &taiMinusUtc) < 0)
         taiMinusUtc = 0.0;
     const std::optional<double> observed =
         deltaTSeconds(decimalYear(day * 86400 + static_cast<std::int64_t>(second)));
     deltaT_ = settings_.deltaTSeconds ? *settings_.deltaTSeconds
                                       : observed.value_or(taiMinusUtc + ttMinusTaiS);
     utc1_ = julianDate1900 + static_cast<double>(day);
-    tt2_ = (second + taiMinusUtc + ttMinusTaiS) / secondsPerDay;
-    ut12_ = tt2_ - deltaT_ / secondsPerDay;
+    tt2_ = (second + taiMinusUtc + ttMinusTaiS) / dayS;
+    ut12_ = tt2_ - deltaT_ / dayS;
 
     // Renewed at the start of each hour of TT, so that a value depends on its instant only,
     // not on the instants computed before it.
@@ -254,8 +254,8 @@ void Model::setDaySecond(std::int64_t day, double second)
         for (int i = 0; i < 3; ++i)
         {
             sun[i] = -heliocentric[0][i];
-            earthVelocityC_[i] = barycentric[1][i] * auM / secondsPerDay / speedOfLightMps;
-            sunVelocity_[i] = -heliocentric[1][i] * auM / secondsPerDay;
+            earthVelocityC_[i] = barycentric[1][i] * auM / dayS / speedOfLightMps;
+            sunVelocity_[i] = -heliocentric[1][i] * auM / dayS;
         }
         double direction[3];
         double sunDistance = 0.0;
@@ -266,7 +266,7 @@ void Model::setDaySecond(std::int64_t day, double second)
         for (int i = 0; i < 3; ++i)
             sunPosition_[i] = aberrated[i] * sunDistance * auM;
     }
-    const double fromCacheS = ((utc1_ - cacheUtc1_) + (tt2_ - cacheTt2_)) * secondsPerDay;
+    const double fromCacheS = ((utc1_ - cacheUtc1_) + (tt2_ - cacheTt2_)) * dayS;
     for (int i = 0; i < 3; ++i)
         sunNow_[i] = sunPosition_[i] + sunVelocity_[i] * fromCacheS;
 
@@ -275,7 +275,7 @@ void Model::setDaySecond(std::int64_t day, double second)
     for (int i = 0; i < 3; ++i)
     {
         moonPosition_[i] = pv[0][i] * auM;
-        moonVelocity_[i] = pv[1][i] * auM / secondsPerDay;
+        moonVelocity_[i] = pv[1][i] * auM / dayS;
     }
     gast_ = eraAnp(eraEra00(utc1_, ut12_) - equationOfOrigins_);
 }

@@ -32,11 +32,6 @@ constexpr double epoch1950Centuries = 0.49999789185489385;
 constexpr float radiansPerSecondOfTime = 7.272205e-5f;
 constexpr float radiansPerArcsecond = 4.848137e-6f;
 
-double frac(double x)
-{
-    return x - std::floor(x);
-}
-
 } // namespace
 
 const char* sourceName(SourceKind kind)

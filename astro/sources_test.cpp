@@ -2,6 +2,7 @@
 #include "astro/coordinates.h"
 #include "astro/moon.h"
 #include "astro/sources.h"
+#include "astro/test_observer.h"
 #include "astro/time_base.h"
 
 #include <cmath>
@@ -12,7 +13,6 @@ namespace astro
 namespace
 {
 
-const Observer paris{48.0, 2.0 / 15.0, 100};    // 48 N, 2 E, 100 m
 const TimeOfDay january1994{34333.5, 0.0, 0.0}; // 1994 January 1, 0h UT
 const TimeOfDay january1994Noon{34333.5, 0.5, 12.0};
 

@@ -15,8 +15,6 @@ namespace astro
 namespace
 {
 
-constexpr std::int64_t secondsPerDay = 86400;
-
 // Days from 1970 January 1 of a Gregorian date, and back (proleptic calendar).
 constexpr std::int64_t daysFromCivil(std::int64_t y, int m, int d)
 {

@@ -57,6 +57,8 @@ bool endsWithLeapSecond(int year, int month, int day);
 
 // Seconds since 1900 January 1, 0h UT (negative before), and back; days of 86400 seconds, so
 // that a leap second 23:59:60 has the number of the next day's 0h.
+constexpr std::int64_t secondsPerDay = 86400;
+
 std::int64_t secondsSince1900(const UtcTime& t);
 UtcTime fromSecondsSince1900(std::int64_t seconds);
 

@@ -4,6 +4,7 @@
 # (fuzz/corpus/<target>/, copied so that the tree is never written).
 #
 #   scripts/fuzz.sh [SECONDS [TARGET...]]    default: 600 seconds each, every target
+#   scripts/fuzz.sh 0                         builds them only
 #
 # The targets run side by side. A crash, a leak, a timeout (10 s for one input) or memory past
 # 2 GB is a finding: the input is kept under out/fuzz/findings/<target>/ and the script exits 1.
@@ -23,10 +24,14 @@ mkdir -p out
 # Optimised, with the assertions kept.
 cmake -S . -B out/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -D_GLIBCXX_ASSERTIONS" \
-    -DVELORIN_FUZZ=ON -DVELORIN_TERMINAL=OFF -DVELORIN_BENCHMARKS=OFF >out/fuzz.configure.log 2>&1 ||
+    -DVELORIN_FUZZ=ON -DVELORIN_TERMINAL=OFF -DVELORIN_BENCHMARKS=OFF -DCMAKE_UNITY_BUILD=ON \
+    -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 >out/fuzz.configure.log 2>&1 ||
     { cat out/fuzz.configure.log; exit 1; }
 cmake --build out/fuzz --target fuzzers -j "$(nproc)" >out/fuzz.build.log 2>&1 ||
     { tail -n 40 out/fuzz.build.log; exit 1; }
+if [ "$seconds" = 0 ]; then
+    exit 0
+fi
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -35,7 +35,7 @@ StationSetup interfaceStation()
     return s;
 }
 
-struct Case
+struct CheckCase
 {
     const char* name;
     std::function<void(StationSetup&)> change;
@@ -45,7 +45,7 @@ struct Case
 
 TEST(SetupProblems, EachRuleNamesItsItemInWords)
 {
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"frequency 0", [](StationSetup& s) { s.frequency = 0; }, SetupItem::Frequency,
          "the frequency must not be 0 MHz"},
         {"frequency 100000", [](StationSetup& s) { s.frequency = 100000; }, SetupItem::Frequency,
@@ -140,7 +140,7 @@ TEST(SetupProblems, EachRuleNamesItsItemInWords)
          SetupItem::ElevationRange, "the elevation range must not be 0 with the BIN format"},
     };
     ASSERT_TRUE(setup::setupProblems(interfaceStation()).empty());
-    for (const Case& c : cases)
+    for (const CheckCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         StationSetup s = interfaceStation();
@@ -189,7 +189,7 @@ TEST(SetupProblems, InfinitiesAreRefusedWhateverThePort)
 
 TEST(SetupProblems, EdgesThatPass)
 {
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"negative frequency", [](StationSetup& s) { s.frequency = -144; }, {}, ""},
         {"frequency 99999", [](StationSetup& s) { s.frequency = 99999; }, {}, ""},
         {"start 9.99, stop equal",
@@ -231,7 +231,7 @@ TEST(SetupProblems, EdgesThatPass)
          {},
          ""},
     };
-    for (const Case& c : cases)
+    for (const CheckCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         StationSetup s = interfaceStation();

@@ -105,14 +105,9 @@ constexpr bool inFileOrder()
 }
 static_assert(inFileOrder(), "one row per item, in the order of SetupItem");
 
-std::string quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
-
 struct FileText
 {
-    std::string operator()(const std::string& value) const { return quoted(value); }
+    std::string operator()(const std::string& value) const { return quotedText(value); }
     std::string operator()(std::int16_t value) const { return fileNumberText(value); }
     std::string operator()(std::int32_t value) const { return fileNumberText(value); }
     std::string operator()(float value) const { return fileNumberText(value); }

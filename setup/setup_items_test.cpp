@@ -20,7 +20,7 @@ using setup::ItemRule;
 using setup::SetupItemRow;
 using setup::StationSetup;
 
-std::string fileBytes(const std::string& path)
+std::string wholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -62,7 +62,7 @@ TEST(SetupItemTable, EveryLineOfTheExampleFilesIsItsRowsLabelAndValue)
         SCOPED_TRACE(path);
         StationSetup s;
         ASSERT_EQ(setup::loadSetupFromFile(path, s), setup::ReadStatus::Ok);
-        const std::vector<std::string> lines = fileLines(fileBytes(path));
+        const std::vector<std::string> lines = fileLines(wholeFile(path));
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(setup::setupItemCount));
         for (const SetupItemRow& row : setup::setupItemRows())
         {

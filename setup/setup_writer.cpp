@@ -13,11 +13,6 @@ namespace
 
 constexpr const char* lineEnd = "\r\n";
 
-std::string quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
-
 // A header text made writable: quotes and control characters dropped.
 std::string headerText(const std::string& text)
 {
@@ -37,6 +32,11 @@ struct TextValue
 };
 
 } // namespace
+
+std::string quotedText(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
 
 std::string fileNumberText(std::int32_t value)
 {
@@ -88,18 +88,18 @@ std::string setupFileText(const StationSetup& s)
 {
     std::string text;
     for (const SetupItemRow& row : setupItemRows())
-        text += quoted(row.label) + "," + itemValueText(s, row.item) + lineEnd;
+        text += quotedText(row.label) + "," + itemValueText(s, row.item) + lineEnd;
     return text;
 }
 
 std::string correctionFileText(const CorrectionTable& table, const std::string& callsign,
                                const std::string& setupFileName)
 {
-    std::string text = quoted("Correction values") + "," + quoted(headerText(callsign)) + "," +
-                       quoted(headerText(setupFileName)) + lineEnd;
+    std::string text = quotedText("Correction values") + "," + quotedText(headerText(callsign)) +
+                       "," + quotedText(headerText(setupFileName)) + lineEnd;
     for (std::size_t i = 0; i < 36; ++i)
     {
-        text += quoted("[" + std::to_string(10 * i) + "]") + "," +
+        text += quotedText("[" + std::to_string(10 * i) + "]") + "," +
                 fileNumberText(table.azimuthCorrection[i]) + "," +
                 fileNumberText(table.elevationCorrection[i]) + lineEnd;
     }

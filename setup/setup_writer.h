@@ -18,6 +18,8 @@ namespace setup
 // point (".5", "-.25"), in exponent form ("1E+20") where that is shorter. Non-finite: "0".
 std::string fileNumberText(std::int32_t value);
 std::string fileNumberText(float value);
+// A text as the files write it: between double quotes, as it stands.
+std::string quotedText(const std::string& text);
 
 // A text item can be written between quotes when it holds no double quote and no line end.
 bool isWritableText(const std::string& text);

@@ -144,8 +144,12 @@ class StartUp(StationTest):
                                       "-e", "inject=openat:delay_exit=1500000", TRACK])
 
         def held():
-            with open(log) as f:
-                return "(DELAYED)" in f.read()
+            # strace writes its log once it runs: none yet is not held yet.
+            try:
+                with open(log) as f:
+                    return "(DELAYED)" in f.read()
+            except FileNotFoundError:
+                return False
         s.wait_until(held, 10, "the start held at the layout file")
         s.keys("F10")
         time.sleep(0.2)

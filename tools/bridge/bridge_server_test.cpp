@@ -24,7 +24,7 @@ using hamlib::FakeDaemon;
 namespace fs = std::filesystem;
 using Requests = std::vector<std::string>;
 
-setup::StationSetup station()
+setup::StationSetup rotatorStation()
 {
     setup::StationSetup s;
     s.azimuthEndStopCcw = 0;
@@ -37,7 +37,7 @@ setup::StationSetup station()
 }
 
 // Waits (bounded) until `done` holds.
-template <typename F> bool eventually(F done)
+template <typename F> bool soon(F done)
 {
     for (int i = 0; i < 300; ++i)
     {
@@ -100,7 +100,7 @@ class BridgeServerTest : public ::testing::Test
     box::SteadyClock clock;
     EventLog log{clock};
     BridgeConfig config;
-    StationView view{station()};
+    StationView view{rotatorStation()};
     LinkPty pty;
     std::unique_ptr<Bridge> core;
     std::atomic<bool> stop{false};
@@ -120,8 +120,8 @@ TEST_F(BridgeServerTest, ClosingThePortStopsTheRotatorAndDropsPttAndAReopenIsSer
     EXPECT_EQ(exchange(fd, 4), 4);
     rotDaemon.clearReceived();
     ::close(fd);
-    EXPECT_TRUE(eventually([&] { return contains(rotDaemon.received(), "S"); }));
-    EXPECT_TRUE(eventually([&] { return !rigDaemon.ptt(); }));
+    EXPECT_TRUE(soon([&] { return contains(rotDaemon.received(), "S"); }));
+    EXPECT_TRUE(soon([&] { return !rigDaemon.ptt(); }));
 
     // File, New opens the port again.
     fd = openStation();
@@ -136,7 +136,7 @@ TEST_F(BridgeServerTest, AStopFlagStopsTheRotatorAndALostRotctldEndsTheServer)
     rotDaemon.clearReceived();
     rotDaemon.shutdown();
     // The connection's end is seen while idle; the stop cannot reach the daemon any more.
-    EXPECT_TRUE(eventually([&] { return core->isRotatorLost(); }));
+    EXPECT_TRUE(soon([&] { return core->isRotatorLost(); }));
     server.join();
     EXPECT_EQ(end, ServerEnd::RotatorLost);
     EXPECT_FALSE(rigDaemon.ptt());
@@ -266,7 +266,7 @@ TEST(BridgeExecutable, ALogThatCannotBeWrittenStopsAndTheRotatorIsServedOn)
                 "--pace-us", "0", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ASSERT_TRUE(eventually([&] { return fs::is_symlink(link); }));
+    ASSERT_TRUE(soon([&] { return fs::is_symlink(link); }));
     const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(fd, 0);
     termios tio{};
@@ -290,7 +290,7 @@ TEST(BridgeExecutable, ALogThatCannotBeWrittenStopsAndTheRotatorIsServedOn)
 
     ::kill(pid, SIGTERM);
     int status = -1;
-    const bool ended = eventually([&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+    const bool ended = soon([&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
     if (!ended)
     {
         ::kill(pid, SIGKILL);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/day_summary.h"
 
+#include "astro/utc_time.h"
+
 #include <algorithm>
 
 namespace ephem
@@ -9,7 +11,7 @@ namespace ephem
 namespace
 {
 
-constexpr std::int64_t secondsPerDay = 86400;
+using astro::secondsPerDay;
 
 std::optional<std::int64_t> firstOf(const std::vector<MoonEvent>& events, EventKind kind,
                                     std::int64_t from, std::int64_t to)

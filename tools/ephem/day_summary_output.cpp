@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/day_summary_output.h"
 
+#include "astro/utc_time.h"
+
 #include <algorithm>
 
 namespace ephem
@@ -9,7 +11,7 @@ namespace ephem
 namespace
 {
 
-constexpr std::int64_t secondsPerDay = 86400;
+using astro::secondsPerDay;
 
 // A column of the table: its title and width. The date is left aligned, the mark after the last
 // column too; every other column right aligned.

@@ -4,6 +4,7 @@
 #include "tools/ephem/ephem_app.h"
 #include "tools/ephem/ephemeris.h"
 #include "tools/ephem/output.h"
+#include "tools/ephem/test_support.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -470,13 +471,6 @@ namespace ephem
 namespace
 {
 
-double jsonValue(const std::string& line, const std::string& key)
-{
-    const std::size_t at = line.find("\"" + key + "\":");
-    EXPECT_NE(at, std::string::npos) << key;
-    return std::strtod(line.c_str() + at + key.size() + 3, nullptr);
-}
-
 // --pressure and --temperature reach the refraction of --precise; 0 hPa turns it off.
 TEST(EphemPlanner, PreciseRefractionFollowsTheAtmosphere)
 {
@@ -487,7 +481,7 @@ TEST(EphemPlanner, PreciseRefractionFollowsTheAtmosphere)
         extra.insert(extra.begin(), at.begin(), at.end());
         const Outcome o = run(extra);
         EXPECT_EQ(o.status, 0) << o.err;
-        return jsonValue(o.out, "sourceElevation");
+        return jsonNumber(o.out, "sourceElevation");
     };
     const double geometric = elevation({"--pressure", "0"});
     ASSERT_GT(geometric, -1.0);
@@ -505,7 +499,7 @@ TEST(EphemPlanner, PreciseRefractionFollowsTheAtmosphere)
         {
             const Outcome o = run({"--lat", "48", "--lon", "2", "--utc", utc, "--precise", "--json",
                                    "--pressure", pressure});
-            return jsonValue(o.out, "sourceElevation");
+            return jsonNumber(o.out, "sourceElevation");
         };
         const double geometricBelow = below("0");
         EXPECT_LT(geometricBelow, -1.5);
@@ -585,9 +579,9 @@ TEST(EphemApp, LeapSecondIsAnInstant)
     };
     const std::string leap = at("2016-12-31T23:59:60");
     EXPECT_NE(leap.find("2016-12-31T23:59:60"), std::string::npos) << leap;
-    const double before = jsonValue(at("2016-12-31T23:59:59"), "sourceAzimuth");
-    const double after = jsonValue(at("2017-01-01T00:00:00"), "sourceAzimuth");
-    const double azimuth = jsonValue(leap, "sourceAzimuth");
+    const double before = jsonNumber(at("2016-12-31T23:59:59"), "sourceAzimuth");
+    const double after = jsonNumber(at("2017-01-01T00:00:00"), "sourceAzimuth");
+    const double azimuth = jsonNumber(leap, "sourceAzimuth");
     EXPECT_LT(std::min(before, after), azimuth);
     EXPECT_GT(std::max(before, after), azimuth);
     EXPECT_NEAR(azimuth, (before + after) / 2.0, 1e-5);
@@ -709,7 +703,7 @@ TEST(EphemPlanner, DaysListTheWindowThatStartsThatDayWhole)
                 {
                     found = found || (w.minutes == longest && w.start == asTable(start) &&
                                       w.end == asTable(jsonText(line, "windowEnd")) &&
-                                      jsonValue(line, "windowMinutes") == longest);
+                                      jsonNumber(line, "windowMinutes") == longest);
                 }
                 EXPECT_TRUE(found) << line;
                 pastMidnight += jsonText(line, "windowEnd").compare(0, 10, date) != 0 ? 1 : 0;
@@ -769,7 +763,7 @@ TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
     std::vector<std::pair<std::string, double>> distance;
     std::string line;
     while (std::getline(rows, line) && line.rfind("{\"utc\":", 0) == 0)
-        distance.emplace_back(jsonText(line, "utc").substr(0, 10), jsonValue(line, "distanceKm"));
+        distance.emplace_back(jsonText(line, "utc").substr(0, 10), jsonNumber(line, "distanceKm"));
     std::vector<std::string> perigees, apogees;
     for (std::size_t i = 1; i + 1 < distance.size(); ++i)
     {
@@ -806,13 +800,13 @@ TEST(EphemPlanner, PerigeeApogeeAndRankedDays)
     ASSERT_EQ(ranked.size(), plain.size());
     for (std::size_t i = 1; i < ranked.size(); ++i)
     {
-        const double minutes = jsonValue(ranked[i], "windowMinutes");
-        const double before = jsonValue(ranked[i - 1], "windowMinutes");
+        const double minutes = jsonNumber(ranked[i], "windowMinutes");
+        const double before = jsonNumber(ranked[i - 1], "windowMinutes");
         EXPECT_LE(minutes, before) << ranked[i];
         if (minutes == before)
         {
             // Equal windows: the smaller path loss first.
-            EXPECT_LE(jsonValue(ranked[i - 1], "pathLossDb"), jsonValue(ranked[i], "pathLossDb"));
+            EXPECT_LE(jsonNumber(ranked[i - 1], "pathLossDb"), jsonNumber(ranked[i], "pathLossDb"));
         }
     }
     std::sort(ranked.begin(), ranked.end());
@@ -914,10 +908,10 @@ TEST(EphemPlanner, EventsInMachineForm)
                   std::string::npos);
         csvExpected += event + "," + jsonText(line, "station") + "," + utc + ",";
         if (!window)
-            csvExpected += caption(jsonValue(line, "elevation"), "##0.000");
+            csvExpected += caption(jsonNumber(line, "elevation"), "##0.000");
         csvExpected += ",";
         if (window)
-            csvExpected += std::to_string(static_cast<int>(jsonValue(line, "minutes")));
+            csvExpected += std::to_string(static_cast<int>(jsonNumber(line, "minutes")));
         csvExpected += line.find("\"cut\":true") != std::string::npos ? ",1\n" : ",0\n";
     }
     // The text names a transit "transit, El 68.46 deg": compare the kind only.

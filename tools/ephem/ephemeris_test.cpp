@@ -2,6 +2,7 @@
 #include "astro/coordinates.h"
 #include "astro/path_quantities.h"
 #include "tools/ephem/ephemeris.h"
+#include "tools/ephem/test_support.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@ namespace ephem
 {
 namespace
 {
-
-const astro::HomeStation home{48.0, 2.0 / 15.0, 100, 1296}; // 48 N, 2 E, 100 m, 1296 MHz
-const DxStation dx{40.0f, -75.0f};
 
 // Worked examples: Moon freshly computed at 1994 January 1, 0h and 22h UT.
 TEST(ComputeInstant, MoonPathQuantities)

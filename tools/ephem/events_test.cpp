@@ -190,13 +190,16 @@ TEST(FindMoonEvents, EachEdgeIsPinnedToItsSecond)
         settings.minElevation = 3.0;
         settings.precise = precise;
         Ephemeris scan(settings);
-        const ElevationAt home = [&scan](std::int64_t t) { return scan.moonElevation(false, t); };
-        const ElevationAt dx = [&scan](std::int64_t t) { return scan.moonElevation(true, t); };
+        const ElevationAt homeElevation = [&scan](std::int64_t t)
+        { return scan.moonElevation(false, t); };
+        const ElevationAt dxElevation = [&scan](std::int64_t t)
+        { return scan.moonElevation(true, t); };
         const std::int64_t from = astro::secondsSince1900({2027, 1, 1, 0, 0, 0});
         const std::int64_t to = astro::secondsSince1900({2028, 1, 1, 0, 0, 0});
         std::vector<MoonEvent> homeEvents;
         std::vector<MoonEvent> dxEvents;
-        findMoonEventsAtBoth(home, dx, from, to, settings.minElevation, homeEvents, dxEvents);
+        findMoonEventsAtBoth(homeElevation, dxElevation, from, to, settings.minElevation,
+                             homeEvents, dxEvents);
         int edges = 0;
         for (const bool atDx : {false, true})
         {
@@ -233,17 +236,17 @@ namespace
 TEST(Windows, NoneOfNoLength)
 {
     const std::int64_t m = 60;
-    const std::vector<UpInterval> home = {{0, 100 * m + 10, true, false},
-                                          {200 * m, 300 * m, false, false},
-                                          {400 * m, 500 * m + 20, false, true}};
-    const std::vector<UpInterval> dx = {{100 * m - 15, 150 * m, false, false}, // 25 s
-                                        {299 * m + 29, 350 * m, false, false}, // 31 s, 299 to 300
-                                        {500 * m, 600 * m, false, false}};     // 20 s
-    const std::vector<UpInterval> windows = mutualWindows(home, dx);
+    const std::vector<UpInterval> homeUp = {{0, 100 * m + 10, true, false},
+                                            {200 * m, 300 * m, false, false},
+                                            {400 * m, 500 * m + 20, false, true}};
+    const std::vector<UpInterval> dxUp = {{100 * m - 15, 150 * m, false, false}, // 25 s
+                                          {299 * m + 29, 350 * m, false, false}, // 31 s, 299 to 300
+                                          {500 * m, 600 * m, false, false}};     // 20 s
+    const std::vector<UpInterval> windows = mutualWindows(homeUp, dxUp);
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0].start, 299 * m + 29);
     EXPECT_EQ(windows[0].end, 300 * m);
-    EXPECT_EQ(intersect(home, dx).size(), 3u);
+    EXPECT_EQ(intersect(homeUp, dxUp).size(), 3u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ephem/output.h"
+#include "tools/ephem/test_support.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@ namespace ephem
 namespace
 {
 
-const astro::HomeStation home{48.0, 2.0 / 15.0, 100, 1296};
-const DxStation dx{40.0f, -75.0f};
-
 Sample sampleAt(const astro::UtcTime& t, astro::SourceKind source = astro::SourceKind::Moon,
                 bool precise = false)
 {
@@ -22,14 +20,6 @@ Sample sampleAt(const astro::UtcTime& t, astro::SourceKind source = astro::Sourc
     settings.source = source;
     settings.precise = precise;
     return Ephemeris(settings).sample(t);
-}
-
-// The value of a numeric key, read back.
-double jsonNumber(const std::string& line, const std::string& key)
-{
-    const std::size_t at = line.find("\"" + key + "\":");
-    EXPECT_NE(at, std::string::npos) << key;
-    return std::strtod(line.c_str() + at + key.size() + 3, nullptr);
 }
 
 TEST(JsonLine, KeysInOrderAndExactNumbersInDegrees)
@@ -170,10 +160,10 @@ TEST(RowWriter, AnotherSourceHasNoDxColumnsAndNoMarks)
 
 TEST(Texts, WindowsMarkTheirCuts)
 {
-    const std::int64_t t0 = astro::secondsSince1900({2027, 1, 15, 12, 0, 0});
-    const std::vector<UpInterval> windows = {{t0, t0 + 3629, true, false},
-                                             {t0 + 7200 + 29, t0 + 9000 + 31, false, false},
-                                             {t0 + 20000, t0 + 30000, false, true}};
+    const std::int64_t noon = astro::secondsSince1900({2027, 1, 15, 12, 0, 0});
+    const std::vector<UpInterval> windows = {{noon, noon + 3629, true, false},
+                                             {noon + 7200 + 29, noon + 9000 + 31, false, false},
+                                             {noon + 20000, noon + 30000, false, true}};
     EXPECT_EQ(windowsText(windows),
               "\nMoon up at both stations (Both *), edges to the minute:\n"
               "  2027-01-15 12:00  to  2027-01-15 13:00  1:00 h:min  cut by the start of the "

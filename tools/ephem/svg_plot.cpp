@@ -14,7 +14,7 @@ namespace ephem
 namespace
 {
 
-constexpr std::int64_t secondsPerDay = 86400;
+using astro::secondsPerDay;
 constexpr std::int64_t secondsPerHour = 3600;
 
 std::string number(double value)

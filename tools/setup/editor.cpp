@@ -25,11 +25,6 @@ int iconType(base::Icon icon)
     return ui::box::exclamation;
 }
 
-std::size_t at(int i)
-{
-    return static_cast<std::size_t>(i);
-}
-
 Page pageOf(ui::FormId form)
 {
     for (int p = 0; p < pageCount; ++p)

@@ -12,12 +12,12 @@ namespace
 
 constexpr Page station = Page::Station;
 constexpr Page antenna = Page::Antenna;
-constexpr const char* label = nullptr; // named as the file's label names the item
+constexpr const char* fileLabel = nullptr; // named as the file's label names the item
 
 // In the order of the items, then the locator. A coordinate's four items share one row.
 constexpr std::array<EditorField, fieldCount> fields = {{
     {station, "Call sign", 0},
-    {station, label, 1},
+    {station, fileLabel, 1},
     {station, "Latitude", 2},
     {station, "Latitude", 2},
     {station, "Latitude", 2},
@@ -38,14 +38,14 @@ constexpr std::array<EditorField, fieldCount> fields = {{
     {antenna, "CW end stop", 19},
     {antenna, "Low end stop", 20},
     {antenna, "High end stop", 21},
-    {antenna, label, 22},
-    {antenna, label, 23},
-    {antenna, label, 24},
-    {antenna, label, 25},
-    {antenna, label, 26},
-    {antenna, label, 27},
-    {antenna, label, 28},
-    {antenna, label, 29},
+    {antenna, fileLabel, 22},
+    {antenna, fileLabel, 23},
+    {antenna, fileLabel, 24},
+    {antenna, fileLabel, 25},
+    {antenna, fileLabel, 26},
+    {antenna, fileLabel, 27},
+    {antenna, fileLabel, 28},
+    {antenna, fileLabel, 29},
     {station, "Locator", locatorField},
 }};
 

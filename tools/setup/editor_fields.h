@@ -6,6 +6,8 @@
 // only the page that shows it, the name the status lines give it, and its row's mark.
 #include "setup/setup_items.h"
 
+#include <cstddef>
+
 namespace setuptool
 {
 
@@ -25,6 +27,12 @@ constexpr int fieldCount = setupFieldCount + 1;
 // The correction fields: group g (azimuth 10 x g) has azimuth g and elevation 36 + g.
 constexpr int correctionGroups = 36;
 constexpr int correctionFieldCount = 2 * correctionGroups;
+
+// A page, field or group number as an index of the arrays kept per page, field or group.
+constexpr std::size_t at(int i)
+{
+    return static_cast<std::size_t>(i);
+}
 
 // How a field's text is taken.
 enum class FieldKind

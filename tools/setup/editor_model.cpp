@@ -25,14 +25,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-std::string trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool isCoordinateItem(int i)
 {
     return i >= static_cast<int>(I::LatitudeDegrees) &&
@@ -185,11 +177,6 @@ const char* pageName(Page page)
         break;
     }
     return "Station page (F2)";
-}
-
-std::size_t at(int i)
-{
-    return static_cast<std::size_t>(i);
 }
 
 std::size_t at(Page p)

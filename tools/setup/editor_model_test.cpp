@@ -90,10 +90,11 @@ class EditorModelTest : public ::testing::Test
     EditorModel model{op};
 };
 
-const char* const accepted =
+const char* const acceptedSummary =
     "The tracker accepts this setup: File > Save (Ctrl+S) writes Station.DAT.";
-const char* const refused = "The tracker would refuse this setup: File > Save anyway asks first.";
-const char* const uncorrected = "Correct the marked fields: nothing can be saved before.";
+const char* const refusedSummary =
+    "The tracker would refuse this setup: File > Save anyway asks first.";
+const char* const uncorrectedSummary = "Correct the marked fields: nothing can be saved before.";
 
 TEST_F(EditorModelTest, TypingIntoAFieldSetsItsOwnItemOnly)
 {
@@ -207,7 +208,7 @@ TEST_F(EditorModelTest, MarksAndStatusFollowEveryEditAndAreRewrittenWhole)
 {
     ASSERT_TRUE(model.newSetup("Station"));
     EXPECT_TRUE(lines(Page::Station).empty());
-    EXPECT_EQ(model.status(Page::Station).summary, accepted);
+    EXPECT_EQ(model.status(Page::Station).summary, acceptedSummary);
 
     // A coordinate's four items share one mark, that of its row.
     edit(I::LatitudeSeconds, "x");
@@ -216,7 +217,7 @@ TEST_F(EditorModelTest, MarksAndStatusFollowEveryEditAndAreRewrittenWhole)
     EXPECT_FALSE(model.marked(index(I::LongitudeDegrees)));
     EXPECT_EQ(lines(Page::Station),
               std::vector<std::string>{"\x11 Latitude: must be a whole number, digits only"});
-    EXPECT_EQ(model.status(Page::Station).summary, uncorrected);
+    EXPECT_EQ(model.status(Page::Station).summary, uncorrectedSummary);
     EXPECT_EQ(lines(Page::Antenna),
               std::vector<std::string>{"1 refused on the Station page (F2)."});
     EXPECT_FALSE(model.saveOffered());
@@ -237,7 +238,7 @@ TEST_F(EditorModelTest, MarksAndStatusFollowEveryEditAndAreRewrittenWhole)
                                         "end stop",
                                         "\x11 The parking elevation must lie between the low and "
                                         "the high end stop"}));
-    EXPECT_EQ(model.status(Page::Antenna).summary, refused);
+    EXPECT_EQ(model.status(Page::Antenna).summary, refusedSummary);
     EXPECT_TRUE(model.marked(index(I::AzimuthHysteresisStart)));
     EXPECT_FALSE(model.marked(index(I::AzimuthHysteresisStop)));
     EXPECT_FALSE(model.saveOffered());
@@ -245,7 +246,7 @@ TEST_F(EditorModelTest, MarksAndStatusFollowEveryEditAndAreRewrittenWhole)
     EXPECT_EQ(model.statusText(Page::Antenna, 3, 76),
               "\x11 The azimuth start hysteresis must be below 10\xB0\r"
               "\x11 The high elevation end stop must lie above 0\xB0 (and 2 more)\r" +
-                  std::string(refused));
+                  std::string(refusedSummary));
 
     // Put right, nothing of the refusals stays.
     edit(I::AzimuthHysteresisStart, "9.99");
@@ -253,9 +254,9 @@ TEST_F(EditorModelTest, MarksAndStatusFollowEveryEditAndAreRewrittenWhole)
     for (const Page p : {Page::Station, Page::Antenna, Page::Corrections})
     {
         EXPECT_TRUE(lines(p).empty());
-        EXPECT_EQ(model.status(p).summary, accepted);
+        EXPECT_EQ(model.status(p).summary, acceptedSummary);
     }
-    EXPECT_EQ(model.statusText(Page::Antenna, 3, 76), accepted);
+    EXPECT_EQ(model.statusText(Page::Antenna, 3, 76), acceptedSummary);
     EXPECT_FALSE(model.marked(index(I::AzimuthHysteresisStart)));
     EXPECT_TRUE(model.saveOffered());
 }

@@ -11,6 +11,14 @@
 namespace setuptool
 {
 
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string modelText(const std::string& utf8)
 {
     if (std::all_of(utf8.begin(), utf8.end(),
@@ -51,14 +59,6 @@ std::string numberFieldText(float value)
 
 namespace
 {
-
-std::string trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool isDigit(char c)
 {

@@ -18,6 +18,9 @@ std::string numberFieldText(float value);
 std::string parseWhole(const std::string& text, long long min, long long max, long long& value);
 std::string parseReal(const std::string& text, float& value);
 
+// The text without its leading and trailing blanks.
+std::string trimmed(const std::string& text);
+
 // Text of the model from a UTF-8 text (the checks' degree signs): Latin-1.
 std::string modelText(const std::string& utf8);
 
