@@ -60,7 +60,8 @@ release=0
     { release=1; status=1; }
 
 echo "== Debug build (ASan + UBSan), beside the release tests"
-build_behind out/sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+# A benchmark under the sanitizers would measure them: none is built there.
+build_behind out/sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DVELORIN_BENCHMARKS=OFF
 if [ $release -eq 0 ]; then
     echo "== Tests, release"
     run_tests out/release || status=1

@@ -26,7 +26,9 @@ PASS = re.compile(r"(?:[34],)?150,(?:128,160,(?:149,)?192,224,)?(?:(?:0|1|2|16|1
 def exchange_report(rows):
     """From the simulator's log lines (dicts): the passes as lists of rows, the stray bytes'
     times, and per stray byte the number of passes with a command sent ahead of its answer
-    until the next stray byte."""
+    until the next stray byte. A pass in or just after which the simulator answered late (the
+    machine held it back past an answer's moment) is not counted: its station may have settled
+    the line before that answer came, as it would on a line that lost its pace."""
     commands = [r for r in rows if "command" in r]
     strays = [r["ms"] for r in rows if "stray" in r]
     passes = []
@@ -38,10 +40,12 @@ def exchange_report(rows):
         if starts or not passes:
             passes.append([])
         passes[-1].append(r)
+    late = [any(r.get("late") for r in p) for p in passes]
+    held_back = [late[i] or (i > 0 and late[i - 1]) for i in range(len(passes))]
     out_of_step = []
     for k, t in enumerate(strays):
         until = strays[k + 1] if k + 1 < len(strays) else float("inf")
-        out_of_step.append(sum(1 for p in passes if any(
+        out_of_step.append(sum(1 for i, p in enumerate(passes) if not held_back[i] and any(
             r.get("ahead") and t <= r["ms"] < until for r in p)))
     ahead_before_any_stray = sum(1 for r in commands if r.get("ahead") and
                                  (not strays or r["ms"] < strays[0]))

@@ -80,15 +80,16 @@ void BoxServer::sendDueStrays(Pty& pty, std::chrono::steady_clock::time_point no
 }
 
 void BoxServer::logCommand(std::uint8_t command, std::optional<std::uint8_t> answer,
-                           box::Nanos arrived, bool ahead)
+                           box::Nanos arrived, bool ahead, bool late)
 {
-    if (!ahead)
+    if (!ahead && !late)
     {
         log_.command(command, answer, arrived);
         return;
     }
-    log_.line("\"command\":" + std::to_string(command) + ",\"answer\":" +
-                  (answer ? std::to_string(*answer) : std::string("null")) + ",\"ahead\":true",
+    log_.line("\"command\":" + std::to_string(command) +
+                  ",\"answer\":" + (answer ? std::to_string(*answer) : std::string("null")) +
+                  (ahead ? ",\"ahead\":true" : "") + (late ? ",\"late\":true" : ""),
               arrived);
 }
 
@@ -142,12 +143,14 @@ bool BoxServer::handle(Pty& pty, std::uint8_t command, bool ahead)
 
 void BoxServer::answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrived, bool ahead)
 {
+    std::optional<std::chrono::steady_clock::time_point> due;
     if (options_.pace)
     {
         // The answer leaves one exchange wire time after the command came in, or after the
         // previous answer when commands queued up. Stray bytes due meanwhile go out at their
         // moment, so that one may come just before an answer.
         const auto deadline = pace_.due(std::chrono::steady_clock::now());
+        due = deadline;
         while (strays_.active() && nextStray_ < deadline)
         {
             std::this_thread::sleep_until(nextStray_);
@@ -163,7 +166,12 @@ void BoxServer::answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrive
     pollfd waiting{pty.masterFd(), POLLIN, 0};
     nextAhead_ = ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN) != 0;
     const bool sent = box::writeMasterByte(pty.masterFd(), answer, writeTimeoutMs);
-    logCommand(command, sent ? std::optional<std::uint8_t>(answer) : std::nullopt, arrived, ahead);
+    // Later than an exchange past its moment: the machine held the simulator back, and the
+    // station may have settled its line before this answer came.
+    const bool late = due && std::chrono::steady_clock::now() - *due >
+                                 std::chrono::microseconds(2 * box::byteWireTimeUs9600);
+    logCommand(command, sent ? std::optional<std::uint8_t>(answer) : std::nullopt, arrived, ahead,
+               late);
     if (options_.strayEvery > 0 && n % options_.strayEvery == 0)
         (void)box::writeMasterByte(pty.masterFd(), strayByte, writeTimeoutMs);
 }

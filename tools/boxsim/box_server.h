@@ -88,9 +88,10 @@ class BoxServer
     // Sends the random stray bytes that are due by `now`.
     void sendDueStrays(Pty& pty, std::chrono::steady_clock::time_point now);
     // Logs a command; `ahead`: it came while the previous answer had not left yet, so the
-    // station took some other byte for that answer (it was out of step).
+    // station took some other byte for that answer (it was out of step); `late`: its answer
+    // left more than an exchange after it was due (the simulator itself fell behind).
     void logCommand(std::uint8_t command, std::optional<std::uint8_t> answer, box::Nanos arrived,
-                    bool ahead);
+                    bool ahead, bool late = false);
 
     box::BoxProtocol& protocol_;
     const box::MonotonicClock& clock_;

@@ -35,6 +35,17 @@ std::string readFile(const fs::path& p)
     return text.str();
 }
 
+// The exchange log without its late marks: a loaded machine may hold the simulator back past
+// an answer's moment, which the log then says.
+std::string exchangeLog(const fs::path& p)
+{
+    std::string text = readFile(p);
+    const std::string late = ",\"late\":true";
+    for (std::size_t at; (at = text.find(late)) != std::string::npos;)
+        text.erase(at, late.size());
+    return text;
+}
+
 // Waits (bounded) until `done` holds; true if it did.
 template <typename F> bool eventually(F done)
 {
@@ -152,7 +163,7 @@ TEST_F(BoxServerTest, AnswersThroughTheSerialDeviceLogsAndKeepsTheState)
     stop = true;
     thread.join();
     EXPECT_EQ(end, ServerEnd::Stopped);
-    EXPECT_EQ(readFile(dir.path() / "commands.log"), log);
+    EXPECT_EQ(exchangeLog(dir.path() / "commands.log"), log);
 }
 
 TEST_F(BoxServerTest, StationProgramMayCloseAndReopenThePort)
@@ -206,7 +217,7 @@ TEST_F(BoxServerTest, CommandSentBeforeTheAnswerCameIsLoggedAhead)
     EXPECT_EQ(exchange(160), 0);
     stop = true;
     thread.join();
-    EXPECT_EQ(readFile(dir.path() / "commands.log"),
+    EXPECT_EQ(exchangeLog(dir.path() / "commands.log"),
               "{\"ms\":0.000,\"command\":150,\"answer\":150}\n"
               "{\"ms\":0.000,\"command\":128,\"answer\":128,\"ahead\":true}\n"
               "{\"ms\":0.000,\"command\":160,\"answer\":0}\n");
