@@ -110,11 +110,20 @@ void Pty::close()
 
 bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs)
 {
-    for (;;)
+    return writeMasterBytes(fd, &b, 1, timeoutMs);
+}
+
+bool writeMasterBytes(int fd, const std::uint8_t* bytes, std::size_t count, int timeoutMs)
+{
+    while (count > 0)
     {
-        const ssize_t n = ::write(fd, &b, 1);
-        if (n == 1)
-            return true;
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n > 0)
+        {
+            bytes += n;
+            count -= static_cast<std::size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -125,6 +134,7 @@ bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs)
         }
         return false;
     }
+    return true;
 }
 
 const std::atomic<bool>& installStopSignals()

@@ -59,6 +59,9 @@ class Pty
 // Writes one byte to the non-blocking master, waiting up to `timeoutMs` for room each time the
 // pty is full; false when it cannot.
 bool writeMasterByte(int fd, std::uint8_t b, int timeoutMs);
+// The same for `count` bytes, given to the pty in as few writes as it takes: a reader that is
+// woken by the first finds the others with it.
+bool writeMasterBytes(int fd, const std::uint8_t* bytes, std::size_t count, int timeoutMs);
 
 // Makes SIGTERM, SIGINT and SIGHUP raise the returned flag (without SA_RESTART, so a waiting
 // poll returns at once with EINTR) and ignores SIGPIPE.

@@ -64,6 +64,9 @@ TEST(Pty, CarriesRawBytesBothWaysWithoutEcho)
             ASSERT_TRUE(writeMasterByte(pty.masterFd(), b, 1000));
         EXPECT_EQ(readBytes(slave, bytes.size()), std::string(bytes.begin(), bytes.end()));
         EXPECT_FALSE(readable(pty.masterFd(), 50)) << "the slave echoed";
+        // An answer and the stray byte after it, given in one write.
+        ASSERT_TRUE(writeMasterBytes(pty.masterFd(), bytes.data(), 2, 1000));
+        EXPECT_EQ(readBytes(slave, 2), "\r\n");
 
         const std::uint8_t answer = 0x0d;
         ASSERT_EQ(::write(slave, &answer, 1), 1);

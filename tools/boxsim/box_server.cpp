@@ -165,15 +165,18 @@ void BoxServer::answer(Pty& pty, std::uint8_t command, long n, box::Nanos arrive
     // for it.
     pollfd waiting{pty.masterFd(), POLLIN, 0};
     nextAhead_ = ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN) != 0;
-    const bool sent = box::writeMasterByte(pty.masterFd(), answer, writeTimeoutMs);
+    // A stray byte after this answer goes with it, back to back as on the wire, so that it is
+    // there when the station has the answer however the machine schedules the simulator.
+    const bool strayAfter = options_.strayEvery > 0 && n % options_.strayEvery == 0;
+    const std::uint8_t bytes[] = {answer, strayByte};
+    const bool sent =
+        box::writeMasterBytes(pty.masterFd(), bytes, strayAfter ? 2 : 1, writeTimeoutMs);
     // Later than an exchange past its moment: the machine held the simulator back, and the
     // station may have settled its line before this answer came.
     const bool late = due && std::chrono::steady_clock::now() - *due >
                                  std::chrono::microseconds(2 * box::byteWireTimeUs9600);
     logCommand(command, sent ? std::optional<std::uint8_t>(answer) : std::nullopt, arrived, ahead,
                late);
-    if (options_.strayEvery > 0 && n % options_.strayEvery == 0)
-        (void)box::writeMasterByte(pty.masterFd(), strayByte, writeTimeoutMs);
 }
 
 ServerEnd BoxServer::run(Pty& pty, const std::atomic<bool>& stop)
