@@ -434,10 +434,13 @@ class Reconnects(BridgeTest):
         s.wait_until(lambda: "rotctld reconnected" in [r.get("event") for r in s.bridge_log()],
                      10, "reconnected")
         # Stopped first on its return; the program's commands were all answered meanwhile.
+        def requests_since_back():
+            log = s.bridge_log()
+            back = next(i for i, r in enumerate(log) if r.get("event") == "rotctld reconnected")
+            return [r["request"] for r in log[back:] if r.get("daemon") == "rotctld"]
+        s.wait_until(requests_since_back, 10, "a request to rotctld after its return")
+        self.assertEqual(requests_since_back()[0], "S")
         log = s.bridge_log()
-        back = next(i for i, r in enumerate(log) if r.get("event") == "rotctld reconnected")
-        self.assertEqual(next(r["request"] for r in log[back:] if r.get("daemon") == "rotctld"),
-                         "S")
         self.assertFalse([r for r in log if r.get("answer", 0) is None], self.bridge_story(s))
         count = len(s.bridge_commands())
         s.wait_until(lambda: len(s.bridge_commands()) > count + 50, 10, "passes going on")

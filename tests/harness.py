@@ -72,6 +72,15 @@ def sgr_mouse(x, y, press):
     return "\x1b[<0;%d;%d%s" % (x, y, "M" if press else "m")
 
 
+def ahead_of_the_others():
+    """In a child before its program starts: a higher priority than the tests' other processes
+    when the system allows it (root, or CAP_SYS_NICE); the same priority otherwise."""
+    try:
+        os.nice(-10)
+    except OSError:
+        pass
+
+
 class Station:
     """A scratch station directory with the program running in a tmux session."""
 
@@ -136,10 +145,13 @@ class Station:
     # --- box simulator ---
 
     def start_boxsim(self, *args):
+        # The simulator stands for the box's own processor, which nothing else holds back: it
+        # runs before the tests' other processes where the system lets it (a loaded machine
+        # would otherwise stretch its answers' timing past any real line's).
         self.sim = subprocess.Popen(
             [BOXSIM, "--link", "COM1", "--log", "boxsim.log", "--state", "boxsim.state"] +
             [str(a) for a in args], cwd=self.dir, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+            stderr=subprocess.DEVNULL, preexec_fn=ahead_of_the_others)
         for _ in range(100):
             if os.path.exists(self.path("COM1")):
                 return
