@@ -299,8 +299,17 @@ class Station:
                            check=True)
         self.started = True
         self.keys("clear; ./run.sh", "Enter")
-        self.wait_until(lambda: os.path.exists(self.path("track.pid")), 10, "program started")
-        self.pid = int(self.read("track.pid", "r").strip() or 0)
+        # The file exists before the shell has written the number into it: read until it has.
+        self.wait_until(self.written_pid, 10, "program started")
+        self.pid = self.written_pid()
+
+    def written_pid(self):
+        """The program's process id from track.pid, None while the file has none yet."""
+        try:
+            text = self.read("track.pid", "r").strip()
+        except FileNotFoundError:
+            return None
+        return int(text) if text.isdigit() and int(text) > 0 else None
 
     def alive(self):
         try:
@@ -316,6 +325,9 @@ class Station:
             return False
 
     def signal(self, sig=signal.SIGTERM):
+        # Never 0 or below: that would signal the tests' own process group.
+        if not self.pid or self.pid <= 0:
+            raise RuntimeError("no process id of the program to signal")
         os.kill(self.pid, sig)
 
     def keys(self, *keys):
