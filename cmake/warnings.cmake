@@ -28,10 +28,10 @@ function(velorin_tests target)
     velorin_warnings(${target})
     # The tests' own code, mostly GoogleTest's macros, is optimised less than the code under
     # test, which keeps the build's flags: it compiles in half the time (a third under the
-    # sanitizers).
-    if(SANITIZE)
+    # sanitizers, where a target whose own loops take seconds, one with a COST, keeps -O1).
+    if(SANITIZE AND NOT arg_COST)
         target_compile_options(${target} PRIVATE -O0)
-    elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
+    elseif(NOT SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
         target_compile_options(${target} PRIVATE -O1)
     endif()
     target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
