@@ -78,6 +78,13 @@ class AntennaTest(StationTest):
         s.keys("Enter")
         s.wait_until(lambda: s.state().get("azimuth_motor") == "cw", 10, "azimuth motor running")
 
+        # And a whole pass since the drive's start, so that what follows comes after a pass.
+        def a_pass_since():
+            c = s.commands()
+            starts = [i for i, x in enumerate(c) if x in (1, 2, 17, 18)]
+            return bool(starts) and 224 in c[starts[-1] + 1:]
+        s.wait_until(a_pass_since, 10, "a pass after the drive started")
+
 
 class Pass(AntennaTest):
 
