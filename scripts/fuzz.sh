@@ -21,9 +21,9 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 mkdir -p out
-# Optimised, with the assertions kept.
+# Optimised, with the assertions kept and line tables for the findings' stack traces.
 cmake -S . -B out/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -D_GLIBCXX_ASSERTIONS" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -D_GLIBCXX_ASSERTIONS" \
     -DVELORIN_FUZZ=ON -DVELORIN_TERMINAL=OFF -DVELORIN_BENCHMARKS=OFF -DCMAKE_UNITY_BUILD=ON \
     -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 >out/fuzz.configure.log 2>&1 ||
     { cat out/fuzz.configure.log; exit 1; }
