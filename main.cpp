@@ -59,13 +59,8 @@ int main(int argc, char** argv)
     // Before the screen is taken: --help and --version need no terminal, a refusal leaves it be.
     std::string confError;
     const std::optional<std::string> conf = app::readOptionsFile(confError);
-    if (!confError.empty())
-    {
-        std::fprintf(stderr, "velorin-track: %s\n", confError.c_str());
-        return app::exitUsage;
-    }
     const app::CommandLine commandLine = app::readCommandLine(
-        std::vector<std::string>(argv + 1, argv + argc), conf, std::cout, std::cerr);
+        std::vector<std::string>(argv + 1, argv + argc), conf, std::cout, std::cerr, confError);
     if (commandLine.exitStatus)
         return base::finishStandardOutput("velorin-track", *commandLine.exitStatus);
     wsjtx::UdpListener weakSignal;

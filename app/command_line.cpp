@@ -189,7 +189,7 @@ std::vector<std::string> optionNames()
 
 CommandLine readCommandLine(const std::vector<std::string>& args,
                             const std::optional<std::string>& conf, std::ostream& out,
-                            std::ostream& err)
+                            std::ostream& err, const std::string& confError)
 {
     CommandLine result;
     // The command line once on its own: --help and --version answer whatever the file says.
@@ -199,6 +199,12 @@ CommandLine readCommandLine(const std::vector<std::string>& args,
     {
         out << (asked.help ? helpText() : base::versionText(program));
         result.exitStatus = out.flush() ? 0 : 1;
+        return result;
+    }
+    if (!confError.empty())
+    {
+        err << program << ": " << confError << "\n";
+        result.exitStatus = exitUsage;
         return result;
     }
     TrackOptions options;

@@ -63,10 +63,11 @@ std::vector<std::string> optionNames();
 std::optional<std::string> readOptionsFile(std::string& error);
 
 // `args` without the program name; `conf` the text of velorin.conf, or nullopt when there is
-// none. --help and --version are written to `out`, a refusal (one line with a hint to --help)
-// to `err`.
+// none; `confError` why a velorin.conf that is there was not read (readOptionsFile), which
+// refuses the start but not --help or --version. --help and --version are written to `out`, a
+// refusal (one line with a hint to --help) to `err`.
 CommandLine readCommandLine(const std::vector<std::string>& args,
                             const std::optional<std::string>& conf, std::ostream& out,
-                            std::ostream& err);
+                            std::ostream& err, const std::string& confError = {});
 
 } // namespace app

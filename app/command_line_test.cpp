@@ -202,6 +202,25 @@ TEST(TrackCommandLine, EveryOptionInBothSpellingsAndEveryRefusalWithStatus2)
               "line\n");
 }
 
+TEST(TrackCommandLine, AVelorinConfThatCannotBeReadRefusesTheStartButNotTheHelp)
+{
+    const std::string why = "velorin.conf is not a regular file";
+    for (const char* asked : {"--help", "--version"})
+    {
+        SCOPED_TRACE(asked);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(readCommandLine({asked}, std::nullopt, out, err, why).exitStatus, 0);
+        EXPECT_NE(out.str(), "");
+        EXPECT_EQ(err.str(), "");
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(readCommandLine({"--precise"}, std::nullopt, out, err, why).exitStatus, 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "velorin-track: velorin.conf is not a regular file\n");
+}
+
 TEST(TrackCommandLine, TheHelpNamesEveryOptionOfTheTable)
 {
     // The shell completion offers what the help names.
