@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -35,13 +36,38 @@ Outcome run(const std::vector<std::string>& args)
     return {status, out.str(), err.str()};
 }
 
+// A scratch file's path in a directory of this test process's own, removed when the process
+// ends: two test runs side by side never share a file.
+std::string scratchPath(const std::string& name)
+{
+    struct Directory
+    {
+        std::string path = testing::TempDir() + "velorin-ephem-test-XXXXXX";
+        Directory()
+        {
+            if (!::mkdtemp(path.data()))
+                path = testing::TempDir();
+        }
+        ~Directory()
+        {
+            if (path != testing::TempDir())
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        }
+    };
+    static const Directory directory;
+    return (std::filesystem::path(directory.path) / name).string();
+}
+
 // The test station's setup file with items replaced ({label, value}), or cut after n lines.
 std::string stationFile(const std::string& name,
                         const std::vector<std::pair<std::string, std::string>>& items,
                         std::size_t keepLines = 1000)
 {
     std::ifstream in("testdata/station.dat");
-    const std::string path = testing::TempDir() + name;
+    const std::string path = scratchPath(name);
     std::ofstream out(path);
     std::string line;
     for (std::size_t n = 0; n < keepLines && std::getline(in, line); ++n)
@@ -872,7 +898,7 @@ TEST(EphemPlanner, EventsInMachineForm)
     }
     ASSERT_GT(listed.size(), 15u);
 
-    const std::string csvFile = testing::TempDir() + "events-machine.csv";
+    const std::string csvFile = scratchPath("events-machine.csv");
     std::remove(csvFile.c_str());
     std::vector<std::string> jsonArgs = args;
     jsonArgs.insert(jsonArgs.end(), {"--json", "--events-csv", csvFile});
