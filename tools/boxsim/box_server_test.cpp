@@ -2,6 +2,7 @@
 #include "antenna/posix_serial_device.h"
 #include "tools/boxsim/box_server.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -245,8 +246,12 @@ TEST_F(BoxServerTest, RandomStrayBytesAreSentAndLogged)
         ASSERT_NE(at, std::string::npos) << line;
         logged.push_back(std::atoi(line.c_str() + at + 8));
     }
+    // The 20 received are 20 logged in a row: those sent before the station's side was open
+    // (a loaded machine may start the server first) are logged but were never read.
     ASSERT_GE(logged.size(), received.size());
-    EXPECT_EQ(std::vector<int>(logged.begin(), logged.begin() + 20), received);
+    EXPECT_NE(std::search(logged.begin(), logged.end(), received.begin(), received.end()),
+              logged.end())
+        << testing::PrintToString(logged) << " lack " << testing::PrintToString(received);
 }
 
 TEST(StraySchedule, SeededPoissonMoments)
