@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/command_line_testing.h"
 #include "tools/boxsim/options.h"
 
 #include <algorithm>
@@ -9,19 +10,7 @@ namespace boxsim
 namespace
 {
 
-// The same arguments with each value joined to its option: "--name=VALUE".
-std::vector<std::string> joined(const std::vector<std::string>& args,
-                                const std::vector<std::string>& flags)
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < args.size(); ++i)
-    {
-        const bool flag = std::find(flags.begin(), flags.end(), args[i]) != flags.end();
-        out.push_back(flag ? args[i] : args[i] + "=" + args[i + 1]);
-        i += flag ? 0 : 1;
-    }
-    return out;
-}
+using base::joinedValues;
 
 TEST(BoxsimOptions, Defaults)
 {
@@ -97,7 +86,8 @@ TEST(BoxsimOptions, EveryOptionReachesItsField)
     {
         SCOPED_TRACE(join ? "--name=VALUE" : "--name VALUE");
         const ParseResult r = parseOptions(
-            join ? joined(separate, {"--no-pace", "--force-link", "--jam-elevation"}) : separate);
+            join ? joinedValues(separate, {"--no-pace", "--force-link", "--jam-elevation"})
+                 : separate);
         ASSERT_EQ(r.error, "");
         const SimOptions& o = r.options;
         EXPECT_EQ(o.linkPath, "x/COM2");

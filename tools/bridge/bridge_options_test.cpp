@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/command_line_testing.h"
 #include "tools/bridge/bridge_options.h"
 
 #include <algorithm>
@@ -9,19 +10,7 @@ namespace bridge
 namespace
 {
 
-// The same arguments with each value joined to its option: "--name=VALUE".
-std::vector<std::string> joined(const std::vector<std::string>& args,
-                                const std::vector<std::string>& flags)
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < args.size(); ++i)
-    {
-        const bool flag = std::find(flags.begin(), flags.end(), args[i]) != flags.end();
-        out.push_back(flag ? args[i] : args[i] + "=" + args[i + 1]);
-        i += flag ? 0 : 1;
-    }
-    return out;
-}
+using base::joinedValues;
 
 TEST(BridgeOptions, DefaultsWithOnlyTheSetupFile)
 {
@@ -91,7 +80,7 @@ TEST(BridgeOptions, EveryOptionIsTaken)
     {
         SCOPED_TRACE(join ? "--name=VALUE" : "--name VALUE");
         const ParseResult r =
-            parseOptions(join ? joined(separate, {"--force-link", "--log-trace"}) : separate);
+            parseOptions(join ? joinedValues(separate, {"--force-link", "--log-trace"}) : separate);
         ASSERT_EQ(r.error, "");
         const BridgeOptions& o = r.options;
         EXPECT_EQ(endpointText(o.rotctld), "10.0.0.2:4600");
