@@ -9,7 +9,6 @@
 #include "setup/setup_file.h"
 #include "setup/summary_text.h"
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -22,18 +21,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool equalsIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && lowerCase(a) == lowerCase(b);
-}
 
 bool exists(const std::string& name)
 {
@@ -59,7 +46,7 @@ std::string SetupRoom::setupFilePath()
     if (exists(name))
         return name;
     for (const std::string& listed : forms_.control(ListeFichier).items())
-        if (equalsIgnoringCase(listed, name))
+        if (setup::sameNameInAnyCase(listed, name))
             return listed;
     return name;
 }
@@ -71,7 +58,7 @@ void SetupRoom::setHomeButton()
     ui::Control& home = forms_.control(BoutonHome);
     for (const std::string& name : forms_.control(ListeFichier).items())
     {
-        if (lowerCase(name) == "home.dat")
+        if (setup::sameNameInAnyCase(name, "home.dat"))
         {
             home.setEnabled(true);
             return;

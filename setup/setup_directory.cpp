@@ -32,11 +32,14 @@ bool isListed(const fs::directory_entry& entry, const std::string& name)
 
 } // namespace
 
+bool sameNameInAnyCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && lowerCase(a) == lowerCase(b);
+}
+
 bool isSetupFileName(const std::string& name)
 {
-    if (name.size() < 4)
-        return false;
-    return lowerCase(name.substr(name.size() - 4)) == ".dat";
+    return name.size() >= 4 && sameNameInAnyCase(name.substr(name.size() - 4), ".dat");
 }
 
 std::vector<std::string> listSetupFiles(const std::string& dir)

@@ -8,6 +8,10 @@
 namespace setup
 {
 
+// Whether two names are the same but for the letter case of their ASCII letters, as the
+// station directory's names are compared.
+bool sameNameInAnyCase(const std::string& a, const std::string& b);
+
 // "*.DAT" as the file lists match it: a name ending in ".dat" in any letter case.
 bool isSetupFileName(const std::string& name);
 

@@ -13,6 +13,18 @@ namespace
 
 namespace fs = std::filesystem;
 
+TEST(SetupDirectory, NamesAreTheSameButForTheCaseOfTheirAsciiLetters)
+{
+    EXPECT_TRUE(sameNameInAnyCase("Home.DAT", "home.dat"));
+    EXPECT_TRUE(sameNameInAnyCase("", ""));
+    EXPECT_FALSE(sameNameInAnyCase("Home.dat", "Home.da"));
+    EXPECT_FALSE(sameNameInAnyCase("Home.dat", "Hone.dat"));
+    // Only ASCII letters fold: the Latin-1 E acute (0xC9) is not e acute (0xE9).
+    EXPECT_FALSE(sameNameInAnyCase("\xc9.dat", "\xe9.dat"));
+    EXPECT_TRUE(isSetupFileName("x.Dat"));
+    EXPECT_FALSE(isSetupFileName("dat"));
+}
+
 TEST(SetupDirectory, ANameIsTakenByAnEntryOfTheSameNameInAnyCase)
 {
     std::string pattern = (fs::temp_directory_path() / "velorin-dirXXXXXX").string();

@@ -7,11 +7,11 @@
 #include "base/station_file.h"
 #include "setup/correction_file.h"
 #include "setup/setup_checks.h"
+#include "setup/setup_directory.h"
 #include "setup/setup_file.h"
 #include "setup/summary_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -34,12 +34,7 @@ const char* const usage =
 
 bool endsWithTcv(const std::string& name)
 {
-    if (name.size() < 4)
-        return false;
-    std::string end = name.substr(name.size() - 4);
-    std::transform(end.begin(), end.end(), end.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return end == ".tcv";
+    return name.size() >= 4 && setup::sameNameInAnyCase(name.substr(name.size() - 4), ".tcv");
 }
 
 // The summary box texts with their lone CR line breaks as line ends.
